@@ -1,0 +1,37 @@
+#include "app/DataFolder.h"
+
+#include "platform/SpecialFolders.h"
+#include "platform/VeldoraError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QString dataFolderPath()
+{
+    const QString appData = QDir::fromNativeSeparators(GetSpecialFolderPath(CSIDL_APPDATA));
+    if (appData.isEmpty())
+        return QDir::rootPath() + QStringLiteral("Veldora/");
+    return appData + QStringLiteral("/Veldora/");
+}
+
+void ensureFolder(const QString &folder)
+{
+    if (QFileInfo(folder).isDir())
+        return;
+    if (!QDir().mkpath(folder))
+        throw VeldoraError(QStringLiteral("Не удалось создать папку «%1»")
+                               .arg(QDir::toNativeSeparators(folder)));
+}
+
+void ensureListFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return;
+    ensureFolder(info.absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw VeldoraError(QStringLiteral("Не удалось создать файл списка «%1»: %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+}

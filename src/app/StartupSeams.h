@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The calls start-up and the main window make into the store, the details files, the fill
+// and the document view. Each does nothing until the part behind it is wired in.
+struct StartupSeams {
+    std::function<void(bool connect)> adoconnecting = [](bool) {};
+    std::function<bool(const QString &path)> RDATEiniGSP = [](const QString &) { return false; };
+    std::function<bool(const QString &path)> RDATEiniPLT = [](const QString &) { return false; };
+    std::function<void(const QString &path)> setCurFileGSP = [](const QString &) {};
+    std::function<void(const QString &path)> setCurFilePLT = [](const QString &) {};
+    std::function<void()> refreshDocument = [] {};
+    std::function<void()> applyZoom = [] {};
+};

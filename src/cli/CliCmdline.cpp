@@ -1,0 +1,18 @@
+#include "app/CommandLine.h"
+#include "cli/CliRegistry.h"
+
+VELDORA_CLI_COMMAND({
+    QStringLiteral("cmdline"),
+    QStringLiteral("cmdline АРГУМЕНТ...\n"
+                   "    что решит запуск программы с этими аргументами: окна сообщений по порядку,\n"
+                   "    открывается ли база, какие файлы реквизитов будут прочитаны"),
+    [](const QStringList &args, QTextStream &out, QTextStream &) {
+        const CommandLineDecision decision = decideCommandLine(joinArguments(args));
+        for (const QString &text : decision.messages)
+            out << "message: " << text << '\n';
+        out << "database: " << (decision.connect ? "open" : "not opened") << '\n';
+        out << "recipient file: " << (decision.readRecipient ? decision.recipientFile : QStringLiteral("-")) << '\n';
+        out << "payer file: " << (decision.readPayer ? decision.payerFile : QStringLiteral("-")) << '\n';
+        return 0;
+    },
+})

@@ -1,0 +1,64 @@
+#include "cli/CliRegistry.h"
+#include "platform/Prompts.h"
+#include "platform/ScriptedPrompts.h"
+#include "platform/VeldoraError.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+void printHelp(QTextStream &out)
+{
+    out << "veldora-cli: Велдора без окон, для сценариев и проверок.\n\n"
+           "Использование: veldora-cli КОМАНДА [АРГУМЕНТЫ...]\n\n"
+           "Команды:\n";
+    std::vector<CliCommand> sorted = cliCommands();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const CliCommand &a, const CliCommand &b) { return a.name < b.name; });
+    for (const CliCommand &command : sorted) {
+        for (const QString &line : command.usage.split(QLatin1Char('\n')))
+            out << "  " << line << '\n';
+    }
+    out << "  --help\n      эта справка\n";
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The command line needs no screen; painting PDF pages needs fonts, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationName(QStringLiteral("Veldora"));
+    // Nothing here may wait for a person: every prompt is answered by its default.
+    Prompts::install(std::make_unique<ScriptedPrompts>());
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        printHelp(out);
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString name = args.takeFirst();
+    for (const CliCommand &command : cliCommands()) {
+        if (command.name != name)
+            continue;
+        try {
+            return command.run(args, out, err);
+        } catch (const VeldoraError &error) {
+            out.flush();
+            err << error.message() << '\n';
+            return 1;
+        } catch (const std::exception &error) {
+            out.flush();
+            err << QString::fromLocal8Bit(error.what()) << '\n';
+            return 1;
+        }
+    }
+    err << "Неизвестная команда: " << name << "\nСписок команд: veldora-cli --help\n";
+    return 2;
+}

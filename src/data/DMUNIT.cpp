@@ -1,0 +1,8 @@
+#include "data/DMUNIT.h"
+
+TDM::TDM(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("DM"));
+}
+
+TDM::~TDM() = default;

@@ -1,0 +1,74 @@
+#include "platform/Prompts.h"
+
+#include "platform/QtPrompts.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+std::unique_ptr<Prompts> &installed()
+{
+    static std::unique_ptr<Prompts> prompts;
+    return prompts;
+}
+
+QString &caption()
+{
+    static QString text;
+    return text;
+}
+
+QPointer<QWidget> &parent()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+} // namespace
+
+void Prompts::information(const QString &text)
+{
+    message({{}, text, Ok, Icon::Information, Ok});
+}
+
+void Prompts::error(const QString &text)
+{
+    message({{}, text, Ok, Icon::Critical, Ok});
+}
+
+bool Prompts::question(const QString &text, const QString &caption)
+{
+    return message({caption, text, Yes | No, Icon::Question, Yes}) == Yes;
+}
+
+Prompts &Prompts::instance()
+{
+    auto &prompts = installed();
+    if (!prompts)
+        prompts = std::make_unique<QtPrompts>();
+    return *prompts;
+}
+
+void Prompts::install(std::unique_ptr<Prompts> prompts)
+{
+    installed() = std::move(prompts);
+}
+
+void Prompts::setDefaultCaption(const QString &text)
+{
+    caption() = text;
+}
+
+QString Prompts::defaultCaption()
+{
+    return caption();
+}
+
+void Prompts::setParentWindow(QWidget *window)
+{
+    parent() = window;
+}
+
+QWidget *Prompts::parentWindow()
+{
+    return parent().data();
+}

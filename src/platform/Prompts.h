@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QFlags>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+// Every message box, question, file dialog and print dialog of the program goes through this
+// interface. The program installs QtPrompts; tests install ScriptedPrompts, which records what
+// was asked and answers from a queue.
+class Prompts
+{
+public:
+    // The values are those of QMessageBox::StandardButton, so the Qt implementation passes
+    // them through unchanged.
+    enum Button {
+        NoButton = 0x00000000,
+        Ok = 0x00000400,
+        Yes = 0x00004000,
+        No = 0x00010000,
+        Abort = 0x00040000,
+        Retry = 0x00080000,
+        Ignore = 0x00100000,
+        Cancel = 0x00400000,
+    };
+    Q_DECLARE_FLAGS(Buttons, Button)
+
+    enum class Icon { None, Information, Warning, Critical, Question };
+
+    struct Message {
+        QString caption; // empty: the application's title
+        QString text;
+        Buttons buttons = Ok;
+        Icon icon = Icon::None;
+        Button defaultButton = NoButton;
+    };
+
+    struct FileRequest {
+        QString title;
+        QStringList filters;   // "Реквизиты получателя (*.gsp)", ...
+        int filterIndex = 0;   // preselected filter, 0-based
+        QString proposedName;  // proposed file name or full path
+        QString defaultSuffix; // without the dot; empty: none
+    };
+
+    struct FileAnswer {
+        bool accepted = false;
+        QString path;
+        int filterIndex = 0; // the filter chosen when the dialog closed, 0-based
+    };
+
+    enum class PrintKind { Print, PageSetup };
+
+    virtual ~Prompts() = default;
+
+    virtual Button message(const Message &message) = 0;
+    virtual FileAnswer openFile(const FileRequest &request) = 0;
+    virtual FileAnswer saveFile(const FileRequest &request) = 0;
+    // The system print or printer set-up dialog over `printer`; true when the user accepted.
+    virtual bool printDialog(PrintKind kind, QPrinter &printer) = 0;
+
+    // Shorthands.
+    void information(const QString &text);
+    void error(const QString &text);
+    bool question(const QString &text, const QString &caption = {});
+
+    // The prompts the program uses; QtPrompts unless another one was installed.
+    static Prompts &instance();
+    static void install(std::unique_ptr<Prompts> prompts);
+    // The caption of message boxes that name none: the program's title.
+    static void setDefaultCaption(const QString &caption);
+    static QString defaultCaption();
+    // The window over which dialogs open; may be null.
+    static void setParentWindow(QWidget *window);
+    static QWidget *parentWindow();
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Prompts::Buttons)
+
+inline Prompts &prompts()
+{
+    return Prompts::instance();
+}

@@ -1,0 +1,76 @@
+#include "platform/QtPrompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+QMessageBox::Icon toQt(Prompts::Icon icon)
+{
+    switch (icon) {
+    case Prompts::Icon::Information: return QMessageBox::Information;
+    case Prompts::Icon::Warning: return QMessageBox::Warning;
+    case Prompts::Icon::Critical: return QMessageBox::Critical;
+    case Prompts::Icon::Question: return QMessageBox::Question;
+    case Prompts::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+Prompts::FileAnswer runFileDialog(QFileDialog::AcceptMode mode, const Prompts::FileRequest &request)
+{
+    QFileDialog dialog(Prompts::parentWindow(), request.title);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setNameFilters(request.filters);
+    if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
+        dialog.selectNameFilter(request.filters.at(request.filterIndex));
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.proposedName.isEmpty())
+        dialog.selectFile(request.proposedName);
+
+    Prompts::FileAnswer answer;
+    answer.accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    answer.filterIndex = static_cast<int>(qMax(0, request.filters.indexOf(dialog.selectedNameFilter())));
+    if (answer.accepted)
+        answer.path = dialog.selectedFiles().constFirst();
+    return answer;
+}
+} // namespace
+
+Prompts::Button QtPrompts::message(const Message &message)
+{
+    const QString caption = message.caption.isEmpty() ? defaultCaption()
+                                                      : message.caption;
+    QMessageBox box(toQt(message.icon), caption, message.text,
+                    QMessageBox::StandardButtons(message.buttons.toInt()), parentWindow());
+    if (message.defaultButton != NoButton)
+        box.setDefaultButton(QMessageBox::StandardButton(message.defaultButton));
+    const int result = box.exec();
+    return static_cast<Button>(result);
+}
+
+Prompts::FileAnswer QtPrompts::openFile(const FileRequest &request)
+{
+    return runFileDialog(QFileDialog::AcceptOpen, request);
+}
+
+Prompts::FileAnswer QtPrompts::saveFile(const FileRequest &request)
+{
+    return runFileDialog(QFileDialog::AcceptSave, request);
+}
+
+bool QtPrompts::printDialog(PrintKind kind, QPrinter &printer)
+{
+    if (kind == PrintKind::PageSetup) {
+        QPageSetupDialog dialog(&printer, parentWindow());
+        return dialog.exec() == QDialog::Accepted;
+    }
+    QPrintDialog dialog(&printer, parentWindow());
+    return dialog.exec() == QDialog::Accepted;
+}

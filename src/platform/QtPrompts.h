@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Prompts.h"
+
+// The real dialogs of Qt.
+class QtPrompts final : public Prompts
+{
+public:
+    Button message(const Message &message) override;
+    FileAnswer openFile(const FileRequest &request) override;
+    FileAnswer saveFile(const FileRequest &request) override;
+    bool printDialog(PrintKind kind, QPrinter &printer) override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// How an 8-bit or Unicode text file of the program is encoded: the ANSI code page of a
+// Russian system (Windows-1251) unless a byte order mark says otherwise.
+enum class TextEncoding { Windows1251, Utf8Bom, Utf16LE, Utf16BE };
+
+// Looks at the head of `bytes` for a byte order mark; without one the text is Windows-1251.
+TextEncoding detectTextEncoding(const QByteArray &bytes);
+// Decodes `bytes` (the mark, if any, included) in the given encoding.
+QString decodeText(const QByteArray &bytes, TextEncoding encoding);
+// Encodes `text`, with the byte order mark where the encoding has one. A character with no
+// Windows-1251 form becomes '?', as the system's own conversion does.
+QByteArray encodeText(const QString &text, TextEncoding encoding);
