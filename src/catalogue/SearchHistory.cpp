@@ -10,13 +10,15 @@ bool SearchHistory::remember(const QString &text)
 {
     if (text.isEmpty())
         return false;
+    // An entry that differs only in letter case is the same search: it keeps its spelling
+    // and moves to the top.
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (m_entries.at(i).compare(text, Qt::CaseInsensitive) != 0)
             continue;
-        if (i == 0 && m_entries.at(i) == text)
+        if (i == 0)
             return false;
-        m_entries.removeAt(i);
-        break;
+        m_entries.move(i, 0);
+        return true;
     }
     m_entries.prepend(text);
     return true;

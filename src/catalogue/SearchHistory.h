@@ -15,7 +15,8 @@ public:
 
     // Replaces the whole list, as read from its file.
     void assign(const QStringList &entries, TextEncoding encoding);
-    // Moves `text` to the top, or inserts it there; an empty text is never added.
+    // Moves `text` (or the entry that differs from it only in letter case) to the top, or
+    // inserts it there; an empty text is never added.
     // Returns true when the list changed.
     bool remember(const QString &text);
 

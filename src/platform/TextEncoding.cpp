@@ -71,5 +71,10 @@ QByteArray encodeText(const QString &text, TextEncoding encoding)
         break;
     }
     QStringEncoder encoder(Cp1251, QStringEncoder::Flag::Stateless);
-    return encoder.encode(text);
+    QByteArray bytes = encoder.encode(text);
+    // The converter marks a character it cannot map with SUB; the system's own conversion
+    // writes '?', which is what other programs expect to find in these files.
+    if (!text.contains(QChar(0x1A)))
+        bytes.replace('\x1A', '?');
+    return bytes;
 }

@@ -1,0 +1,124 @@
+#include "platform/Clock.h"
+#include "platform/Currency.h"
+#include "platform/ScriptedPrompts.h"
+#include "platform/SettingsStore.h"
+#include "platform/SpecialFolders.h"
+#include "platform/TextEncoding.h"
+#include "platform/VeldoraError.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void currency_data();
+    void currency();
+    void currencyOutOfRange();
+    void settingsRoundTrip();
+    void appDataFolderHasNoTrailingSeparator();
+    void fixedClock();
+    void windows1251UnmappableBecomesQuestionMark();
+    void scriptedPromptsAnswerInOrder();
+};
+
+void TestPlatform::currency_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("whole")             << 1000.0    << Q_INT64_C(10000000);
+    QTest::newRow("kopecks")           << 0.01      << Q_INT64_C(100);
+    // Amounts whose product with 10000 is an exact half.
+    QTest::newRow("half to even, down") << 0.00025  << Q_INT64_C(2);
+    QTest::newRow("half to even, up")  << 0.00035   << Q_INT64_C(4);
+    QTest::newRow("product below half") << 0.00015  << Q_INT64_C(1);   // 1.4999999999999998
+    QTest::newRow("negative half")     << -0.00035  << Q_INT64_C(-4);
+    QTest::newRow("negative")          << -1234.5678 << Q_INT64_C(-12345678);
+}
+
+void TestPlatform::currency()
+{
+    QFETCH(double, amount);
+    QFETCH(qint64, expected);
+    QCOMPARE(currencyFromDouble(amount), expected);
+    QCOMPARE(currencyToDouble(expected), static_cast<double>(expected) / 10000.0);
+}
+
+void TestPlatform::currencyOutOfRange()
+{
+    QVERIFY_THROWS_EXCEPTION(VeldoraError, currencyFromDouble(std::numeric_limits<double>::quiet_NaN()));
+    QVERIFY_THROWS_EXCEPTION(VeldoraError, currencyFromDouble(std::numeric_limits<double>::infinity()));
+    QVERIFY_THROWS_EXCEPTION(VeldoraError, currencyFromDouble(1e15));
+    QCOMPARE(currencyFromDouble(9e14), Q_INT64_C(9000000000000000000));
+}
+
+void TestPlatform::settingsRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("settings.ini"));
+    {
+        SettingsStore store(file);
+        QVERIFY(!store.contains(QStringLiteral("Country")));
+        QCOMPARE(store.readInteger(QStringLiteral("SubVersion"), -1), -1);
+        store.writeString(QStringLiteral("Country"), QStringLiteral("Россия"));
+        store.writeInteger(QStringLiteral("SubVersion"), 3);
+    }
+    SettingsStore::setFileOverride(file);
+    SettingsStore store;
+    QCOMPARE(store.readString(QStringLiteral("Country")), QStringLiteral("Россия"));
+    QCOMPARE(store.readInteger(QStringLiteral("SubVersion")), 3);
+    SettingsStore::setFileOverride(QString());
+}
+
+void TestPlatform::appDataFolderHasNoTrailingSeparator()
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QStandardPaths::setTestModeEnabled(true);
+    const QString path = GetSpecialFolderPath(CSIDL_APPDATA);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(!path.endsWith(QDir::separator()));
+    QVERIFY(QDir::fromNativeSeparators(path).startsWith(home.path()));
+    QCOMPARE(GetSpecialFolderPath(5), QString());
+    qputenv("HOME", oldHome);
+}
+
+void TestPlatform::fixedClock()
+{
+    const QDateTime moment(QDate(2026, 3, 1), QTime(9, 30));
+    Clock::install(std::make_unique<FixedClock>(moment));
+    QCOMPARE(Clock::instance().today(), QDate(2026, 3, 1));
+    Clock::install(nullptr);
+    QVERIFY(Clock::instance().today() != QDate(2026, 3, 1) || QDate::currentDate() == QDate(2026, 3, 1));
+}
+
+void TestPlatform::windows1251UnmappableBecomesQuestionMark()
+{
+    const QByteArray bytes = encodeText(QStringLiteral("Я€\u4E2D"), TextEncoding::Windows1251);
+    QCOMPARE(bytes, QByteArray("\xDF\x88?"));
+    QCOMPARE(decodeText(QByteArray("\xDF\x88"), TextEncoding::Windows1251), QStringLiteral("Я€"));
+}
+
+void TestPlatform::scriptedPromptsAnswerInOrder()
+{
+    ScriptedPrompts prompts;
+    prompts.queueButton(Prompts::No);
+    QVERIFY(!prompts.question(QStringLiteral("Удалить?")));
+    QVERIFY(prompts.question(QStringLiteral("Ещё?"))); // default: Yes
+    prompts.queueFile({true, QStringLiteral("/tmp/a.gsp"), 1});
+    const Prompts::FileAnswer answer = prompts.openFile({QStringLiteral("Открыть"), {QStringLiteral("a"), QStringLiteral("b")}, 0, {}, {}});
+    QVERIFY(answer.accepted);
+    QCOMPARE(answer.filterIndex, 1);
+    QCOMPARE(prompts.saveFile({}).accepted, false);
+    QCOMPARE(prompts.messageTexts(), (QStringList{QStringLiteral("Удалить?"), QStringLiteral("Ещё?")}));
+}
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "tst_platform.moc"
