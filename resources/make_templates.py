@@ -1,0 +1,367 @@
+#!/usr/bin/env python3
+"""Writes the payment document templates as plain RTF that any word processor opens.
+
+    python3 resources/make_templates.py
+
+writes resources/kvit3.rtf (the PD-4 receipt), resources/plat.rtf (the payment order, form
+0401060) and src/document/BuiltinReceipt.rtf (the sample receipt the program shows before its
+first fill). The files are committed; the build only copies them. Edit this script and run it
+again rather than editing the RTF by hand, so that the three stay consistent.
+
+The placeholders (#1# .. #14#, #101# .. #106#, #SUM#, #SOMPR#) are written as one plain run of
+text each: the fill finds them only when no formatting change splits them.
+"""
+
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+# Sizes in twips (1/1440 inch); 1 mm = 56.7 twips.
+A4_W, A4_H = 11906, 16838
+
+
+def mm(value):
+    return int(round(value * 1440 / 25.4))
+
+
+def esc(text):
+    """Text as RTF: Windows-1251 bytes as \\'xx, the rest as \\uN?."""
+    out = []
+    for ch in text:
+        if ch in '\\{}':
+            out.append('\\' + ch)
+        elif ch == '\n':
+            out.append('\\line ')
+        elif ch == '\u00a0':
+            out.append('\\~')
+        elif ord(ch) < 128:
+            out.append(ch)
+        else:
+            try:
+                b = ch.encode('cp1251')
+                out.append("\\'%02x" % b[0])
+            except UnicodeEncodeError:
+                code = ord(ch)
+                if code > 32767:
+                    code -= 65536
+                out.append('\\u%d?' % code)
+    return ''.join(out)
+
+
+# A run of text: (text, options) where options hold 'b' (bold), 'fs' (half-points), 'i'.
+def run(text, b=False, fs=None, i=False):
+    return (text, {'b': b, 'fs': fs, 'i': i})
+
+
+class Cell:
+    """One table cell: width in twips, paragraphs (each a list of runs), borders 'tblr'."""
+
+    def __init__(self, width, paras=None, borders='', align='l', valign='t', fs=None):
+        self.width = width
+        if paras is None:
+            paras = [[]]
+        elif isinstance(paras, str):
+            paras = [[run(paras)]]
+        elif isinstance(paras, tuple):
+            paras = [[paras]]
+        elif paras and isinstance(paras[0], tuple):
+            paras = [paras]
+        self.paras = paras
+        self.borders = borders
+        self.align = align
+        self.valign = valign
+        self.fs = fs
+
+
+class Doc:
+    def __init__(self, margins, font_size, header_y=709, footer_y=709):
+        self.margins = margins  # left, right, top, bottom
+        self.font_size = font_size  # half-points
+        self.header_y = header_y
+        self.footer_y = footer_y
+        self.parts = []
+        self.min_row = 0  # minimum height of the rows that name none
+
+    def runs_rtf(self, runs, base_fs):
+        out = []
+        for text, o in runs:
+            fmt = '\\f0\\fs%d' % (o['fs'] or base_fs)
+            if o['b']:
+                fmt += '\\b'
+            if o['i']:
+                fmt += '\\i'
+            out.append('{%s %s}' % (fmt, esc(text)))
+        return ''.join(out)
+
+    def para(self, runs, align='l', fs=None, space_before=0, space_after=0, keep=False):
+        if isinstance(runs, tuple):
+            runs = [runs]
+        if isinstance(runs, str):
+            runs = [run(runs)]
+        base = fs or self.font_size
+        self.parts.append('\\pard\\plain\\q%s\\sb%d\\sa%d%s\\f0\\fs%d %s\\par\n' % (
+            align, space_before, space_after, '\\keepn' if keep else '', base,
+            self.runs_rtf(runs, base)))
+
+    def row(self, cells, height=0, left=0, gap=57, keep=False):
+        """One table row. `height` > 0 is a minimum height in twips."""
+        rtf = ['\\trowd\\trgaph%d\\trleft%d\\trpaddl%d\\trpaddr%d\\trpaddfl3\\trpaddfr3' % (
+            gap, left - gap, gap, gap)]
+        height = height or self.min_row
+        if height:
+            rtf.append('\\trrh%d' % height)
+        if keep:
+            rtf.append('\\trkeep\\trkeepfollow')
+        x = left
+        for c in cells:
+            x += c.width
+            rtf.append('\\clvertal%s' % {'t': 't', 'c': 'c', 'b': 'b'}[c.valign])
+            for side in 'tlbr':
+                if side in c.borders:
+                    rtf.append('\\clbrdr%s\\brdrs\\brdrw10' % side)
+            rtf.append('\\cellx%d' % x)
+        rtf.append('\n')
+        for c in cells:
+            base = c.fs or self.font_size
+            for n, p in enumerate(c.paras):
+                rtf.append('\\pard\\plain\\intbl\\q%s\\sb0\\sa0\\f0\\fs%d %s' % (
+                    c.align, base, self.runs_rtf(p, base)))
+                rtf.append('\\cell\n' if n == len(c.paras) - 1 else '\\par ')
+        rtf.append('\\row\n')
+        self.parts.append(''.join(rtf))
+
+    def write(self, path):
+        ml, mr, mt, mb = self.margins
+        head = ('{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049\n'
+                '{\\fonttbl{\\f0\\froman\\fcharset204\\fprq2 Times New Roman;}}\n'
+                '{\\colortbl;\\red0\\green0\\blue0;}\n'
+                '\\paperw%d\\paperh%d\\margl%d\\margr%d\\margt%d\\margb%d'
+                '\\headery%d\\footery%d\n'
+                '\\sectd\\pgwsxn%d\\pghsxn%d\\marglsxn%d\\margrsxn%d\\margtsxn%d\\margbsxn%d'
+                '\\headery%d\\footery%d\n'
+                '\\plain\\f0\\fs%d\n') % (A4_W, A4_H, ml, mr, mt, mb, self.header_y,
+                                         self.footer_y, A4_W, A4_H, ml, mr, mt, mb,
+                                         self.header_y, self.footer_y, self.font_size)
+        body = ''.join(self.parts)
+        # The last paragraph must not end in \par, or word processors add an empty page.
+        with open(path, 'w', encoding='ascii', newline='\r\n') as f:
+            f.write(head + body + '\\pard\\plain\\f0\\fs4 \n}\n')
+
+
+# ---------------------------------------------------------------------------------------------
+# The receipt (PD-4): two halves, "ИЗВЕЩЕНИЕ" above and "КВИТАНЦИЯ" below.
+
+def receipt_half(doc, modern, upper, widths):
+    """Appends one half. `modern` adds what today's form carries; `upper` picks the captions."""
+    left_w, right_w = widths
+    lab = 18 if modern else None   # label size
+    val = 20 if modern else None   # value size
+    small = 14 if modern else 18
+
+    def L(text, borders=''):
+        # The narrow left column: framed on the left and towards the rows.
+        return Cell(left_w, [[run(text, b=True)]] if text else None, 'lr' + borders,
+                    align='c', valign='t')
+
+    # Rows a little taller than the text, as on the printed form.
+    doc.min_row = 290 if modern else 0
+
+    def lv(label, value, bold_value=True):
+        return [run(label, fs=lab), run(' ', fs=lab), run(value, b=bold_value, fs=val)]
+
+    # Row 1: index and form name.
+    top = 't'
+    first_left = 'ИЗВЕЩЕНИЕ' if upper else ''
+    doc.row([L(first_left, top),
+             Cell(right_w // 2, [lv('Индекс документа:', '')], top),
+             Cell(right_w - right_w // 2, [[run('Форма № ПД-4', fs=lab)]], top + 'r', align='r')])
+    doc.row([L(''), Cell(right_w, [lv('Наименование получателя платежа:', '#3#')], 'r')])
+    if modern:
+        doc.row([L(''), Cell(right_w // 2, [lv('Налоговый орган*: ИНН', '#8#')]),
+                 Cell(right_w - right_w // 2, [lv('КПП', '#9#')], 'r')])
+        doc.row([L(''), Cell(right_w, [lv('Номер счета получателя платежа (казначейский счет):',
+                                          '#5#')], 'r')])
+    else:
+        doc.row([L(''), Cell(right_w, [lv('Налоговый орган*: ИНН', '#8#')], 'r')])
+        doc.row([L(''), Cell(right_w, [lv('Номер счета получателя платежа:', '#5#')], 'r')])
+    doc.row([L(''), Cell(right_w, [lv('Наименование банка:', '#4#')], 'r')])
+    if modern:
+        bik_w = right_w * 2 // 5
+        doc.row([L(''), Cell(bik_w, [lv('БИК:', '#7#')]),
+                 Cell(right_w - bik_w, [lv('Кор./сч. (ЕКС):', '#6#')], 'r')])
+    else:
+        bik_w = right_w // 2
+        doc.row([L(''), Cell(bik_w, [lv('БИК:', '#7#')]),
+                 Cell(right_w - bik_w, [lv('КОРСЧЕТ:', '')], 'r')])
+    doc.row([L(''), Cell(right_w, [lv('Наименование платежа:', '#12#')], 'r')])
+    kbk_w = right_w * 3 // 5
+    doc.row([L(''), Cell(kbk_w, [lv('Код бюджетной классификации:', '#10#')]),
+             Cell(right_w - kbk_w, [lv('Код ОКТМО:' if modern else 'Код ОКАТО:', '#11#')], 'r')])
+    doc.row([L(''), Cell(right_w, [lv('Плательщик (Ф.И.О.):', '#101#')], 'r')])
+    doc.row([L(''), Cell(right_w, [lv('Адрес плательщика:', '#102#')], 'r')])
+    if not modern:
+        doc.row([L(''), Cell(right_w, None, 'r')])
+    inn_w = right_w * 2 // 5
+    doc.row([L(''), Cell(inn_w, [lv('ИНН плательщика:', '#103#')]),
+             Cell(right_w - inn_w, [lv('№ лицевого счета плательщика:', '#104#')], 'r')])
+    # The grid of amounts.
+    grid = [1350, 1700, 1150, 1150]
+    grid.append(right_w - sum(grid))
+    heads = [[[run('Платеж', fs=small)], [run('по сроку', fs=small)]],
+             [[run('Сумма налога (сбора)', fs=small)]], [[run('Пеня', fs=small)]],
+             [[run('Штраф', fs=small)]], [[run('Итого к уплате', fs=small)]]]
+    doc.row([L('')] + [Cell(w, h, 'tblr', align='c', valign='c') for w, h in zip(grid, heads)])
+    values = ['', '#SUM#', '', '', '#SUM#']
+    doc.row([L('')] + [Cell(w, [[run(v, b=modern, fs=val)]] if v else None, 'tblr', align='c',
+                            valign='c') for w, v in zip(grid, values)], height=340)
+    if modern:
+        doc.row([L(''), Cell(right_w, [lv('Сумма прописью:', '#SOMPR#')], 'r')])
+    sign_w = right_w * 3 // 5
+    cashier = 'КАССИР'
+    doc.row([L(cashier), Cell(sign_w, [[run('Плательщик ', b=True, fs=lab),
+                                         run('(подпись):', fs=lab)]]),
+             Cell(right_w - sign_w, [[run('Дата:', fs=lab)]], 'r')], height=400)
+    last_left = '' if upper else 'КВИТАНЦИЯ'
+    doc.row([L(last_left, 'b'),
+             Cell(right_w, [[run('* или иной государственный орган исполнительной власти, '
+                                 'осуществляющий контроль за поступлением платежа',
+                                 fs=small if modern else 16)]], 'br')])
+    doc.min_row = 0
+
+
+def details_table(doc, modern, widths):
+    rows = [('Наименование органа', '#1#'), ('Инстанция', '#2#'),
+            ('Наименование получателя', '#3#'), ('Наименование банка получателя', '#4#'),
+            ('Номер расчетного счета' if not modern else 'Номер казначейского счета получателя',
+             '#5#')]
+    if modern:
+        rows.append(('Номер кор./сч. банка получателя (ЕКС)', '#6#'))
+    rows += [('БИК банка получателя', '#7#'), ('ИНН получателя', '#8#'),
+             ('КПП получателя', '#9#'), ('Код бюджетной классификации', '#10#'),
+             ('ОКТМО' if modern else 'ОКАТО', '#11#'), ('Пример назначения платежа', '#12#'),
+             ('Дата актуальности информации', '#13#'), ('Автор информации', '#14#')]
+    fs = 20 if modern else None
+    for label, value in rows:
+        doc.row([Cell(widths[0], [[run(label, fs=fs)]], 'tblr'),
+                 Cell(widths[1], [[run(value, fs=fs)]], 'tblr')])
+
+
+def builtin_receipt(path):
+    # The sample the program shows until its first fill.
+    doc = Doc(margins=(1077, 567, 357, 563), font_size=22)
+    widths = (2400, 7700)
+    receipt_half(doc, False, True, widths)
+    receipt_half(doc, False, False, widths)
+    doc.para('', fs=22)
+    doc.para(run('Реквизиты госпошлины', b=True), align='c', fs=24, space_after=120, keep=True)
+    details_table(doc, False, (3800, 6300))
+    doc.write(path)
+
+
+def kvit3(path):
+    # 180 mm wide: a 50 mm column for the part names and 130 mm of rows, as printed receipts
+    # are; 19 mm left and 10 mm right margins leave room for any office printer.
+    doc = Doc(margins=(1077, 567, 567, 567), font_size=20)
+    widths = (mm(50), mm(130))
+    receipt_half(doc, True, True, widths)
+    receipt_half(doc, True, False, widths)
+    doc.para('', fs=16)
+    doc.para(run('Реквизиты госпошлины', b=True), align='c', fs=22, space_after=80, keep=True)
+    details_table(doc, True, (mm(62), mm(118)))
+    doc.write(path)
+
+
+# ---------------------------------------------------------------------------------------------
+# The payment order, form 0401060.
+
+def plat(path):
+    doc = Doc(margins=(1134, 567, 567, 567), font_size=20)
+    W = mm(180)
+    A = mm(100)          # payer, banks and recipient
+    A1 = A // 2          # ИНН | КПП
+    B = mm(17)           # Сумма, Сч. №, БИК, Вид оп. ...
+    C = W - A - B        # the values on the right
+    C1, C2 = mm(20), mm(20)  # Вид оп. value | Срок плат. caption
+    C3 = C - C1 - C2
+    cap = 16             # captions printed on the form
+    val = 20
+
+    def v(text, b=False):
+        return [[run(text, b=b, fs=val)]]
+
+    def c(text):
+        return [[run(text, fs=cap)]]
+
+    # Bank marks of receipt and debit, and the form's code.
+    box = mm(40)
+    doc.row([Cell(box, None, 'b'), Cell(mm(10)), Cell(box, None, 'b'),
+             Cell(W - 2 * box - mm(10) - mm(25)), Cell(mm(25), c('0401060'), 'tblr', align='c')],
+            height=300)
+    doc.row([Cell(box, c('Поступ. в банк плат.'), align='c'), Cell(mm(10)),
+             Cell(box, c('Списано со сч. плат.'), align='c'), Cell(W - 2 * box - mm(10))])
+    doc.para('', fs=12)
+    # Number, date, kind of payment and the payer's status (field 101).
+    title = mm(62)
+    num = mm(22)
+    date = mm(30)
+    kind = mm(30)
+    status = mm(10)
+    gap = (W - title - num - date - kind - status) // 3
+    doc.row([Cell(title, [[run('ПЛАТЕЖНОЕ ПОРУЧЕНИЕ №', b=True, fs=22)]], valign='b'),
+             Cell(num, None, 'b'), Cell(gap), Cell(date, None, 'b'), Cell(gap),
+             Cell(kind, None, 'b'), Cell(W - title - num - date - kind - status - 2 * gap),
+             Cell(status, None, 'tblr')], height=340)
+    doc.row([Cell(title), Cell(num), Cell(gap), Cell(date, c('Дата'), align='c'), Cell(gap),
+             Cell(kind, c('Вид платежа'), align='c'),
+             Cell(W - title - num - date - kind - status - 2 * gap), Cell(status)])
+    # The amount in words.
+    doc.row([Cell(mm(20), c('Сумма\nпрописью'), 'tb'), Cell(W - mm(20), v('#SOMPR#'), 'tbl')],
+            height=560)
+    # Payer.
+    doc.row([Cell(A1, [[run('ИНН ', fs=cap), run('#103#', fs=val)]], 'tr'),
+             Cell(A - A1, [[run('КПП ', fs=cap), run('#106#', fs=val)]], 'tr'),
+             Cell(B, c('Сумма'), 'tr'), Cell(C, v('#SUM#', b=True), 't')], height=300)
+    doc.row([Cell(A, [[run('#101#', fs=val)], [], [run('Плательщик', fs=cap)]], 'r'),
+             Cell(B, c('Сч. №'), 'tr'), Cell(C, v('#104#'), 't')], height=680)
+    # Payer's bank: its name and correspondent account are written by hand.
+    doc.row([Cell(A, None, 'tr'), Cell(B, c('БИК'), 'tr'), Cell(C, v('#105#'), 't')])
+    doc.row([Cell(A, c('Банк плательщика'), 'r', valign='b'), Cell(B, c('Сч. №'), 'tr'),
+             Cell(C, None, 't')], height=300)
+    # Recipient's bank.
+    doc.row([Cell(A, v('#4#'), 'tr'), Cell(B, c('БИК'), 'tr'), Cell(C, v('#7#'), 't')])
+    doc.row([Cell(A, c('Банк получателя'), 'r', valign='b'), Cell(B, c('Сч. №'), 'tr'),
+             Cell(C, v('#6#'), 't')], height=300)
+    # Recipient.
+    doc.row([Cell(A1, [[run('ИНН ', fs=cap), run('#8#', fs=val)]], 'tr'),
+             Cell(A - A1, [[run('КПП ', fs=cap), run('#9#', fs=val)]], 'tr'),
+             Cell(B, c('Сч. №'), 'tr'), Cell(C, v('#5#'), 't')], height=300)
+    doc.row([Cell(A, v('#3#'), 'tr'), Cell(B, c('Вид оп.'), 'tr'), Cell(C1, v('01'), 'tr'),
+             Cell(C2, c('Срок плат.'), 'tr'), Cell(C3, None, 't')])
+    doc.row([Cell(A, None, 'r'), Cell(B, c('Наз. пл.'), 'r'), Cell(C1, None, 'r'),
+             Cell(C2, c('Очер. плат.'), 'r'), Cell(C3, v('5'))])
+    doc.row([Cell(A, c('Получатель'), 'r', valign='b'), Cell(B, c('Код'), 'r'),
+             Cell(C1, None, 'r'), Cell(C2, c('Рез. поле'), 'r'), Cell(C3, None)])
+    # Budget fields 104 to 110: КБК, ОКТМО, basis, period, document number and date, type.
+    budget = [(mm(51), '#10#'), (mm(30), '#11#'), (mm(10), ''), (mm(26), '0'), (mm(30), '0'),
+              (mm(25), '0')]
+    budget.append((W - sum(w for w, _ in budget), ''))
+    doc.row([Cell(w, v(t) if t else None, 'tbr' if n < len(budget) - 1 else 'tb', align='c',
+                  valign='c') for n, (w, t) in enumerate(budget)], height=340)
+    # Purpose.
+    doc.row([Cell(W, [[run('#12#', fs=val)], [], [run('Назначение платежа', fs=cap)]], 'tb')],
+            height=900)
+    doc.para('', fs=12)
+    third = W // 3
+    doc.row([Cell(third), Cell(third, c('Подписи'), align='c'),
+             Cell(W - 2 * third, c('Отметки банка'), align='c')])
+    doc.row([Cell(third, c('М.П.'), align='c', valign='b'), Cell(third, None, 'b'),
+             Cell(W - 2 * third)], height=560)
+    doc.row([Cell(third), Cell(third, None, 'b'), Cell(W - 2 * third)], height=560)
+    doc.write(path)
+
+
+if __name__ == '__main__':
+    kvit3(os.path.join(HERE, 'kvit3.rtf'))
+    plat(os.path.join(HERE, 'plat.rtf'))
+    builtin_receipt(os.path.join(ROOT, 'src', 'document', 'BuiltinReceipt.rtf'))
