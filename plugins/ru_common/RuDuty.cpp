@@ -1,0 +1,451 @@
+#include "RuDuty.h"
+
+#include <string_view>
+
+namespace ruduty {
+
+namespace {
+
+// Exact amounts are kept in units of 1e-10 rouble: a price in ten-thousandths times a rate in
+// ten-thousandths gives 1e-8, and a percentage of that still comes out whole. Duties are
+// capped far below the 9.2e8 roubles this unit can hold.
+using Exact = std::int64_t;
+constexpr Exact kExactPerCurrency = 1000000;
+constexpr Exact kExactPerRouble = kExactPerCurrency * kCurrencyPerRouble;
+constexpr Exact kExactMax = std::numeric_limits<Exact>::max();
+
+Exact exactFromCurrency(Currency amount) { return amount * kExactPerCurrency; }
+
+// п. 6 ст. 52 НК РФ: less than 50 kopecks is dropped, 50 kopecks and more make a rouble.
+std::int64_t roundToRoubles(Exact amount)
+{
+    if (amount >= 0)
+        return (amount + kExactPerRouble / 2) / kExactPerRouble;
+    return -((-amount + kExactPerRouble / 2) / kExactPerRouble);
+}
+
+const char kNbsp[] = "\xC2\xA0";
+
+std::string money(Exact amount) { return formatFixed(amount, 10, 2); }
+std::string price(Currency amount) { return formatFixed(amount, 4, 2); }
+std::string whole(Currency amount) { return formatFixed(amount, 4, 0) + kNbsp + "руб."; }
+std::string percent(int rate) { return formatFixed(rate, 2, 0) + kNbsp + "%"; }
+std::string percentInt(int value) { return std::to_string(value) + kNbsp + "%"; }
+// Ends a sentence without doubling the point of a trailing "руб.".
+std::string sentence(std::string text)
+{
+    if (text.empty() || text.back() != '.')
+        text += '.';
+    return text;
+}
+
+std::string subpoint(int number, const char *article)
+{
+    return "пп." + std::string(kNbsp) + std::to_string(number) + " п." + kNbsp + "1 " + article;
+}
+
+struct ScaleResult {
+    bool positive = false;
+    std::size_t bracket = 0;
+    Exact raw = 0;          // before the minimum and maximum; unset when tooLarge
+    bool tooLarge = false;  // raw did not fit the exact unit
+    Exact value = 0;
+    bool minimumApplied = false;
+    bool maximumApplied = false;
+    bool failed = false;    // too large and no maximum to stop at
+};
+
+ScaleResult evaluate(const PropertyScale &scale, Currency claim)
+{
+    ScaleResult r;
+    if (claim <= 0 || scale.brackets.empty())
+        return r;
+    r.positive = true;
+    // Brackets meet without a gap, so a price with kopecks between "до N" and "от N+1"
+    // belongs to the lower one: comparing with the inclusive upper bound is enough.
+    while (r.bracket + 1 < scale.brackets.size() && claim > scale.brackets[r.bracket].upTo)
+        ++r.bracket;
+    const Bracket &b = scale.brackets[r.bracket];
+    const Exact base = exactFromCurrency(b.base);
+    const Currency excess = claim > b.over ? claim - b.over : 0;
+    const Exact factor = Exact(b.rate) * 100;
+    if (factor > 0 && excess > (kExactMax - base) / factor)
+        r.tooLarge = true;
+    else
+        r.raw = base + excess * factor;
+
+    const Exact maximum = exactFromCurrency(scale.maximum);
+    const Exact minimum = exactFromCurrency(scale.minimum);
+    if (r.tooLarge) {
+        if (scale.maximum <= 0) {
+            r.failed = true;
+            return r;
+        }
+        r.value = maximum;
+        r.maximumApplied = true;
+        return r;
+    }
+    r.value = r.raw;
+    if (scale.maximum > 0 && r.value > maximum) {
+        r.value = maximum;
+        r.maximumApplied = true;
+    }
+    if (scale.minimum > 0 && r.value < minimum) {
+        r.value = minimum;
+        r.minimumApplied = true;
+    }
+    return r;
+}
+
+// Collects the explanation only when the caller asked for it.
+class Text
+{
+public:
+    explicit Text(bool wanted) : m_wanted(wanted) {}
+    void line(const std::string &text)
+    {
+        if (!m_wanted)
+            return;
+        if (!m_text.empty())
+            m_text += '\n';
+        m_text += text;
+    }
+    bool wanted() const { return m_wanted; }
+    std::string take() { return std::move(m_text); }
+
+private:
+    bool m_wanted;
+    std::string m_text;
+};
+
+class Calculation
+{
+public:
+    Calculation(const DutyRules &rules, const Request &request)
+        : m_rules(rules), m_request(request), m_text(request.wantText)
+    {
+    }
+
+    Answer run();
+
+private:
+    bool ticked(Tick tick) const
+    {
+        return std::size_t(tick) < m_request.ticks.size() && m_request.ticks[std::size_t(tick)];
+    }
+    Currency byPayer(const ByPayer &amount) const
+    {
+        return m_request.payer == Person ? amount.person : amount.organisation;
+    }
+    std::string byPayerText(const ByPayer &amount) const
+    {
+        if (amount.person == amount.organisation)
+            return whole(amount.person);
+        return "для физических лиц " + whole(amount.person) + ", для организаций " +
+               whole(amount.organisation);
+    }
+
+    Answer refuse(const std::string &reason);
+    Answer finish(Exact amount);
+    Answer property(const CourtRules &court);
+    Answer courtOrder(const CourtRules &court);
+    Answer nonProperty(const CourtRules &court);
+    Answer divorce(const CourtRules &court);
+    Answer complaint(const CourtRules &court, const ComplaintRule &rule, const char *name);
+    // Adds the lines of the property scale; returns why the price gives no duty, or nothing.
+    std::string scaleLines(const CourtRules &court, Currency claim, ScaleResult &result);
+
+    const DutyRules &m_rules;
+    const Request &m_request;
+    Text m_text;
+};
+
+Answer Calculation::refuse(const std::string &reason)
+{
+    m_text.line("Госпошлина не рассчитана: " + reason);
+    m_text.line("Результат: 0" + std::string(kNbsp) + "руб.");
+    return Answer{0, m_text.take()};
+}
+
+Answer Calculation::finish(Exact amount)
+{
+    const std::int64_t rounded = roundToRoubles(amount);
+    m_text.line("Точная сумма: " + money(amount) + kNbsp + "руб.");
+    m_text.line("Госпошлина с округлением до полного рубля (п." + std::string(kNbsp) +
+                "6 ст. 52 НК РФ): " + formatFixed(rounded, 0, 0) + kNbsp + "руб.");
+    return Answer{rounded * kCurrencyPerRouble, m_text.take()};
+}
+
+std::string Calculation::scaleLines(const CourtRules &court, Currency claim, ScaleResult &r)
+{
+    r = evaluate(court.scale, claim);
+    if (!r.positive)
+        return "цена иска " + price(claim) + kNbsp +
+               "руб.; госпошлина по цене иска исчисляется только при цене больше нуля.";
+    if (r.failed)
+        return "цена иска " + price(claim) + kNbsp + "руб. слишком велика для расчёта.";
+    const PropertyScale &scale = court.scale;
+    const Bracket &b = scale.brackets[r.bracket];
+    const bool last = r.bracket + 1 == scale.brackets.size();
+
+    std::string range;
+    if (scale.brackets.size() == 1)
+        range = "при любой цене иска";
+    else if (r.bracket == 0)
+        range = "до " + whole(b.upTo);
+    else if (last)
+        range = "свыше " + whole(scale.brackets[r.bracket - 1].upTo);
+    else
+        range = "свыше " + formatFixed(scale.brackets[r.bracket - 1].upTo, 4, 0) + " до " + whole(b.upTo);
+
+    std::string rule;
+    if (b.rate == 0)
+        rule = whole(b.base);
+    else if (b.base == 0 && b.over == 0)
+        rule = percent(b.rate) + " цены иска";
+    else
+        rule = whole(b.base) + " плюс " + percent(b.rate) + " суммы, превышающей " + whole(b.over);
+    if (scale.minimum > 0 && (r.bracket == 0 || r.minimumApplied))
+        rule += ", но не менее " + whole(scale.minimum);
+    if (scale.maximum > 0 && (last || r.maximumApplied))
+        rule += ", но не более " + whole(scale.maximum);
+    m_text.line(sentence("Цена иска " + price(claim) + kNbsp + "руб.; " + range + ": " + rule));
+
+    const Exact base = exactFromCurrency(b.base);
+    std::string formula;
+    if (b.rate == 0) {
+        formula = money(base) + kNbsp + "руб.";
+    } else if (b.base == 0 && b.over == 0) {
+        formula = percent(b.rate) + " × " + price(claim);
+        if (!r.tooLarge)
+            formula += " = " + money(r.raw) + kNbsp + "руб.";
+    } else {
+        formula = money(base) + " + " + percent(b.rate) + " × (" + price(claim) + " − " +
+                  price(b.over) + ")";
+        if (!r.tooLarge)
+            formula += " = " + money(base) + " + " + money(r.raw - base) + " = " + money(r.raw) +
+                       kNbsp + "руб.";
+    }
+    if (r.tooLarge)
+        formula += " — больше " + whole(scale.maximum);
+    m_text.line(formula);
+
+    if (r.maximumApplied)
+        m_text.line("Это больше наибольшего размера: применяется " + money(r.value) + kNbsp + "руб.");
+    if (r.minimumApplied)
+        m_text.line("Это меньше наименьшего размера: применяется " + money(r.value) + kNbsp + "руб.");
+    return {};
+}
+
+Answer Calculation::property(const CourtRules &court)
+{
+    m_text.line("Исковое заявление имущественного характера, подлежащее оценке: " +
+                subpoint(1, court.article) + ".");
+    ScaleResult r;
+    if (const std::string reason = scaleLines(court, m_request.price, r); !reason.empty())
+        return refuse(reason);
+    if (!ticked(ExemptionTick))
+        return finish(r.value);
+
+    const std::string threshold = whole(court.exemptionThreshold);
+    m_text.line(sentence("Льгота (" + std::string(court.exemptionRule) + "): при цене иска не более " + threshold +
+                         " госпошлина не уплачивается; при большей цене она уменьшается на госпошлину при цене иска " +
+                         threshold));
+    if (m_request.price <= court.exemptionThreshold) {
+        m_text.line("Цена иска не превышает " + threshold + ": госпошлина не уплачивается.");
+        return finish(0);
+    }
+    const Exact atThreshold = evaluate(court.scale, court.exemptionThreshold).value;
+    m_text.line("Госпошлина при цене иска " + threshold + ": " + money(atThreshold) + kNbsp + "руб.");
+    const Exact reduced = r.value - atThreshold;
+    m_text.line(money(r.value) + " − " + money(atThreshold) + " = " + money(reduced) + kNbsp + "руб.");
+    return finish(reduced);
+}
+
+Answer Calculation::courtOrder(const CourtRules &court)
+{
+    std::string rule = "Заявление о вынесении судебного приказа: " +
+                       subpoint(court.orderSubpoint, court.article) + " — " +
+                       percentInt(court.orderPercent) + " госпошлины по " + subpoint(1, court.article);
+    if (court.orderMinimum > 0)
+        rule += ", но не менее " + whole(court.orderMinimum);
+    m_text.line(sentence(rule));
+    ScaleResult r;
+    if (const std::string reason = scaleLines(court, m_request.price, r); !reason.empty())
+        return refuse(reason);
+    // The share is taken from the exact claim duty; rounding happens once, on the result.
+    Exact share = r.value / 100 * court.orderPercent;
+    m_text.line(percentInt(court.orderPercent) + " × " + money(r.value) + " = " + money(share) + kNbsp + "руб.");
+    if (court.orderMinimum > 0 && share < exactFromCurrency(court.orderMinimum)) {
+        share = exactFromCurrency(court.orderMinimum);
+        m_text.line("Это меньше наименьшего размера: применяется " + money(share) + kNbsp + "руб.");
+    }
+    return finish(share);
+}
+
+Answer Calculation::nonProperty(const CourtRules &court)
+{
+    m_text.line(sentence("Исковое заявление неимущественного характера или имущественного, не подлежащее оценке: " +
+                         subpoint(court.nonPropertySubpoint, court.article) + " — " + byPayerText(court.nonProperty)));
+    m_text.line("Госпошлина не зависит от цены иска.");
+    return finish(exactFromCurrency(byPayer(court.nonProperty)));
+}
+
+Answer Calculation::divorce(const CourtRules &court)
+{
+    m_text.line(sentence("Исковое заявление о расторжении брака: " + subpoint(court.divorceSubpoint, court.article) +
+                         " — " + whole(court.divorce)));
+    m_text.line("Госпошлина не зависит от цены иска.");
+    return finish(exactFromCurrency(court.divorce));
+}
+
+Answer Calculation::complaint(const CourtRules &court, const ComplaintRule &rule, const char *name)
+{
+    if (rule.percentOfNonProperty == 0) {
+        m_text.line(sentence(std::string(name) + ": " + subpoint(rule.subpoint, court.article) + " — " +
+                             byPayerText(rule.fixed)));
+        m_text.line("Госпошлина по жалобе не зависит от цены иска.");
+        return finish(exactFromCurrency(byPayer(rule.fixed)));
+    }
+    const Currency base = byPayer(court.nonProperty);
+    const std::string baseRule = subpoint(court.nonPropertySubpoint, court.article) +
+                                 " для исковых заявлений неимущественного характера (" +
+                                 byPayerText(court.nonProperty) + ")";
+    if (rule.percentOfNonProperty == 100 && rule.subpoint == court.nonPropertySubpoint) {
+        m_text.line(std::string(name) + ": госпошлина в размере, установленном " + baseRule + ".");
+        m_text.line("Госпошлина по жалобе не зависит от цены иска.");
+        return finish(exactFromCurrency(base));
+    }
+    m_text.line(std::string(name) + ": " + subpoint(rule.subpoint, court.article) + " — " +
+                percentInt(rule.percentOfNonProperty) + " госпошлины, установленной " + baseRule + ".");
+    const Exact amount = exactFromCurrency(base) / 100 * rule.percentOfNonProperty;
+    m_text.line(percentInt(rule.percentOfNonProperty) + " × " + money(exactFromCurrency(base)) + " = " +
+                money(amount) + kNbsp + "руб.");
+    m_text.line("Госпошлина по жалобе не зависит от цены иска.");
+    return finish(amount);
+}
+
+Answer Calculation::run()
+{
+    const OptionTexts &names = optionTexts();
+    auto inRange = [](int index, const std::vector<std::string> &list) {
+        return index >= 0 && std::size_t(index) < list.size();
+    };
+    if (!inRange(m_request.court, names.courts))
+        return refuse("неизвестный вид суда (" + std::to_string(m_request.court) + ").");
+    if (!inRange(m_request.instance, names.instances))
+        return refuse("неизвестная инстанция (" + std::to_string(m_request.instance) + ").");
+    if (!inRange(m_request.payer, names.payers))
+        return refuse("неизвестный вид плательщика (" + std::to_string(m_request.payer) + ").");
+
+    m_text.line(names.courts[std::size_t(m_request.court)] + "; " +
+                names.instances[std::size_t(m_request.instance)] + "; " +
+                names.payers[std::size_t(m_request.payer)] + ".");
+
+    const CourtRules &court = m_request.court == ArbitrationCourt ? m_rules.arbitration : m_rules.general;
+
+    // The kinds of application exclude one another: a silently preferred box would give a
+    // duty for something the user did not ask about.
+    std::string kinds;
+    int kindCount = 0;
+    for (Tick tick : {NonPropertyTick, CourtOrderTick, DivorceTick}) {
+        if (!ticked(tick))
+            continue;
+        kinds += (kindCount ? ", «" : "«") + names.ticks[std::size_t(tick)] + "»";
+        ++kindCount;
+    }
+    if (kindCount > 1)
+        return refuse("отмечены несовместимые случаи " + kinds + "; отметьте один из них.");
+    if (ticked(DivorceTick) && court.divorceSubpoint == 0)
+        return refuse("дела о расторжении брака рассматривает суд общей юрисдикции; для арбитражного суда "
+                      "этот случай не применяется.");
+
+    if (m_request.instance != FirstInstance) {
+        if (ticked(ExemptionTick))
+            return refuse("льгота по искам ценой до 1" + std::string(kNbsp) + "000" + kNbsp +
+                          "000 руб. рассчитывается для заявлений в первой инстанции; освобождение "
+                          "от госпошлины по жалобе определяется по " + court.exemptionRule + ".");
+        if (ticked(CourtOrderTick) && m_request.instance == AppealInstance)
+            return refuse("судебный приказ обжалуется в кассационном порядке, апелляционная жалоба на "
+                          "него не подаётся.");
+        if (m_request.instance == AppealInstance)
+            return complaint(court, court.appeal, "Апелляционная жалоба");
+        if (m_request.instance == CassationInstance) {
+            if (ticked(CourtOrderTick) && court.orderCassation.subpoint != 0)
+                return complaint(court, court.orderCassation, "Кассационная жалоба на судебный приказ");
+            return complaint(court, court.cassation, "Кассационная жалоба");
+        }
+        return complaint(court, court.supreme, "Жалоба в Верховный Суд РФ");
+    }
+
+    if (ticked(ExemptionTick) && kindCount > 0)
+        return refuse("льгота по цене иска до 1" + std::string(kNbsp) + "000" + kNbsp +
+                      "000 руб. относится к исковым заявлениям имущественного характера, подлежащим "
+                      "оценке; для отмеченного случая она не применяется.");
+    if (ticked(DivorceTick))
+        return divorce(court);
+    if (ticked(NonPropertyTick))
+        return nonProperty(court);
+    if (ticked(CourtOrderTick))
+        return courtOrder(court);
+    return property(court);
+}
+
+} // namespace
+
+std::string formatFixed(std::int64_t value, int decimals, int minDecimals)
+{
+    std::uint64_t scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    const bool negative = value < 0;
+    const std::uint64_t magnitude = negative ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    const std::string digits = std::to_string(magnitude / scale);
+
+    std::string result = negative ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            result += kNbsp;
+        result += digits[i];
+    }
+    std::string fraction = std::to_string(magnitude % scale);
+    if (decimals > 0)
+        fraction.insert(0, std::size_t(decimals) - fraction.size(), '0');
+    else
+        fraction.clear();
+    while (fraction.size() > std::size_t(minDecimals) && fraction.back() == '0')
+        fraction.pop_back();
+    if (!fraction.empty())
+        result += "," + fraction;
+    return result;
+}
+
+std::int64_t exactScaleDuty(const PropertyScale &scale, Currency claim)
+{
+    return evaluate(scale, claim).value;
+}
+
+Answer calculate(const DutyRules &rules, const Request &request)
+{
+    return Calculation(rules, request).run();
+}
+
+const OptionTexts &optionTexts()
+{
+    static const OptionTexts texts{
+        "Суд",
+        {"Суд общей юрисдикции", "Арбитражный суд"},
+        "Инстанция",
+        {"Первая инстанция", "Апелляционная инстанция", "Кассационная инстанция", "Верховный Суд РФ"},
+        "Плательщик",
+        {"Юридическое лицо", "Физическое лицо"},
+        "Особые случаи",
+        {"Иск неимущественного характера (или имущественного, не подлежащий оценке)",
+         "Заявление о вынесении судебного приказа",
+         "Льгота по искам ценой до 1 000 000 руб. (потребители, инвалиды I и II групп и др.)",
+         "Расторжение брака (суд общей юрисдикции)"},
+    };
+    return texts;
+}
+
+} // namespace ruduty

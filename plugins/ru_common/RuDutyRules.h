@@ -1,0 +1,85 @@
+#pragma once
+
+// The shape of one edition of the Russian court duty rules (Tax Code, chapter 25.3).
+// An edition is plain data: the property scales, the fixed amounts and the article numbers the
+// explanation cites. Each plug-in owns exactly one edition in a file of its own, so an
+// amendment of the law is a new table (or a new plug-in), never a change of the arithmetic.
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace ruduty {
+
+// Ten-thousandths of a rouble, as amounts cross the plug-in boundary.
+using Currency = std::int64_t;
+
+constexpr Currency kCurrencyPerRouble = 10000;
+constexpr Currency roubles(std::int64_t amount) { return amount * kCurrencyPerRouble; }
+constexpr Currency kNoUpperBound = std::numeric_limits<Currency>::max();
+
+// One line of a property scale: for a price up to `upTo` (inclusive) the duty is
+// `base` plus `rate` ten-thousandths of the part of the price above `over`.
+// A rate of 400 is 4 %, 35 is 0,35 %, 0 makes the line a flat amount.
+struct Bracket {
+    Currency upTo;
+    Currency base;
+    int rate;
+    Currency over;
+};
+
+// A whole scale of ст. 333.19 or ст. 333.21, brackets in ascending order, the last one open.
+struct PropertyScale {
+    std::vector<Bracket> brackets;
+    Currency minimum; // 0: none
+    Currency maximum; // 0: none
+};
+
+// An amount that depends on the kind of payer.
+struct ByPayer {
+    Currency organisation;
+    Currency person;
+};
+
+// The duty for a complaint to a higher instance: either a share of the non-property duty
+// (`percentOfNonProperty` > 0, as before the 2024 reform) or a fixed amount by payer.
+struct ComplaintRule {
+    int subpoint;             // subpoint of point 1 of the court's article
+    int percentOfNonProperty; // 0: the fixed amount applies
+    ByPayer fixed;
+};
+
+// The rules of one kind of court: ст. 333.19 for courts of general jurisdiction,
+// ст. 333.21 for arbitration courts.
+struct CourtRules {
+    const char *article; // "ст. 333.19 НК РФ"
+    PropertyScale scale; // subpoint 1 of point 1
+    int orderSubpoint;   // application for a court order
+    int orderPercent;    // share of the property duty
+    Currency orderMinimum; // 0: none
+    int nonPropertySubpoint;
+    ByPayer nonProperty;
+    int divorceSubpoint; // 0: the court does not dissolve marriages
+    Currency divorce;
+    ComplaintRule appeal;
+    ComplaintRule cassation;
+    ComplaintRule supreme;
+    // A cassation complaint against a court order, when the edition names an amount of its
+    // own for it (subpoint 0: an ordinary cassation complaint).
+    ComplaintRule orderCassation;
+    const char *exemptionRule; // "п. 3 ст. 333.36 НК РФ"
+    Currency exemptionThreshold;
+};
+
+// One edition with what its plug-in tells the program about itself.
+struct DutyRules {
+    const char *versionInfo;
+    const char *pluginVersion;
+    int dateActBegin;
+    int dateActEnd;
+    int editionYear, editionMonth, editionDay; // date of the plug-in's tables
+    CourtRules general;
+    CourtRules arbitration;
+};
+
+} // namespace ruduty

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "RuDutyRules.h"
+
+// Tax Code chapter 25.3 as amended by 259-ФЗ, for claims filed from 09.09.2024.
+const ruduty::DutyRules &rulesNk2024();
