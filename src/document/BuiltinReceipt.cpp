@@ -1,0 +1,19 @@
+#include "document/BuiltinReceipt.h"
+
+#include "platform/VeldoraError.h"
+#include "richtext/RichDocument.h"
+
+#include <QFile>
+
+QByteArray builtinReceiptRtf()
+{
+    QFile file(QStringLiteral(":/document/BuiltinReceipt.rtf"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw VeldoraError(QStringLiteral("Встроенный образец квитанции недоступен"));
+    return file.readAll();
+}
+
+void loadBuiltinReceipt(RichDocument &document)
+{
+    document.loadRtf(builtinReceiptRtf());
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+// What one fill of the payment document reads, as plain texts. The details records live above
+// this folder, so whoever owns them turns each field into text first: a text field as stored,
+// a field with no value as the empty text, the date in the user's short date form.
+
+// The recipient's fields in the order of their placeholders "#1#" to "#14#".
+struct RecipientFillText {
+    QString name_court; // #1#, also shown in "Куда платит"
+    QString instant;    // #2#
+    QString dest;       // #3#
+    QString bank_name;  // #4#
+    QString numer;      // #5#
+    QString ks;         // #6#
+    QString bik;        // #7#
+    QString destINN;    // #8#
+    QString destKPP;    // #9#
+    QString kbk;        // #10#
+    QString OKATO;      // #11#
+    QString purpose;    // #12#
+    QString date_actual; // #13#, short date; empty when the date has no value
+    QString autor;      // #14#
+};
+
+// The payer's fields in the order of their placeholders "#101#" to "#106#".
+struct PayerFillText {
+    QString FIOplt; // #101#, also shown in "Кто платит"
+    QString Adres;  // #102#
+    QString INN;    // #103#
+    QString numer;  // #104#
+    QString bik;    // #105#
+    QString KPP;    // #106#
+};
+
+// The kinds of payment document, by their index in "Платежный документ".
+enum PaymentDocumentKind : int {
+    ReceiptKind = 0,      // "Квитанция", kvit3.rtf
+    PaymentOrderKind = 1, // "Платежка", plat.rtf
+};
+
+struct FillInput {
+    // Any other index (no item chosen) loads no template: the placeholders left in the present
+    // document are replaced.
+    int documentKind = ReceiptKind;
+    RecipientFillText recipient;
+    PayerFillText payer;
+    bool omitRecipient = false; // "не указывать получателя"
+    bool omitPayer = false;     // "не указывать плательщика"
+};
