@@ -91,7 +91,8 @@ public:
             o.otherOptions = {true, u" Одна опция ", {u"Единственная"}};
             break;
         case Other:
-            o.face = {true, u" Кто платит ", {u"Истец", u"Ответчик"}};
+            // Asks the program's translation, which it may or may not have been given.
+            o.face = {true, translate(u"Кто платит", true), {u"Истец", u"Ответчик"}};
             o.otherOptions = {true, u" Прочее ", {u"Раз", u"Два"}};
             break;
         default:

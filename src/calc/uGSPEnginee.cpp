@@ -1,0 +1,248 @@
+#include "calc/uGSPEnginee.h"
+
+#include "calc/GSPBoundary.h"
+#include "calc/uFileFunctions.h"
+#include "platform/Prompts.h"
+
+#include "sdk/GSPCalcSDK.h"
+
+#include <QLibrary>
+
+#include <cstring>
+
+namespace {
+
+const char QueryProcName[] = "GSPQueryProc";
+
+// The calculator object that GSPQueryProc of `library` yields, or null. The library stays
+// loaded whatever happens: the program never unloads a plug-in.
+TGSPQueryProc resolveQueryProc(QLibrary &library)
+{
+    return reinterpret_cast<TGSPQueryProc>(library.resolve(QueryProcName));
+}
+
+iGSPCalc_Plugin *queryObject(TGSPQueryProc proc)
+{
+    iGSPCalc_Plugin *object = nullptr;
+    proc(&object);
+    // An object without its table of operations is no object at all.
+    if (object != nullptr && object->lpVtbl == nullptr)
+        return nullptr;
+    return object;
+}
+
+void release(iGSPCalc_Plugin *object)
+{
+    if (object != nullptr && object->lpVtbl->Release != nullptr)
+        object->lpVtbl->Release(object);
+}
+
+GSPPlugInfo plugInfoOf(iGSPCalc_Plugin *object)
+{
+    TGSPPlugInfo record;
+    std::memset(&record, 0, sizeof record);
+    if (object->lpVtbl->GetPlugInfo != nullptr)
+        object->lpVtbl->GetPlugInfo(object, &record);
+    return GSPBoundary::takePlugInfo(record);
+}
+
+void showMessage(const QString &text)
+{
+    prompts().message({QString(), text, Prompts::Ok, Prompts::Icon::None, Prompts::Ok});
+}
+
+// The program's translation callback as the plug-ins see it; `data` is the manager.
+void GSP_CALL translateThunk(void *data, TGSPString *trans, const TGSPString *value,
+                             GSPBoolean inUpCase) noexcept
+{
+    if (data == nullptr || trans == nullptr)
+        return;
+    const QString text = value != nullptr ? GSPBoundary::toQString(*value) : QString();
+    QString translated = text;
+    try {
+        const auto &handler = static_cast<TGSPManager *>(data)->OnGetTranslate();
+        if (handler)
+            handler(translated, text, inUpCase != 0);
+        GSPStringFree(trans);
+        *trans = GSPBoundary::makeString(translated);
+    } catch (...) {
+        // Nothing may unwind into the plug-in: it gets its own text back, or nothing.
+        GSPStringFree(trans);
+        *trans = GSPStringMake(reinterpret_cast<const GSPChar *>(text.utf16()),
+                               static_cast<GSPInteger>(text.size()));
+    }
+}
+
+} // namespace
+
+TGSPManager::TGSPManager() = default;
+
+TGSPManager::~TGSPManager()
+{
+    release(FCurrentIntf);
+    FCurrentIntf = nullptr;
+    // FCurrentDLL goes without being unloaded: QLibrary's destructor leaves the library be.
+}
+
+void TGSPManager::setOnGSPPropertiesChange(TGSPNotifyPropertiesChange handler)
+{
+    FOnGSPPropertiesChange = std::move(handler);
+}
+
+void TGSPManager::setOnGetTranslate(TGSPNotifyGetTranslate handler)
+{
+    FOnGetTranslate = std::move(handler);
+}
+
+int TGSPManager::FindModules()
+{
+    FModuleList.clear();
+    FListOfInfo.clear();
+    FindFilesByMask(FModulesFindPath, QStringLiteral("*.dll"), FModuleList, true, true);
+
+    QStringList accepted;
+    for (const QString &path : std::as_const(FModuleList)) {
+        QLibrary library(path);
+        if (!library.load())
+            continue;
+        const TGSPQueryProc proc = resolveQueryProc(library);
+        if (proc == nullptr)
+            continue;
+        iGSPCalc_Plugin *object = queryObject(proc);
+        if (object == nullptr)
+            continue;
+        TModuleItem item;
+        item.ModuleName = path;
+        item.Info = plugInfoOf(object);
+        FListOfInfo.append(item);
+        accepted.append(path);
+        release(object);
+    }
+    FModuleList = accepted;
+    FillCountryList();
+    return ModulesCount();
+}
+
+void TGSPManager::FillCountryList()
+{
+    FCountryList.clear();
+    for (const TModuleItem &item : std::as_const(FListOfInfo)) {
+        if (!FCountryList.contains(item.Info.CountryInter, Qt::CaseInsensitive))
+            FCountryList.append(item.Info.CountryInter);
+    }
+}
+
+int TGSPManager::GetCountryList(QStringList &list) const
+{
+    list.append(FCountryList);
+    return static_cast<int>(FCountryList.size());
+}
+
+int TGSPManager::GetVersionsList(QStringList &list) const
+{
+    list.append(FVersionList);
+    return static_cast<int>(FVersionList.size());
+}
+
+void TGSPManager::setCountry(const QString &value)
+{
+    if (!FCountryList.contains(value, Qt::CaseInsensitive))
+        return;
+    FCurrentCountry = value;
+    FillVersionsList();
+}
+
+void TGSPManager::FillVersionsList()
+{
+    FVersionList.clear();
+    for (const TModuleItem &item : std::as_const(FListOfInfo)) {
+        if (item.Info.CountryInter != FCurrentCountry)
+            continue;
+        // The order matters: a version name that itself holds "DateActEnd" has it replaced.
+        QString entry = FVersionMask;
+        entry.replace(QStringLiteral("DateActBegin"), QString::number(item.Info.DateActBegin));
+        entry.replace(QStringLiteral("VersionInfo"), item.Info.VersionInfo);
+        entry.replace(QStringLiteral("DateActEnd"),
+                      item.Info.DateActEnd == GSP_DATE_ACT_UNLIMITED
+                          ? QStringLiteral("Не ограничено")
+                          : QString::number(item.Info.DateActEnd));
+        FVersionList.append(entry);
+    }
+}
+
+int TGSPManager::ModuleIndexOfVersion(int n) const
+{
+    int counted = 0;
+    for (int i = 0; i < FListOfInfo.size(); ++i) {
+        if (FListOfInfo.at(i).Info.CountryInter != FCurrentCountry)
+            continue;
+        if (counted == n)
+            return i;
+        ++counted;
+    }
+    return -1;
+}
+
+bool TGSPManager::SetCountryByIndex(int Index)
+{
+    if (Index < 0 || Index >= FCountryList.size())
+        return false;
+    setCountry(FCountryList.at(Index));
+    return true;
+}
+
+bool TGSPManager::SetVersionByIndex(int index)
+{
+    if (index < 0 || index >= FVersionList.size())
+        return false;
+    FGlobalIndex = ModuleIndexOfVersion(index);
+    LoadCurrentModule();
+    return true;
+}
+
+void TGSPManager::LoadCurrentModule()
+{
+    if (FGlobalIndex < 0 || FGlobalIndex >= FListOfInfo.size())
+        return;
+    FCurrentDLL = std::make_unique<QLibrary>(FListOfInfo.at(FGlobalIndex).ModuleName);
+    if (!FCurrentDLL->load()) {
+        showMessage(QStringLiteral("Error on load module"));
+    } else {
+        const TGSPQueryProc proc = resolveQueryProc(*FCurrentDLL);
+        iGSPCalc_Plugin *object = proc != nullptr ? queryObject(proc) : nullptr;
+        if (object == nullptr) {
+            // A library that yields no object now is treated like one without the export:
+            // the calculator that was current stays.
+            showMessage(QStringLiteral("Error on query interface"));
+        } else {
+            release(FCurrentIntf);
+            FCurrentIntf = object;
+        }
+    }
+
+    if (FCurrentIntf == nullptr)
+        return;
+    const ::TGSPNotifyGetTranslate callback{FOnGetTranslate ? &translateThunk : nullptr,
+                                            FOnGetTranslate ? this : nullptr};
+    if (FCurrentIntf->lpVtbl->SetTranslateProc != nullptr)
+        FCurrentIntf->lpVtbl->SetTranslateProc(FCurrentIntf, &callback);
+    TGSPParamOption record;
+    std::memset(&record, 0, sizeof record);
+    if (FCurrentIntf->lpVtbl->GetParamOption != nullptr)
+        FCurrentIntf->lpVtbl->GetParamOption(FCurrentIntf, &record);
+    FGSPProperties = GSPBoundary::takeParamOption(record);
+    if (FOnGSPPropertiesChange)
+        FOnGSPPropertiesChange(this, FGSPProperties);
+}
+
+GSPResult TGSPManager::Calculate(const GSPCalculationData &Data)
+{
+    if (FCurrentIntf == nullptr || FCurrentIntf->lpVtbl->CalculateGSP == nullptr)
+        return {};
+    TGSCalculationData request = GSPBoundary::makeCalculationData(Data);
+    TGSPResult answer;
+    std::memset(&answer, 0, sizeof answer);
+    FCurrentIntf->lpVtbl->CalculateGSP(FCurrentIntf, &request, &answer);
+    GSPCalculationDataFree(&request);
+    return GSPBoundary::takeResult(answer);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "calc/GSPRecords.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QLibrary;
+struct iGSPCalc_Plugin;
+
+// Finds the calculator plug-ins in a folder, groups them by country and rules version, makes
+// one of them the current calculator and forwards calculation requests to it. Libraries are
+// loaded with QLibrary and stay loaded until the process ends.
+class TGSPManager
+{
+public:
+    // The options of a newly activated plug-in.
+    using TGSPNotifyPropertiesChange =
+        std::function<void(TGSPManager *Sender, const GSPParamOption &GSPOptions)>;
+    // The translation handed to the plug-ins: `trans` receives the translation of `Value`.
+    using TGSPNotifyGetTranslate =
+        std::function<void(QString &trans, const QString &Value, bool inUpCase)>;
+
+    static inline const QString DefaultVersionMask =
+        QStringLiteral("DateActBegin - DateActEnd (VersionInfo)");
+
+    TGSPManager();
+    ~TGSPManager();
+    TGSPManager(const TGSPManager &) = delete;
+    TGSPManager &operator=(const TGSPManager &) = delete;
+
+    int ModulesCount() const { return static_cast<int>(FModuleList.size()); }
+    QString ModulesFindPath() const { return FModulesFindPath; }
+    void setModulesFindPath(const QString &path) { FModulesFindPath = path; }
+    QString Country() const { return FCurrentCountry; }
+    // Selects a country known to the country list (letter case ignored, the given text kept)
+    // and rebuilds the version list; an unknown country changes nothing.
+    void setCountry(const QString &value);
+    QString VersionMask() const { return FVersionMask; }
+    void setVersionMask(const QString &mask) { FVersionMask = mask; }
+    const GSPParamOption &GSPProperties() const { return FGSPProperties; }
+    bool EnableRefresh() const { return FEnableRefresh; }
+    void setEnableRefresh(bool enable) { FEnableRefresh = enable; }
+    const TGSPNotifyPropertiesChange &OnGSPPropertiesChange() const { return FOnGSPPropertiesChange; }
+    void setOnGSPPropertiesChange(TGSPNotifyPropertiesChange handler);
+    const TGSPNotifyGetTranslate &OnGetTranslate() const { return FOnGetTranslate; }
+    void setOnGetTranslate(TGSPNotifyGetTranslate handler);
+
+    // Scans ModulesFindPath; returns ModulesCount.
+    int FindModules();
+    // Append to `list` without clearing it; return the number appended.
+    int GetCountryList(QStringList &list) const;
+    int GetVersionsList(QStringList &list) const;
+    bool SetCountryByIndex(int Index);
+    bool SetVersionByIndex(int index);
+    // The current calculator's answer; Value 0 and no text without one.
+    GSPResult Calculate(const GSPCalculationData &Data);
+
+    // The accepted libraries, in scan order.
+    const QStringList &ModuleList() const { return FModuleList; }
+    const QList<TModuleItem> &ListOfInfo() const { return FListOfInfo; }
+    // Whether a calculator is current.
+    bool HasCalculator() const { return FCurrentIntf != nullptr; }
+
+private:
+    void FillCountryList();
+    void FillVersionsList();
+    int ModuleIndexOfVersion(int n) const;
+    void LoadCurrentModule();
+
+    QString FModulesFindPath;
+    QStringList FModuleList;
+    QStringList FCountryList;
+    QStringList FVersionList;
+    QList<TModuleItem> FListOfInfo;
+    QString FCurrentCountry;
+    int FGlobalIndex = -1;
+    QString FVersionMask = DefaultVersionMask;
+    bool FEnableRefresh = false;
+    GSPParamOption FGSPProperties;
+    std::unique_ptr<QLibrary> FCurrentDLL;
+    iGSPCalc_Plugin *FCurrentIntf = nullptr;
+    TGSPNotifyPropertiesChange FOnGSPPropertiesChange;
+    TGSPNotifyGetTranslate FOnGetTranslate;
+};
