@@ -1,0 +1,12 @@
+// Calculator plug-in for the Russian court duty, Tax Code chapter 25.3: claims filed from
+// 29.01.2010 to 08.09.2024.
+#include "RuCalculator.h"
+#include "RulesNk2010.h"
+
+class Nk2010Calculator final : public RuCalculator
+{
+public:
+    Nk2010Calculator() : RuCalculator(rulesNk2010()) {}
+};
+
+GSP_DECLARE_CALCULATOR(Nk2010Calculator)
