@@ -214,7 +214,7 @@ std::string Calculation::scaleLines(const CourtRules &court, Currency claim, Sca
     const Exact base = exactFromCurrency(b.base);
     std::string formula;
     if (b.rate == 0) {
-        formula = money(base) + kNbsp + "руб.";
+        formula = "В этом интервале госпошлина не зависит от цены иска: " + money(base) + kNbsp + "руб.";
     } else if (b.base == 0 && b.over == 0) {
         formula = percent(b.rate) + " × " + price(claim);
         if (!r.tooLarge)

@@ -223,6 +223,11 @@ private Q_SLOTS:
                            QStringLiteral("10 000,00 + 2,5 % × (333 333,00 − 300 000,00) = 10 000,00 + 833,325 = 10 833,325 руб."),
                            QStringLiteral("Точная сумма: 10 833,325 руб."),
                            QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 10 833 руб.")};
+        QTest::newRow("B flat first bracket") << versionB() << int(ArbitrationCourt) << int(FirstInstance) << int(Person) << 5000000LL
+            << std::vector<bool>{}
+            << QStringList{QStringLiteral("Исковое заявление имущественного характера, подлежащее оценке: пп. 1 п. 1 ст. 333.21 НК РФ."),
+                           QStringLiteral("Цена иска 50 000,00 руб.; до 100 000 руб.: 10 000 руб."),
+                           QStringLiteral("В этом интервале госпошлина не зависит от цены иска: 10 000,00 руб.")};
         QTest::newRow("A minimum") << versionA() << int(GeneralCourt) << int(FirstInstance) << int(Organisation) << 500000LL
             << std::vector<bool>{}
             << QStringList{QStringLiteral("Цена иска 5 000,00 руб.; до 20 000 руб.: 4 % цены иска, но не менее 400 руб."),
