@@ -1,8 +1,185 @@
 #include "data/DMUNIT.h"
 
-TDM::TDM(QObject *parent) : QObject(parent)
+#include "platform/Clock.h"
+#include "platform/VeldoraError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+TDM::TDM(QObject *parent)
+    : QObject(parent),
+      ADOConnection1(new StoreConnection(this)),
+      adsMain(new DataSet(*ADOConnection1, QStringLiteral("adsMain"), this)),
+      ADODataSet1(new DataSet(*ADOConnection1, QStringLiteral("ADODataSet1"), this)),
+      ADODataSet2(new DataSet(*ADOConnection1, QStringLiteral("ADODataSet2"), this)),
+      ADODataSet3(new DataSet(*ADOConnection1, QStringLiteral("ADODataSet3"), this)),
+      ADODataSet4(new DataSet(*ADOConnection1, QStringLiteral("ADODataSet4"), this))
 {
     setObjectName(QStringLiteral("DM"));
+    ADOConnection1->setObjectName(QStringLiteral("ADOConnection1"));
+
+    adsMain->setCommandText(QStringLiteral("select * from main"));
+    adsMain->setDeclaredFields(mainFields());
+    ADODataSet1->setCommandText(QStringLiteral("select * from type"));
+    ADODataSet2->setCommandText(QStringLiteral("select * from subtype"));
+    ADODataSet3->setCommandText(payersCommand());
+    ADODataSet3->setDeclaredFields(payerFields());
+    ADODataSet4->setCommandText(recipientsCommand());
+    ADODataSet4->setDeclaredFields(directoryFields());
+
+    adsMain->afterInsert = [this](DataSet &ds) { adsMainBeforeInsert(ds); };
+    for (DataSet *ds : {ADODataSet1, ADODataSet2, ADODataSet3, ADODataSet4})
+        ds->afterInsert = [this](DataSet &d) { ADODataSet1BeforeInsert(d); };
+    connect(ADODataSet3, &DataSet::dataChange, this, &TDM::DataSource3DataChange);
+    connect(ADODataSet4, &DataSet::dataChange, this, &TDM::DataSource4DataChange);
 }
 
-TDM::~TDM() = default;
+TDM::~TDM()
+{
+    // Close quietly before the data sets go, so that no notification reaches the hooks
+    // while the module is being torn down.
+    disconnect(ADODataSet3, nullptr, this, nullptr);
+    disconnect(ADODataSet4, nullptr, this, nullptr);
+    closeStore();
+}
+
+QStringList TDM::mainFields()
+{
+    return {QStringLiteral("GUID"), QStringLiteral("Pict"), QStringLiteral("Type"), QStringLiteral("Subtype"),
+            QStringLiteral("Name"), QStringLiteral("Summa"), QStringLiteral("SummaPro"), QStringLiteral("PerUnit"),
+            QStringLiteral("PerUnitFor"), QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("Condition"),
+            QStringLiteral("Тип плательщика"), QStringLiteral("Notes"), QStringLiteral("DateCreate"),
+            QStringLiteral("DateEditing")};
+}
+
+QStringList TDM::payerFields()
+{
+    return {QStringLiteral("guid"), QStringLiteral("RCV_type"), QStringLiteral("RCV_name"), QStringLiteral("RCV_BIK"),
+            QStringLiteral("RCV_INN"), QStringLiteral("RCV_KPP"), QStringLiteral("RCV_DATE_Actuals"),
+            QStringLiteral("RCV_NumSchet"), QStringLiteral("RCV_Autor"), QStringLiteral("RCV_PLAddress"),
+            QStringLiteral("RCV_PLNumBank"), QStringLiteral("RCV_types")};
+}
+
+QStringList TDM::directoryFields()
+{
+    return {QStringLiteral("guid"), QStringLiteral("RCV_type"), QStringLiteral("RCV_name"), QStringLiteral("RCV_BIK"),
+            QStringLiteral("RCV_INN"), QStringLiteral("RCV_KPP"), QStringLiteral("RCV_DATE_Actuals"),
+            QStringLiteral("RCV_NumSchet"), QStringLiteral("RCV_Autor"), QStringLiteral("RCV_PLAddress"),
+            QStringLiteral("RCV_PLNumBank"), QStringLiteral("RCV_POBankName"), QStringLiteral("RCV_POInstanse"),
+            QStringLiteral("RCV_POCodeBK"), QStringLiteral("RCV_PO_OKATO"), QStringLiteral("RCV_POPrimer"),
+            QStringLiteral("RCV_PORorSchet"), QStringLiteral("RCV_types"), QStringLiteral("RCV_POname")};
+}
+
+QString TDM::NewGUID() const
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+
+void TDM::openStore(const QString &path)
+{
+    closeStore();
+    ADOConnection1->open(path);
+    try {
+        for (DataSet *ds : {adsMain, ADODataSet1, ADODataSet2, ADODataSet3, ADODataSet4})
+            ds->open();
+    } catch (...) {
+        closeStore();
+        throw;
+    }
+}
+
+void TDM::closeStore()
+{
+    ADOConnection1->close();
+}
+
+void TDM::adsMainBeforeInsert(DataSet &dataSet)
+{
+    const QDateTime today(Clock::instance().today(), QTime(0, 0));
+    if (dataSet.hasField(QStringLiteral("GUID")))
+        dataSet.setString(QStringLiteral("GUID"), NewGUID());
+    if (dataSet.hasField(QStringLiteral("DateCreate")))
+        dataSet.setDateTime(QStringLiteral("DateCreate"), today);
+    if (dataSet.hasField(QStringLiteral("DateEditing")))
+        dataSet.setDateTime(QStringLiteral("DateEditing"), today);
+}
+
+void TDM::ADODataSet1BeforeInsert(DataSet &dataSet)
+{
+    const QDateTime today(Clock::instance().today(), QTime(0, 0));
+    if (dataSet.hasField(QStringLiteral("DateCreate")))
+        dataSet.setDateTime(QStringLiteral("DateCreate"), today);
+    if (dataSet.hasField(QStringLiteral("DateEditing")))
+        dataSet.setDateTime(QStringLiteral("DateEditing"), today);
+}
+
+void TDM::DataSource3DataChange(const QString &)
+{
+    if (ADODataSet3->state() != DataSet::State::Insert)
+        PLTfromDB();
+    ReplaceAll();
+}
+
+void TDM::DataSource4DataChange(const QString &)
+{
+    if (ADODataSet4->state() != DataSet::State::Insert) {
+        if (DetailsMode() == 1)
+            PLTfromDB();
+        else
+            GSPfromDB();
+    }
+    ReplaceAll();
+}
+
+QString storeFilePath(const QString &dataFolder)
+{
+    QString folder = dataFolder;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    return folder + TDM::databaseFileName();
+}
+
+void ensureStoreFile(const QString &dataFolder, const QString &programFolder)
+{
+    const QString target = storeFilePath(dataFolder);
+    if (QFileInfo::exists(target))
+        return;
+    const QString seed = storeFilePath(programFolder);
+    if (!QFileInfo(seed).isFile())
+        throw VeldoraError(QStringLiteral("Нет файла базы данных «%1», и в папке программы нет его образца «%2»")
+                               .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(seed)));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    // Copy beside the target and rename, so that an interrupted copy never leaves a
+    // half-written store behind that the next start would take for a damaged one.
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    if (!QFile::copy(seed, partial)) {
+        QFile::remove(partial);
+        throw VeldoraError(QStringLiteral("Не удалось скопировать базу данных «%1» в «%2»")
+                               .arg(QDir::toNativeSeparators(seed), QDir::toNativeSeparators(target)));
+    }
+    QFile::setPermissions(partial, QFile::permissions(partial) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        throw VeldoraError(QStringLiteral("Не удалось создать файл базы данных «%1»").arg(QDir::toNativeSeparators(target)));
+    }
+}
+
+void adoconnecting(TDM &dm, bool connect, const QString &dataFolder, const QString &programFolder,
+                   const ConnectingSeams &seams)
+{
+    if (!connect) {
+        dm.closeStore();
+        return;
+    }
+    ensureStoreFile(dataFolder, programFolder);
+    dm.openStore(storeFilePath(dataFolder));
+    if (seams.preloadlist)
+        seams.preloadlist(0);
+    if (seams.bindTypesEditor)
+        seams.bindTypesEditor();
+    if (seams.preloadlist)
+        seams.preloadlist(1);
+}

@@ -1,12 +1,78 @@
 #pragma once
 
-#include <QObject>
+#include "data/DataSet.h"
+#include "data/StoreConnection.h"
 
-// The data module: the store connection and the data sets every window works through.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// The data module: the store connection and the five data sets every window works through.
+// It is created once at start-up with the connection closed.
 class TDM final : public QObject
 {
     Q_OBJECT
 public:
     explicit TDM(QObject *parent = nullptr);
     ~TDM() override;
+
+    // Created with the module and alive until it goes; open only while connected.
+    StoreConnection *const ADOConnection1;
+    DataSet *const adsMain;     // the catalogue of duty rates
+    DataSet *const ADODataSet1; // duty types
+    DataSet *const ADODataSet2; // duty subtypes
+    DataSet *const ADODataSet3; // payer rows of the directory
+    DataSet *const ADODataSet4; // the directory list, one kind at a time
+
+    // What the change notifications of the directory data sets call. The details and the
+    // fill plug in here at start-up; until then they do nothing (DetailsMode: recipient).
+    std::function<int()> DetailsMode = [] { return 0; };
+    std::function<void()> GSPfromDB = [] {};
+    std::function<void()> PLTfromDB = [] {};
+    std::function<void()> ReplaceAll = [] {};
+
+    // A new GUID in registry form: 38 characters, braces, capital hexadecimal digits.
+    QString NewGUID() const;
+
+    // Opens the file and the five data sets in their order. Throws VeldoraError, leaving
+    // everything closed, when the file cannot be opened.
+    void openStore(const QString &path);
+    // Closes the connection and every data set with it; pending changes are dropped.
+    void closeStore();
+    bool isConnected() const { return ADOConnection1->isOpen(); }
+
+    // After-insert steps and change notifications.
+    void adsMainBeforeInsert(DataSet &dataSet);
+    void ADODataSet1BeforeInsert(DataSet &dataSet);
+    void DataSource3DataChange(const QString &field);
+    void DataSource4DataChange(const QString &field);
+
+    static QString databaseFileName() { return QStringLiteral("gsp_ru.mdb"); }
+    static QString recipientsCommand() { return QStringLiteral("select * from Rekvizits where RCV_types=0"); }
+    static QString payersCommand() { return QStringLiteral("select * from Rekvizits where RCV_types=1"); }
+    static QStringList mainFields();
+    static QStringList payerFields();
+    static QStringList directoryFields();
 };
+
+// The calls that connecting makes into the catalogue window and the types editor; each
+// does nothing until it is given.
+struct ConnectingSeams {
+    std::function<void(int v)> preloadlist = [](int) {};
+    std::function<void()> bindTypesEditor = [] {};
+};
+
+// The store file in the data folder (which ends with a separator).
+QString storeFilePath(const QString &dataFolder);
+
+// A first start finds no store in the data folder: copy the seed database from the program
+// folder there. An existing file, whatever it holds, is never touched. Throws VeldoraError
+// when there is neither.
+void ensureStoreFile(const QString &dataFolder, const QString &programFolder);
+
+// Connecting (true): make sure the store file exists, open it and the data sets, then fill
+// the type lists, bind the types editor and fill the subtype lists. Disconnecting (false):
+// close the connection and every data set with it.
+void adoconnecting(TDM &dm, bool connect, const QString &dataFolder, const QString &programFolder,
+                   const ConnectingSeams &seams = {});

@@ -1,0 +1,809 @@
+#include "data/DataSet.h"
+
+#include "platform/VeldoraError.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cmath>
+
+namespace {
+
+const QDate dayZero(1899, 12, 30);
+
+QString quoted(const QString &identifier)
+{
+    QString text = identifier;
+    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// A non-null empty text, so that it binds as '' rather than as null.
+QString nonNull(const QString &text)
+{
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+bool isIntegral(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloating(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+// "1 234,5" or "1234.5" to ten-thousandths, exactly. Throws on anything else.
+Currency parseAmount(const QString &input)
+{
+    QString text = input.trimmed();
+    const QLocale locale;
+    text.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).remove(QChar(0x202F));
+    if (locale.groupSeparator() != locale.decimalPoint())
+        text.remove(locale.groupSeparator());
+    text.replace(locale.decimalPoint(), QLatin1String("."));
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const QRegularExpression form(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
+    const QRegularExpressionMatch m = form.match(text);
+    const QString whole = m.captured(2), fraction = m.captured(3);
+    if (!m.hasMatch() || (whole.isEmpty() && fraction.isEmpty()))
+        throw VeldoraError(QStringLiteral("«%1» не является суммой").arg(input));
+    if (fraction.size() > 4)
+        throw VeldoraError(QStringLiteral("В сумме «%1» больше четырёх знаков после запятой").arg(input));
+    Currency value = 0;
+    const QString digits = whole + fraction.leftJustified(4, QLatin1Char('0'));
+    for (const QChar c : digits) {
+        if (qMulOverflow(value, Currency(10), &value) || qAddOverflow(value, Currency(c.digitValue()), &value))
+            throw VeldoraError(QStringLiteral("Сумма «%1» вне допустимого диапазона").arg(input));
+    }
+    return m.captured(1) == QLatin1String("-") ? -value : value;
+}
+
+QString dateFormat()
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+QDateTime parseDateTime(const QString &input)
+{
+    const QString text = input.trimmed();
+    QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (moment.isValid())
+        return moment;
+    const QLocale locale;
+    const QStringList dateForms = {dateFormat(), locale.dateFormat(QLocale::ShortFormat)};
+    for (const QString &form : dateForms) {
+        for (const QString &timeForm : {QStringLiteral(" HH:mm:ss"), QStringLiteral(" H:mm:ss"), QStringLiteral(" HH:mm"), QString()}) {
+            moment = QDateTime::fromString(text, form + timeForm);
+            if (moment.isValid())
+                return moment;
+        }
+    }
+    throw VeldoraError(QStringLiteral("«%1» не является датой").arg(input));
+}
+
+QString storedDateTime(const QDateTime &moment)
+{
+    if (!moment.isValid())
+        throw VeldoraError(QStringLiteral("Неверная дата"));
+    const QDateTime local = QDateTime(moment.date(), moment.time());
+    return local.toString(local.time().msec() ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")
+                                              : QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+}
+
+const QRegularExpression &plainSelect()
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+(\"?)([A-Za-z_][A-Za-z0-9_]*)\\1(?=\\s|;|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+} // namespace
+
+DataSet::DataSet(StoreConnection &connection, const QString &name, QObject *parent)
+    : QObject(parent), m_connection(&connection)
+{
+    setObjectName(name);
+    connect(&connection, &StoreConnection::aboutToClose, this, &DataSet::close);
+}
+
+DataSet::~DataSet() = default;
+
+// ---- command and opening ----------------------------------------------------------------
+
+void DataSet::setCommandText(const QString &sql)
+{
+    if (isActive())
+        throw VeldoraError(QStringLiteral("%1: команду можно менять только у закрытого набора данных").arg(objectName()));
+    m_command = sql;
+}
+
+void DataSet::setParameters(const QVariantList &positional)
+{
+    m_positional = positional;
+    m_named.clear();
+}
+
+void DataSet::setParameters(const QVariantMap &named)
+{
+    m_named = named;
+    m_positional.clear();
+}
+
+void DataSet::setDeclaredFields(const QStringList &fields)
+{
+    m_declared = fields;
+}
+
+void DataSet::bindParameters(QSqlQuery &query) const
+{
+    for (const QVariant &value : m_positional)
+        query.addBindValue(value);
+    for (auto it = m_named.cbegin(); it != m_named.cend(); ++it)
+        query.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
+}
+
+DataSet::Row DataSet::readRow(QSqlQuery &query, int offset) const
+{
+    Row row;
+    if (offset)
+        row.rowid = query.value(0).toLongLong();
+    row.stored.reserve(m_columns.size());
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (query.isNull(i + offset)) {
+            row.stored.append(QVariant());
+            continue;
+        }
+        QVariant value = query.value(i + offset);
+        if (value.typeId() == QMetaType::QString)
+            value = nonNull(value.toString());
+        row.stored.append(value);
+    }
+    row.values = row.stored;
+    return row;
+}
+
+void DataSet::open()
+{
+    if (isActive())
+        return;
+    if (!m_connection || !m_connection->isOpen())
+        throw VeldoraError(QStringLiteral("%1: нет соединения с базой данных").arg(objectName()));
+
+    QString sql = m_command;
+    const QRegularExpressionMatch plain = plainSelect().match(m_command);
+    const QString table = plain.hasMatch() ? plain.captured(2) : QString();
+    if (!table.isEmpty())
+        sql = QStringLiteral("select rowid, * from ") + quoted(table) + m_command.mid(plain.capturedEnd(0));
+    const int offset = table.isEmpty() ? 0 : 1;
+
+    QSqlQuery query(m_connection->database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw VeldoraError(QStringLiteral("%1: %2").arg(objectName(), StoreConnection::errorMessage(query.lastError())));
+    bindParameters(query);
+    if (!query.exec())
+        throw VeldoraError(QStringLiteral("%1: %2").arg(objectName(), StoreConnection::errorMessage(query.lastError())));
+
+    const QSqlRecord record = query.record();
+    QStringList columns;
+    QList<ColumnKind> kinds;
+    for (int i = offset; i < record.count(); ++i) {
+        columns << record.fieldName(i);
+        kinds << m_connection->columnKind(record.fieldName(i));
+    }
+    QList<int> visible;
+    if (m_declared.isEmpty()) {
+        for (int i = 0; i < columns.size(); ++i)
+            visible << i;
+    } else {
+        for (const QString &name : m_declared) {
+            int found = -1;
+            for (int i = 0; i < columns.size() && found < 0; ++i) {
+                if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                    found = i;
+            }
+            if (found < 0)
+                throw VeldoraError(QStringLiteral("%1: поле «%2» не найдено").arg(objectName(), name));
+            visible << found;
+        }
+    }
+
+    m_table = table;
+    m_columns = columns;
+    m_kinds = kinds;
+    m_visible = visible;
+    m_rows.clear();
+    while (query.next())
+        m_rows.append(readRow(query, offset));
+    if (query.lastError().isValid()) {
+        const QString message = StoreConnection::errorMessage(query.lastError());
+        m_rows.clear();
+        throw VeldoraError(QStringLiteral("%1: %2").arg(objectName(), message));
+    }
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    setState(State::Browse);
+    Q_EMIT rowsReset();
+    Q_EMIT dataChange(QString());
+}
+
+void DataSet::close()
+{
+    if (!isActive())
+        return;
+    m_rows.clear();
+    m_current = -1;
+    m_editBackup.clear();
+    setState(State::Inactive);
+    Q_EMIT rowsReset();
+}
+
+void DataSet::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged(state);
+}
+
+void DataSet::requireActive() const
+{
+    if (!isActive())
+        throw VeldoraError(QStringLiteral("%1: набор данных закрыт").arg(objectName()));
+}
+
+void DataSet::requireEditing(const QString &operation) const
+{
+    requireActive();
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw VeldoraError(QStringLiteral("%1: %2 возможно только при редактировании или вставке записи").arg(objectName(), operation));
+}
+
+void DataSet::requireWritable() const
+{
+    if (m_table.isEmpty())
+        throw VeldoraError(QStringLiteral("%1: эти данные нельзя изменить").arg(objectName()));
+}
+
+// ---- moving ------------------------------------------------------------------------------
+
+void DataSet::checkBrowseMode()
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+}
+
+void DataSet::setCurrent(int row)
+{
+    if (m_rows.isEmpty())
+        row = -1;
+    else
+        row = qBound(0, row, int(m_rows.size()) - 1);
+    if (row == m_current)
+        return;
+    m_current = row;
+    Q_EMIT dataChange(QString());
+}
+
+void DataSet::first() { moveTo(0); }
+void DataSet::last() { moveTo(int(m_rows.size()) - 1); }
+void DataSet::next() { moveTo(m_current + 1); }
+void DataSet::prior() { moveTo(m_current - 1); }
+
+void DataSet::moveTo(int row)
+{
+    requireActive();
+    checkBrowseMode();
+    setCurrent(row);
+}
+
+bool DataSet::locate(const QString &field, const QVariant &value, Qt::CaseSensitivity cs)
+{
+    requireActive();
+    checkBrowseMode();
+    const int column = m_visible.at(requireField(field));
+    const bool textual = m_kinds.at(column) == ColumnKind::Text;
+    const QVariant target = textual || !value.isValid() ? value : fieldToStored(column, value);
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const QVariant &held = m_rows.at(row).values.at(column);
+        bool equal;
+        if (!target.isValid() || !held.isValid())
+            equal = !target.isValid() && !held.isValid();
+        else if (textual)
+            equal = held.toString().compare(target.toString(), cs) == 0;
+        else
+            equal = held == target;
+        if (equal) {
+            setCurrent(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- fields ------------------------------------------------------------------------------
+
+QStringList DataSet::fieldNames() const
+{
+    QStringList names;
+    for (int column : m_visible)
+        names << m_columns.at(column);
+    return names;
+}
+
+int DataSet::fieldIndex(const QString &field) const
+{
+    for (int i = 0; i < m_visible.size(); ++i) {
+        if (m_columns.at(m_visible.at(i)).compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int DataSet::requireField(const QString &field) const
+{
+    requireActive();
+    const int index = fieldIndex(field);
+    if (index < 0)
+        throw VeldoraError(QStringLiteral("%1: поле «%2» не найдено").arg(objectName(), field));
+    return index;
+}
+
+ColumnKind DataSet::fieldKind(int field) const
+{
+    return m_kinds.at(m_visible.at(field));
+}
+
+QVariant DataSet::storedToField(int column, const QVariant &stored) const
+{
+    if (!stored.isValid())
+        return {};
+    switch (m_kinds.at(column)) {
+    case ColumnKind::Text:
+        return stored;
+    case ColumnKind::Integer:
+        return stored.toLongLong();
+    case ColumnKind::Decimal:
+        if (isIntegral(stored))
+            return currencyToDouble(stored.toLongLong());
+        if (isFloating(stored))
+            return stored.toDouble();
+        return currencyToDouble(parseAmount(stored.toString()));
+    case ColumnKind::DateTime: {
+        const QDateTime moment = QDateTime::fromString(stored.toString(), Qt::ISODateWithMs);
+        return moment.isValid() ? QVariant(moment) : stored;
+    }
+    }
+    return stored;
+}
+
+QVariant DataSet::fieldToStored(int column, const QVariant &value) const
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const bool text = value.typeId() == QMetaType::QString;
+    const ColumnKind kind = m_kinds.at(column);
+    if (text && kind != ColumnKind::Text && value.toString().trimmed().isEmpty())
+        return {};
+    switch (kind) {
+    case ColumnKind::Text:
+        if (value.typeId() == QMetaType::QDateTime)
+            return storedDateTime(value.toDateTime());
+        return nonNull(value.toString());
+    case ColumnKind::Integer: {
+        bool ok = true;
+        qint64 number = 0;
+        if (isFloating(value)) {
+            const double d = value.toDouble();
+            ok = std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18;
+            number = ok ? qint64(d) : 0;
+        } else {
+            number = text ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
+        }
+        if (!ok)
+            throw VeldoraError(QStringLiteral("«%1» не является целым числом").arg(value.toString()));
+        return number;
+    }
+    case ColumnKind::Decimal: {
+        if (isFloating(value))
+            return currencyFromDouble(value.toDouble());
+        if (isIntegral(value)) {
+            Currency scaled = 0;
+            if (qMulOverflow(value.toLongLong(), CurrencyScale, &scaled))
+                throw VeldoraError(QStringLiteral("Сумма %1 вне допустимого диапазона").arg(value.toString()));
+            return scaled;
+        }
+        return parseAmount(value.toString());
+    }
+    case ColumnKind::DateTime:
+        if (value.typeId() == QMetaType::QDateTime)
+            return storedDateTime(value.toDateTime());
+        if (value.typeId() == QMetaType::QDate)
+            return storedDateTime(QDateTime(value.toDate(), QTime(0, 0)));
+        if (isFloating(value) || isIntegral(value))
+            return storedDateTime(fromDayNumber(value.toDouble()));
+        return storedDateTime(parseDateTime(value.toString()));
+    }
+    return value;
+}
+
+QVariant DataSet::value(const QString &field) const
+{
+    const int column = m_visible.at(requireField(field));
+    if (m_current < 0)
+        return {};
+    return storedToField(column, m_rows.at(m_current).values.at(column));
+}
+
+QVariant DataSet::rowValue(int row, int field) const
+{
+    const int column = m_visible.at(field);
+    return storedToField(column, m_rows.at(row).values.at(column));
+}
+
+QString DataSet::rowText(int row, int field) const
+{
+    const int column = m_visible.at(field);
+    const QVariant held = m_rows.at(row).values.at(column);
+    if (!held.isValid())
+        return {};
+    switch (m_kinds.at(column)) {
+    case ColumnKind::Decimal:
+        if (isFloating(held))
+            return QLocale().toString(held.toDouble(), 'f', 4);
+        return formatAmount(isIntegral(held) ? held.toLongLong() : parseAmount(held.toString()));
+    case ColumnKind::DateTime: {
+        const QDateTime moment = storedToField(column, held).toDateTime();
+        if (!moment.isValid())
+            return held.toString();
+        QString shown = QLocale().toString(moment.date(), dateFormat());
+        if (moment.time() != QTime(0, 0))
+            shown += moment.time().toString(QStringLiteral(" HH:mm:ss"));
+        return shown;
+    }
+    default:
+        return held.toString();
+    }
+}
+
+QString DataSet::asString(const QString &field) const
+{
+    const int index = requireField(field);
+    return m_current < 0 ? QString() : rowText(m_current, index);
+}
+
+double DataSet::asFloat(const QString &field) const
+{
+    const int index = requireField(field);
+    const QVariant v = value(field);
+    if (!v.isValid())
+        return 0.0;
+    switch (fieldKind(index)) {
+    case ColumnKind::Decimal:
+        return currencyToDouble(asCurrency(field));
+    case ColumnKind::DateTime:
+        return v.typeId() == QMetaType::QDateTime ? dayNumber(v.toDateTime()) : dayNumber(parseDateTime(v.toString()));
+    default: {
+        bool ok = false;
+        double d = v.toDouble(&ok);
+        if (!ok)
+            d = QLocale().toDouble(v.toString().trimmed(), &ok);
+        if (!ok)
+            throw VeldoraError(QStringLiteral("«%1» не является числом").arg(v.toString()));
+        return d;
+    }
+    }
+}
+
+Currency DataSet::asCurrency(const QString &field) const
+{
+    const int index = requireField(field);
+    if (m_current < 0)
+        return 0;
+    const int column = m_visible.at(index);
+    const QVariant held = m_rows.at(m_current).values.at(column);
+    if (!held.isValid())
+        return 0;
+    if (m_kinds.at(column) == ColumnKind::Decimal && isIntegral(held))
+        return held.toLongLong();
+    if (isFloating(held))
+        return currencyFromDouble(held.toDouble());
+    if (isIntegral(held)) {
+        Currency scaled = 0;
+        if (qMulOverflow(held.toLongLong(), CurrencyScale, &scaled))
+            throw VeldoraError(QStringLiteral("Сумма %1 вне допустимого диапазона").arg(held.toString()));
+        return scaled;
+    }
+    return parseAmount(held.toString());
+}
+
+qint64 DataSet::asInteger(const QString &field) const
+{
+    const int index = requireField(field);
+    if (fieldKind(index) == ColumnKind::Decimal) {
+        const Currency amount = asCurrency(field);
+        return qint64(std::llround(currencyToDouble(amount)));
+    }
+    const QVariant v = value(field);
+    if (!v.isValid())
+        return 0;
+    bool ok = false;
+    const qint64 n = v.toString().trimmed().toLongLong(&ok);
+    if (!ok && !isIntegral(v))
+        throw VeldoraError(QStringLiteral("«%1» не является целым числом").arg(v.toString()));
+    return ok ? n : v.toLongLong();
+}
+
+QDateTime DataSet::asDateTime(const QString &field) const
+{
+    const QVariant v = value(field);
+    if (!v.isValid())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    return parseDateTime(v.toString());
+}
+
+void DataSet::setValue(const QString &field, const QVariant &value)
+{
+    const int index = requireField(field);
+    requireEditing(QStringLiteral("изменение поля «%1»").arg(field));
+    const int column = m_visible.at(index);
+    const QVariant stored = fieldToStored(column, value);
+    QVariant &held = m_rows[m_current].values[column];
+    if (held.isValid() == stored.isValid() && (!held.isValid() || (held.typeId() == stored.typeId() && held == stored)))
+        return;
+    held = stored;
+    Q_EMIT rowChanged(m_current);
+    Q_EMIT dataChange(m_columns.at(column));
+}
+
+void DataSet::setString(const QString &field, const QString &text) { setValue(field, nonNull(text)); }
+void DataSet::setFloat(const QString &field, double number) { setValue(field, number); }
+void DataSet::setInteger(const QString &field, qint64 number) { setValue(field, number); }
+void DataSet::setDateTime(const QString &field, const QDateTime &moment)
+{
+    setValue(field, moment.isValid() ? QVariant(moment) : QVariant());
+}
+
+void DataSet::setCurrency(const QString &field, Currency amount)
+{
+    const int index = requireField(field);
+    if (fieldKind(index) == ColumnKind::Decimal) {
+        // Exact: ten-thousandths go to the store as they are.
+        requireEditing(QStringLiteral("изменение поля «%1»").arg(field));
+        const int column = m_visible.at(index);
+        QVariant &held = m_rows[m_current].values[column];
+        if (held.isValid() && isIntegral(held) && held.toLongLong() == amount)
+            return;
+        held = QVariant(qint64(amount));
+        Q_EMIT rowChanged(m_current);
+        Q_EMIT dataChange(m_columns.at(column));
+        return;
+    }
+    setValue(field, currencyToDouble(amount));
+}
+
+// ---- editing -----------------------------------------------------------------------------
+
+void DataSet::insert()
+{
+    requireActive();
+    requireWritable();
+    checkBrowseMode();
+    Row row;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        row.stored.append(QVariant());
+        row.values.append(QVariant());
+    }
+    const int position = m_current < 0 ? 0 : m_current;
+    m_rows.insert(position, row);
+    m_current = position;
+    setState(State::Insert);
+    Q_EMIT rowsReset();
+    Q_EMIT dataChange(QString());
+    if (afterInsert)
+        afterInsert(*this);
+}
+
+void DataSet::edit()
+{
+    requireActive();
+    if (m_state == State::Edit || m_state == State::Insert)
+        return;
+    requireWritable();
+    if (m_rows.isEmpty()) {
+        insert();
+        return;
+    }
+    m_editBackup = m_rows.at(m_current).values;
+    setState(State::Edit);
+    Q_EMIT dataChange(QString());
+}
+
+void DataSet::post()
+{
+    requireActive();
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    writeRow();
+    m_editBackup.clear();
+    setState(State::Browse);
+    Q_EMIT rowChanged(m_current);
+    Q_EMIT dataChange(QString());
+}
+
+void DataSet::cancel()
+{
+    requireActive();
+    if (m_state == State::Insert) {
+        m_rows.removeAt(m_current);
+        if (m_current >= m_rows.size())
+            m_current = int(m_rows.size()) - 1;
+        setState(State::Browse);
+        Q_EMIT rowsReset();
+        Q_EMIT dataChange(QString());
+    } else if (m_state == State::Edit) {
+        m_rows[m_current].values = m_editBackup;
+        m_editBackup.clear();
+        setState(State::Browse);
+        Q_EMIT rowChanged(m_current);
+        Q_EMIT dataChange(QString());
+    }
+}
+
+void DataSet::deleteRow()
+{
+    requireActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_rows.isEmpty())
+        throw VeldoraError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    requireWritable();
+    if (m_state == State::Edit) {
+        m_rows[m_current].values = m_editBackup;
+        m_editBackup.clear();
+        setState(State::Browse);
+    }
+
+    const Row &row = m_rows.at(m_current);
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_table));
+    for (const QString &column : m_columns)
+        sql += QStringLiteral(" AND %1 IS ?").arg(quoted(column));
+    QSqlQuery query(m_connection->database());
+    query.prepare(sql);
+    query.addBindValue(row.rowid);
+    for (const QVariant &stored : row.stored)
+        query.addBindValue(stored);
+    if (!query.exec())
+        throw VeldoraError(QStringLiteral("Не удалось удалить запись: %1").arg(StoreConnection::errorMessage(query.lastError())));
+    if (query.numRowsAffected() == 0)
+        throw VeldoraError(QStringLiteral("Не удалось удалить запись: её уже изменили или удалили в другой копии программы. "
+                                          "Откройте список заново и повторите удаление."));
+
+    m_rows.removeAt(m_current);
+    if (m_current >= m_rows.size())
+        m_current = int(m_rows.size()) - 1;
+    Q_EMIT rowsReset();
+    Q_EMIT dataChange(QString());
+}
+
+void DataSet::writeRow()
+{
+    Row &row = m_rows[m_current];
+    QSqlQuery query(m_connection->database());
+    if (m_state == State::Insert) {
+        QStringList names, marks;
+        QVariantList values;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            if (!row.values.at(i).isValid())
+                continue; // leave it to the column's default
+            names << quoted(m_columns.at(i));
+            marks << QStringLiteral("?");
+            values << row.values.at(i);
+        }
+        const QString sql = names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(m_table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        query.prepare(sql);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            throw VeldoraError(QStringLiteral("Не удалось сохранить запись: %1").arg(StoreConnection::errorMessage(query.lastError())));
+        row.rowid = query.lastInsertId().toLongLong();
+        reread(row);
+        return;
+    }
+
+    QStringList sets;
+    QVariantList values;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const QVariant &now = row.values.at(i), &before = row.stored.at(i);
+        const bool same = now.isValid() == before.isValid() && (!now.isValid() || (now.typeId() == before.typeId() && now == before));
+        if (same)
+            continue;
+        sets << QStringLiteral("%1 = ?").arg(quoted(m_columns.at(i)));
+        values << now;
+    }
+    if (sets.isEmpty())
+        return;
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_table), sets.join(QStringLiteral(", ")));
+    for (const QString &column : m_columns)
+        sql += QStringLiteral(" AND %1 IS ?").arg(quoted(column));
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    query.addBindValue(row.rowid);
+    for (const QVariant &stored : row.stored)
+        query.addBindValue(stored);
+    if (!query.exec())
+        throw VeldoraError(QStringLiteral("Не удалось сохранить запись: %1").arg(StoreConnection::errorMessage(query.lastError())));
+    if (query.numRowsAffected() == 0)
+        throw VeldoraError(QStringLiteral("Не удалось сохранить запись: её уже изменили или удалили в другой копии программы. "
+                                          "Ваши изменения не сохранены, но не потеряны: отмените их или откройте список заново."));
+    reread(row);
+}
+
+void DataSet::reread(Row &row)
+{
+    QSqlQuery query(m_connection->database());
+    query.prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(quoted(m_table)));
+    query.addBindValue(row.rowid);
+    if (query.exec() && query.next() && query.record().count() == m_columns.size() + 1) {
+        const qint64 rowid = row.rowid;
+        row = readRow(query, 1);
+        row.rowid = rowid;
+    } else {
+        row.stored = row.values;
+    }
+}
+
+// ---- helpers -----------------------------------------------------------------------------
+
+double DataSet::dayNumber(const QDateTime &moment)
+{
+    const double days = double(dayZero.daysTo(moment.date()));
+    const double fraction = double(moment.time().msecsSinceStartOfDay()) / 86400000.0;
+    // Before day zero the fraction still counts forward from midnight.
+    return days < 0 ? days - fraction : days + fraction;
+}
+
+QDateTime DataSet::fromDayNumber(double day)
+{
+    if (!std::isfinite(day) || std::fabs(day) > 3.0e6)
+        throw VeldoraError(QStringLiteral("Номер дня %1 вне календаря").arg(day));
+    const double whole = std::trunc(day);
+    const double fraction = std::fabs(day - whole);
+    const int msecs = qBound(0, int(std::llround(fraction * 86400000.0)), 86399999);
+    return QDateTime(dayZero.addDays(qint64(whole)), QTime::fromMSecsSinceStartOfDay(msecs));
+}
+
+QString DataSet::formatAmount(Currency amount)
+{
+    const bool negative = amount < 0;
+    // Work on the magnitude as unsigned so that the smallest value has one too.
+    const quint64 magnitude = negative ? quint64(0) - quint64(amount) : quint64(amount);
+    QString text = QString::number(magnitude / quint64(CurrencyScale));
+    QString fraction = QStringLiteral("%1").arg(magnitude % quint64(CurrencyScale), 4, 10, QLatin1Char('0'));
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (!fraction.isEmpty())
+        text += QLocale().decimalPoint() + fraction;
+    return negative ? QLatin1Char('-') + text : text;
+}

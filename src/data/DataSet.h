@@ -1,0 +1,156 @@
+#pragma once
+
+#include "data/StoreConnection.h"
+#include "platform/Currency.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+
+// A query result over the store with a current row. Opening reads every row at once (a
+// static cursor); a new or changed row is written back only when it is posted, and only
+// if the row in the file still holds what was read (optimistic locking), so that a change
+// made meanwhile by another copy of the program is reported instead of overwritten.
+//
+// Fields are found by name with letter case ignored. A null value is NoValue: an invalid
+// QVariant, the empty text through asString.
+class DataSet final : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    DataSet(StoreConnection &connection, const QString &name, QObject *parent = nullptr);
+    ~DataSet() override;
+
+    // The command: a statement with "?" or ":name" placeholders. Only a plain
+    // "select * from <table> ..." can be changed; any other command is read-only.
+    void setCommandText(const QString &sql);
+    QString commandText() const { return m_command; }
+    void setParameters(const QVariantList &positional);
+    void setParameters(const QVariantMap &named);
+    // Where the data set declares its fields it exposes exactly those, in this order; an
+    // empty list exposes the columns as the command yields them.
+    void setDeclaredFields(const QStringList &fields);
+
+    // Runs right after a new row has been started (the fields of the new row are set here).
+    std::function<void(DataSet &)> afterInsert;
+
+    void open();
+    // Drops any pending change; raises no change notification.
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    // The current row, 0-based; -1 when there is none.
+    int recNo() const { return m_current; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveTo(int row);
+    // Moves to the first row whose field equals `value` (as text when `value` is text);
+    // false, and no move, when there is none.
+    bool locate(const QString &field, const QVariant &value, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+    int fieldCount() const { return int(m_visible.size()); }
+    QStringList fieldNames() const;
+    bool hasField(const QString &field) const { return fieldIndex(field) >= 0; }
+    int fieldIndex(const QString &field) const;
+    ColumnKind fieldKind(int field) const;
+
+    // The current row's fields. Reading on an empty data set gives NoValue.
+    QVariant value(const QString &field) const;
+    bool isNull(const QString &field) const { return !value(field).isValid(); }
+    QString asString(const QString &field) const;
+    double asFloat(const QString &field) const;     // a date-time: its day number
+    Currency asCurrency(const QString &field) const; // exact for money columns
+    qint64 asInteger(const QString &field) const;
+    QDateTime asDateTime(const QString &field) const;
+
+    // Writing needs the editing or inserting state. An invalid QVariant writes null.
+    void setValue(const QString &field, const QVariant &value);
+    void setString(const QString &field, const QString &text);
+    void setFloat(const QString &field, double number);
+    void setCurrency(const QString &field, Currency amount);
+    void setInteger(const QString &field, qint64 number);
+    void setDateTime(const QString &field, const QDateTime &moment);
+    void clearField(const QString &field) { setValue(field, QVariant()); }
+
+    // Any row, for grids: the value as the field reads and as it is shown.
+    QVariant rowValue(int row, int field) const;
+    QString rowText(int row, int field) const;
+
+    // Starts a new row before the current one and runs the after-insert step.
+    void insert();
+    // Starts editing the current row; on an empty data set starts a new row instead.
+    void edit();
+    void post();
+    void cancel();
+    // Deletes the current row from the table at once; the next row becomes current, the
+    // previous one when the last was deleted.
+    void deleteRow();
+
+    // Day numbers from 30 December 1899, the fraction being the time of day.
+    static double dayNumber(const QDateTime &moment);
+    static QDateTime fromDayNumber(double day);
+    // An amount as the user reads it: the user's decimal separator, no group separators,
+    // no trailing zeros.
+    static QString formatAmount(Currency amount);
+
+Q_SIGNALS:
+    // The change notification: on opening, moving, starting or cancelling a new row or an
+    // edit, posting and deleting with an empty `field`; on a field change with its name.
+    // Closing raises none.
+    void dataChange(const QString &field);
+    void stateChanged(DataSet::State state);
+    // For grids: the rows were replaced, or one value of a row changed.
+    void rowsReset();
+    void rowChanged(int row);
+
+private:
+    struct Row {
+        qint64 rowid = -1;
+        QList<QVariant> stored;  // the columns as read from the file
+        QList<QVariant> values;  // the columns as they stand now
+    };
+
+    void requireActive() const;
+    void requireEditing(const QString &operation) const;
+    void requireWritable() const;
+    int requireField(const QString &field) const;
+    void setState(State state);
+    void checkBrowseMode();
+    void setCurrent(int row);
+    QVariant storedToField(int column, const QVariant &stored) const;
+    QVariant fieldToStored(int column, const QVariant &value) const;
+    void bindParameters(class QSqlQuery &query) const;
+    Row readRow(class QSqlQuery &query, int offset) const;
+    void writeRow();
+    void reread(Row &row);
+
+    QPointer<StoreConnection> m_connection;
+    QString m_command;
+    QVariantList m_positional;
+    QVariantMap m_named;
+    QStringList m_declared;
+
+    State m_state = State::Inactive;
+    QString m_table;             // empty: read-only
+    QStringList m_columns;       // every column the command yields
+    QList<ColumnKind> m_kinds;
+    QList<int> m_visible;        // field index -> column index
+    QList<Row> m_rows;
+    int m_current = -1;
+    int m_beforeInsert = -1;
+    QList<QVariant> m_editBackup;
+};
