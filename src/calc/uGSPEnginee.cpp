@@ -152,21 +152,24 @@ void TGSPManager::setCountry(const QString &value)
     FillVersionsList();
 }
 
+QString TGSPManager::VersionEntry(const QString &mask, const GSPPlugInfo &info)
+{
+    // The order matters: a version name that itself holds "DateActEnd" has it replaced.
+    QString entry = mask;
+    entry.replace(QStringLiteral("DateActBegin"), QString::number(info.DateActBegin));
+    entry.replace(QStringLiteral("VersionInfo"), info.VersionInfo);
+    entry.replace(QStringLiteral("DateActEnd"), info.DateActEnd == GSP_DATE_ACT_UNLIMITED
+                                                    ? QStringLiteral("Не ограничено")
+                                                    : QString::number(info.DateActEnd));
+    return entry;
+}
+
 void TGSPManager::FillVersionsList()
 {
     FVersionList.clear();
     for (const TModuleItem &item : std::as_const(FListOfInfo)) {
-        if (item.Info.CountryInter != FCurrentCountry)
-            continue;
-        // The order matters: a version name that itself holds "DateActEnd" has it replaced.
-        QString entry = FVersionMask;
-        entry.replace(QStringLiteral("DateActBegin"), QString::number(item.Info.DateActBegin));
-        entry.replace(QStringLiteral("VersionInfo"), item.Info.VersionInfo);
-        entry.replace(QStringLiteral("DateActEnd"),
-                      item.Info.DateActEnd == GSP_DATE_ACT_UNLIMITED
-                          ? QStringLiteral("Не ограничено")
-                          : QString::number(item.Info.DateActEnd));
-        FVersionList.append(entry);
+        if (item.Info.CountryInter == FCurrentCountry)
+            FVersionList.append(VersionEntry(FVersionMask, item.Info));
     }
 }
 

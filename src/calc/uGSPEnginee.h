@@ -63,6 +63,9 @@ public:
     // The accepted libraries, in scan order.
     const QStringList &ModuleList() const { return FModuleList; }
     const QList<TModuleItem> &ListOfInfo() const { return FListOfInfo; }
+    // The version entry of a plug-in by `mask`: "DateActBegin", then "VersionInfo", then
+    // "DateActEnd" replaced (letter case counts), 9999 reading "Не ограничено".
+    static QString VersionEntry(const QString &mask, const GSPPlugInfo &info);
     // Whether a calculator is current.
     bool HasCalculator() const { return FCurrentIntf != nullptr; }
 

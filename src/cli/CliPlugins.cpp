@@ -1,0 +1,32 @@
+#include "calc/uGSPEnginee.h"
+#include "cli/CliRegistry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+VELDORA_CLI_COMMAND({
+    QStringLiteral("plugins"),
+    QStringLiteral("plugins [--dir ПАПКА]\n"
+                   "    модули расчета, которые примет программа, в порядке просмотра: путь, страна,\n"
+                   "    строка версии (через табуляцию); по умолчанию папка Plugins программы"),
+    [](const QStringList &args, QTextStream &out, QTextStream &err) {
+        QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Plugins/");
+        for (int i = 0; i < args.size(); ++i) {
+            if (args.at(i) == QLatin1String("--dir") && i + 1 < args.size()) {
+                folder = args.at(++i);
+            } else {
+                err << "Неизвестный аргумент: " << args.at(i)
+                    << "\nИспользование: veldora-cli plugins [--dir ПАПКА]\n";
+                return 2;
+            }
+        }
+        TGSPManager manager;
+        manager.setModulesFindPath(folder);
+        manager.FindModules();
+        for (const TModuleItem &item : manager.ListOfInfo()) {
+            out << QDir::toNativeSeparators(item.ModuleName) << '\t' << item.Info.CountryInter << '\t'
+                << TGSPManager::VersionEntry(manager.VersionMask(), item.Info) << '\n';
+        }
+        return 0;
+    },
+})
