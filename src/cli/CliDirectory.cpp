@@ -1,0 +1,67 @@
+#include "cli/CliRegistry.h"
+#include "data/DMUNIT.h"
+#include "data/DataSet.h"
+#include "data/StoreConnection.h"
+#include "platform/VeldoraError.h"
+
+namespace {
+
+// One line per row: tabs and line breaks inside a value would break the columns, so they
+// are written as \t, \n and \r (and the backslash as \\).
+QString escaped(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    return text;
+}
+
+int listDirectory(const QString &file, int kind, QTextStream &out)
+{
+    StoreConnection connection;
+    connection.open(file);
+    DataSet list(connection, QStringLiteral("ADODataSet4"));
+    list.setCommandText(QStringLiteral("select * from Rekvizits where RCV_types=?"));
+    list.setParameters(QVariantList{kind});
+    list.setDeclaredFields(TDM::directoryFields());
+    list.open();
+    for (int row = 0; row < list.recordCount(); ++row) {
+        QStringList cells;
+        for (int field = 0; field < list.fieldCount(); ++field) {
+            if (list.fieldKind(field) == ColumnKind::DateTime) {
+                const QVariant value = list.rowValue(row, field);
+                cells << (value.typeId() == QMetaType::QDateTime ? value.toDateTime().toString(Qt::ISODate)
+                                                                  : value.toString());
+            } else {
+                cells << escaped(list.rowText(row, field));
+            }
+        }
+        out << cells.join(QLatin1Char('\t')) << '\n';
+    }
+    return 0;
+}
+
+} // namespace
+
+VELDORA_CLI_COMMAND({
+    QStringLiteral("directory"),
+    QStringLiteral("directory list ФАЙЛ_БАЗЫ --kind 0|1\n"
+                   "    записи справочника реквизитов: 0 получатели, 1 плательщики; по строке на запись,\n"
+                   "    столбцы через табуляцию в порядке списка справочника"),
+    [](const QStringList &args, QTextStream &out, QTextStream &err) {
+        bool ok = false;
+        const int kind = args.size() == 4 ? args.at(3).toInt(&ok) : -1;
+        if (args.size() != 4 || args.at(0) != QLatin1String("list") || args.at(2) != QLatin1String("--kind") || !ok
+            || (kind != 0 && kind != 1)) {
+            err << "использование: veldora-cli directory list ФАЙЛ_БАЗЫ --kind 0|1\n";
+            return 2;
+        }
+        try {
+            return listDirectory(args.at(1), kind, out);
+        } catch (const VeldoraError &error) {
+            err << error.message() << '\n';
+            return 1;
+        }
+    },
+})
