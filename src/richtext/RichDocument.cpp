@@ -1,0 +1,250 @@
+#include "richtext/RichDocument.h"
+
+#include "platform/VeldoraError.h"
+#include "richtext/LayoutUnits.h"
+#include "richtext/PagePainter.h"
+#include "richtext/RtfReader.h"
+#include "richtext/TextProperties.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+struct RichDocument::Parts {
+    RtfContent content;
+};
+
+namespace {
+
+void appendBlockText(const QTextBlock &block, QString &out)
+{
+    if (block.blockFormat().boolProperty(TextProperties::Filler))
+        return;
+    QString text = block.text();
+    text.remove(QChar::ObjectReplacementCharacter);
+    out += text;
+}
+
+void appendFrameText(QTextFrame *frame, QString &out, bool flat);
+
+void appendTableText(QTextTable *table, QString &out, bool flat)
+{
+    for (int r = 0; r < table->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue; // covered by a merged cell
+            QString text;
+            for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+                QString part;
+                if (QTextFrame *child = it.currentFrame())
+                    appendFrameText(child, part, true);
+                else
+                    appendBlockText(it.currentBlock(), part);
+                part = part.trimmed();
+                if (part.isEmpty())
+                    continue;
+                if (!text.isEmpty())
+                    text += QLatin1Char(' ');
+                text += part;
+            }
+            text.replace(QChar::LineSeparator, QLatin1Char(' '));
+            text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+            cells.append(text);
+        }
+        if (flat) {
+            out += cells.join(QLatin1Char(' '));
+            out += QLatin1Char(' ');
+        } else {
+            out += cells.join(QLatin1Char('\t'));
+            out += QLatin1Char('\n');
+        }
+    }
+}
+
+void appendFrameText(QTextFrame *frame, QString &out, bool flat)
+{
+    if (auto *table = qobject_cast<QTextTable *>(frame)) {
+        appendTableText(table, out, flat);
+        return;
+    }
+    for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *child = it.currentFrame()) {
+            appendFrameText(child, out, flat);
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        if (block.blockFormat().boolProperty(TextProperties::Filler))
+            continue;
+        QString line;
+        appendBlockText(block, line);
+        if (flat) {
+            out += line;
+            out += QLatin1Char(' ');
+        } else {
+            line.replace(QChar::LineSeparator, QLatin1Char('\n'));
+            out += line;
+            out += QLatin1Char('\n');
+        }
+    }
+}
+
+bool isProtected(QTextDocument *document, int start, int end)
+{
+    QTextCursor probe(document);
+    for (int p = start; p < end; ++p) {
+        probe.setPosition(p + 1);
+        if (probe.charFormat().boolProperty(TextProperties::Protected))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+RichDocument::RichDocument(QObject *parent)
+    : QObject(parent), m_parts(std::make_unique<Parts>())
+{
+    // An empty A4 page until something is loaded.
+    loadRtf(QByteArrayLiteral("{\\rtf1\\ansi\\paperw11906\\paperh16838\\par}"));
+}
+
+RichDocument::~RichDocument() = default;
+
+void RichDocument::loadRtfFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VeldoraError(tr("Не удалось открыть файл «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw VeldoraError(tr("Не удалось прочитать файл «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (!RtfReader::looksLikeRtf(bytes))
+        throw VeldoraError(tr("Файл «%1» не является документом RTF.").arg(QDir::toNativeSeparators(path)));
+    loadRtf(bytes);
+}
+
+void RichDocument::loadRtf(const QByteArray &rtf)
+{
+    RtfContent content = RtfReader::read(rtf); // throws before anything changes
+    const bool pageChanged = !(content.pageSetup == m_pageSetup);
+    m_parts->content = std::move(content);
+    m_pageSetup = m_parts->content.pageSetup;
+    applyPageSetup();
+    Q_EMIT contentChanged();
+    if (pageChanged)
+        Q_EMIT pageSetupChanged();
+}
+
+int RichDocument::replaceAll(const QString &find, const QString &replace)
+{
+    if (find.isEmpty())
+        return 0;
+    QTextDocument *document = body();
+    int count = 0;
+    int from = 0;
+    for (;;) {
+        QTextCursor match = document->find(find, from);
+        if (match.isNull())
+            break;
+        const int start = match.selectionStart();
+        const int end = match.selectionEnd();
+        if (isProtected(document, start, end)) {
+            from = start + 1;
+            continue;
+        }
+        QTextCursor first(document);
+        first.setPosition(start + 1);
+        const QTextCharFormat format = first.charFormat();
+        if (replace.isEmpty())
+            match.removeSelectedText();
+        else
+            match.insertText(replace, format);
+        from = start + int(replace.size());
+        ++count;
+    }
+    if (count > 0)
+        Q_EMIT contentChanged();
+    return count;
+}
+
+QString RichDocument::plainText() const
+{
+    QString out;
+    appendFrameText(body()->rootFrame(), out, false);
+    return out;
+}
+
+QTextDocument *RichDocument::body() const
+{
+    return m_parts->content.body.get();
+}
+
+QTextDocument *RichDocument::header() const
+{
+    return m_parts->content.header.get();
+}
+
+QTextDocument *RichDocument::footer() const
+{
+    return m_parts->content.footer.get();
+}
+
+const PageSetup &RichDocument::pageSetup() const
+{
+    return m_pageSetup;
+}
+
+void RichDocument::setPageSetup(const PageSetup &setup)
+{
+    PageSetup normalized = setup;
+    normalized.normalize();
+    if (normalized == m_pageSetup)
+        return;
+    m_pageSetup = normalized;
+    applyPageSetup();
+    Q_EMIT pageSetupChanged();
+}
+
+void RichDocument::applyPageSetup()
+{
+    const QSizeF text(m_pageSetup.textWidth(), m_pageSetup.textHeight());
+    body()->setPageSize(text);
+    header()->setTextWidth(text.width());
+    footer()->setTextWidth(text.width());
+}
+
+int RichDocument::pageCount() const
+{
+    return std::max(1, body()->pageCount());
+}
+
+void RichDocument::paintPage(QPainter &painter, int pageIndex, const QRectF &clip, int selectionStart,
+                             int selectionEnd) const
+{
+    PagePainter(*this).paintPage(painter, pageIndex, clip, selectionStart, selectionEnd);
+}
+
+void RichDocument::print(QPrinter &printer) const
+{
+    PagePainter(*this).print(printer);
+}
+
+void RichDocument::exportPdf(const QString &path) const
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setCreator(QCoreApplication::applicationName());
+    PagePainter(*this).print(printer);
+    if (!QFileInfo::exists(path))
+        throw VeldoraError(tr("Не удалось записать файл «%1».").arg(QDir::toNativeSeparators(path)));
+}

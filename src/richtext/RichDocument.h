@@ -1,0 +1,84 @@
+#pragma once
+
+#include "richtext/PageSetup.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QImage;
+class QPainter;
+class QPrinter;
+class QTextDocument;
+class QRectF;
+
+// A paged rich-text document without a window: the body, a header and a footer, each a
+// QTextDocument laid out in twips at the text width of the page, and the page set-up. The view
+// shows it; the fill, printing, PDF export and the command line use it directly.
+//
+// Every operation that fails throws VeldoraError with a message for the user.
+class RichDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Text that an RTF file marked protected carries this character property; replaceAll
+    // leaves it alone.
+    static constexpr int ProtectedProperty = 0x100000 + 1; // QTextFormat::UserProperty + 1
+
+    explicit RichDocument(QObject *parent = nullptr);
+    ~RichDocument() override;
+
+    // Reads an RTF file and replaces the whole content with it. When the file cannot be read
+    // or is no RTF, throws an error naming the file and keeps the present content.
+    void loadRtfFile(const QString &path);
+    // The same for RTF bytes already in memory.
+    void loadRtf(const QByteArray &rtf);
+
+    // Replaces every occurrence of `find` in the body (table cells included; header and footer
+    // not searched) by `replace`: letter case ignored, no word boundaries, the inserted text
+    // takes the character format of the first character it replaces, protected text left
+    // unchanged, the search goes on behind the inserted text. Returns the number of
+    // replacements.
+    int replaceAll(const QString &find, const QString &replace);
+
+    // The plain text of the body: paragraphs one per line, table cells separated by a tab,
+    // one table row per line.
+    QString plainText() const;
+
+    QTextDocument *body() const;
+    QTextDocument *header() const; // empty when the file has none
+    QTextDocument *footer() const;
+
+    const PageSetup &pageSetup() const;
+    void setPageSetup(const PageSetup &setup);
+
+    int pageCount() const;
+
+    // Paints page `pageIndex` (0-based) with its header and footer. The painter's coordinates
+    // are twips with the paper's top left corner at the origin; `clip` (twips, page
+    // coordinates) limits the work when not empty. `selectionStart`/`selectionEnd` mark a
+    // body selection to highlight (equal: none).
+    void paintPage(QPainter &painter, int pageIndex, const QRectF &clip, int selectionStart = 0,
+                   int selectionEnd = 0) const;
+
+    // Prints the pages that `printer` asks for (all, or its page range), with its copies and
+    // collation. The printer's paper follows the document's page set-up.
+    void print(QPrinter &printer) const;
+    // Writes the document as PDF, page for page as print() would print it.
+    void exportPdf(const QString &path) const;
+
+Q_SIGNALS:
+    // The content was replaced or changed (load, replaceAll with at least one replacement).
+    void contentChanged();
+    // Paper size, orientation or margins changed, so the pages were laid out again.
+    void pageSetupChanged();
+
+private:
+    void applyPageSetup();
+
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+    PageSetup m_pageSetup;
+};

@@ -1,0 +1,486 @@
+#include "richtext/RtfDocumentBuilder.h"
+
+#include "richtext/LayoutUnits.h"
+#include "richtext/TextProperties.h"
+
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+qreal px(qreal twips)
+{
+    return LayoutUnits::formatLength(twips);
+}
+
+QTextFrameFormat::BorderStyle borderStyle(int style)
+{
+    switch (style) {
+    case 1: return QTextFrameFormat::BorderStyle_Double;
+    case 2: return QTextFrameFormat::BorderStyle_Dotted;
+    case 3: return QTextFrameFormat::BorderStyle_Dashed;
+    default: return QTextFrameFormat::BorderStyle_Solid;
+    }
+}
+
+// A picture the program cannot draw is shown as an empty frame of its size.
+QImage emptyFrame(int widthTwips, int heightTwips)
+{
+    const int w = std::clamp(widthTwips / 15, 2, 512);
+    const int h = std::clamp(heightTwips / 15, 2, 512);
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawRect(0, 0, w - 1, h - 1);
+    return image;
+}
+
+} // namespace
+
+size_t RtfDocumentBuilder::StateHash::operator()(const rtf::CharState &s) const noexcept
+{
+    size_t h = size_t(s.font) * 31u + size_t(s.size);
+    h = h * 31u + size_t(s.fg) * 7u + size_t(s.bg);
+    const unsigned flags = unsigned(s.bold) | unsigned(s.italic) << 1 | unsigned(s.underline) << 2
+                           | unsigned(s.strike) << 3 | unsigned(s.caps) << 4 | unsigned(s.smallCaps) << 5
+                           | unsigned(s.hidden) << 6 | unsigned(s.isProtected) << 7
+                           | unsigned(s.vpos) << 8;
+    return h * 1031u + flags;
+}
+
+RtfDocumentBuilder::RtfDocumentBuilder(const rtf::Model &model, int textWidth)
+    : m_model(model), m_textWidth(textWidth)
+{
+}
+
+void RtfDocumentBuilder::build(QTextDocument &document, const std::vector<rtf::Block> &blocks)
+{
+    m_document = &document;
+    const rtf::Font font = m_model.fonts.value(m_model.defaultFont);
+    QFont defaultFont(font.name.isEmpty() ? QStringLiteral("Times New Roman") : font.name);
+    defaultFont.setPointSizeF(12);
+    document.setDefaultFont(defaultFont);
+    QTextOption option = document.defaultTextOption();
+    option.setTabStopDistance(px(m_model.defaultTab));
+    document.setDefaultTextOption(option);
+
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    writeBlocks(cursor, blocks);
+    cursor.endEditBlock();
+}
+
+void RtfDocumentBuilder::writeBlocks(QTextCursor &cursor, const std::vector<rtf::Block> &blocks)
+{
+    // The cursor stands in an empty block nobody wrote to yet ("fresh").
+    bool fresh = true;
+    bool lastWasTable = false;
+    for (const rtf::Block &block : blocks) {
+        if (block.table) {
+            if (fresh)
+                markFiller(cursor);
+            writeTable(cursor, *block.table);
+            fresh = true;
+            lastWasTable = true;
+        } else {
+            writeParagraph(cursor, block.paragraph, fresh);
+            fresh = false;
+            lastWasTable = false;
+        }
+    }
+    if (lastWasTable)
+        markFiller(cursor);
+}
+
+void RtfDocumentBuilder::markFiller(QTextCursor &cursor)
+{
+    QTextBlockFormat format;
+    format.setProperty(TextProperties::Filler, true);
+    format.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    QTextCharFormat chars;
+    chars.setFontPointSize(1);
+    cursor.setBlockFormat(format);
+    cursor.mergeBlockCharFormat(chars);
+}
+
+void RtfDocumentBuilder::writeParagraph(QTextCursor &cursor, const rtf::Paragraph &paragraph, bool fresh)
+{
+    const QTextBlockFormat format = blockFormat(paragraph.format);
+    const QTextCharFormat endFormat = charFormat(paragraph.endFormat);
+    if (fresh) {
+        // Merge, not set: the first block of a table cell carries the cell's format (its
+        // spans among it) in its character format.
+        cursor.setBlockFormat(format);
+        cursor.mergeBlockCharFormat(endFormat);
+    } else {
+        cursor.insertBlock(format, endFormat);
+    }
+    for (const rtf::Run &run : paragraph.runs) {
+        if (run.image >= 0 && size_t(run.image) < m_model.pictures.size()) {
+            const rtf::Picture &picture = m_model.pictures[size_t(run.image)];
+            const QString name = QStringLiteral("rtfpict:%1").arg(run.image);
+            const QUrl url(name);
+            if (!m_document->resource(QTextDocument::ImageResource, url).isValid())
+                m_document->addResource(QTextDocument::ImageResource, url,
+                                        picture.image.isNull() ? emptyFrame(picture.width, picture.height)
+                                                               : picture.image);
+            QTextImageFormat image;
+            image.merge(charFormat(run.format));
+            image.setName(name);
+            image.setWidth(px(picture.width));
+            image.setHeight(px(picture.height));
+            cursor.insertImage(image);
+        } else if (!run.text.isEmpty()) {
+            cursor.insertText(run.text, charFormat(run.format));
+        }
+    }
+}
+
+std::vector<int> RtfDocumentBuilder::rowEdges(const rtf::Row &row) const
+{
+    // Edges of the row's cells: its left edge, then each cell's right edge, each at least a
+    // little right of the one before so that no cell has zero width.
+    std::vector<int> edges;
+    const size_t count = row.cells.size();
+    edges.reserve(count + 1);
+    int left = row.def.left;
+    edges.push_back(left);
+    const int fallback = count ? std::max(m_textWidth / int(count), 360) : 1440;
+    for (size_t i = 0; i < count; ++i) {
+        int right = i < row.def.cells.size() ? row.def.cells[i].right : edges.back() + fallback;
+        right = std::max(right, edges.back() + 30);
+        edges.push_back(right);
+    }
+    return edges;
+}
+
+void RtfDocumentBuilder::writeTable(QTextCursor &cursor, const rtf::Table &table)
+{
+    size_t begin = 0;
+    const size_t rows = table.rows.size();
+    while (begin < rows) {
+        std::vector<int> grid;
+        size_t end = begin;
+        while (end < rows) {
+            std::vector<int> edges = rowEdges(table.rows[end]);
+            std::vector<int> merged;
+            std::merge(grid.begin(), grid.end(), edges.begin(), edges.end(), std::back_inserter(merged));
+            merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+            // A row that would make the grid too wide starts a table of its own.
+            if (end > begin && int(merged.size()) > MaxGridColumns + 1)
+                break;
+            grid = std::move(merged);
+            ++end;
+        }
+        if (int(grid.size()) > MaxGridColumns + 1)
+            grid.resize(size_t(MaxGridColumns + 1));
+        const qint64 cells = qint64(end - begin) * qint64(grid.size() - 1);
+        if (m_cells + cells > MaxCells || m_depth >= 16)
+            writeRowsAsText(cursor, table, begin, end);
+        else
+            writeTableRows(cursor, table, begin, end, grid);
+        m_cells += int(std::min<qint64>(cells, MaxCells));
+        begin = end;
+    }
+}
+
+void RtfDocumentBuilder::writeRowsAsText(QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end)
+{
+    for (size_t r = begin; r < end; ++r) {
+        const rtf::Row &row = table.rows[r];
+        rtf::Paragraph line;
+        for (size_t c = 0; c < row.cells.size(); ++c) {
+            if (c > 0)
+                line.runs.push_back(rtf::Run{QStringLiteral("\t"), rtf::CharState(), -1});
+            for (const rtf::Block &block : row.cells[c].blocks) {
+                if (block.table)
+                    continue;
+                for (const rtf::Run &run : block.paragraph.runs) {
+                    if (run.image < 0)
+                        line.runs.push_back(run);
+                }
+            }
+        }
+        writeParagraph(cursor, line, false);
+    }
+    cursor.insertBlock();
+}
+
+void RtfDocumentBuilder::writeTableRows(QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end,
+                                        const std::vector<int> &grid)
+{
+    struct Placed {
+        int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+        const rtf::CellDef *def = nullptr;
+        const rtf::RowDef *rowDef = nullptr;
+        bool firstInRow = false, lastInRow = false;
+        std::vector<const rtf::Cell *> contents;
+    };
+    const int columns = int(grid.size()) - 1;
+    const int rows = int(end - begin);
+    auto columnOf = [&grid, columns](int edge) {
+        const auto it = std::lower_bound(grid.begin(), grid.end(), edge);
+        return std::clamp(int(it - grid.begin()), 0, columns);
+    };
+
+    std::vector<Placed> placed;
+    // Vertical merges: the cell that a \clvmrg below continues, by its first grid column.
+    std::vector<int> openVertical(size_t(columns), -1);
+    for (int r = 0; r < rows; ++r) {
+        const rtf::Row &row = table.rows[begin + size_t(r)];
+        const std::vector<int> edges = rowEdges(row);
+        int previous = -1;
+        std::vector<int> continued(size_t(columns), -1);
+        for (size_t i = 0; i < row.cells.size(); ++i) {
+            const int from = columnOf(edges[i]);
+            const int to = std::max(from + 1, columnOf(edges[i + 1]));
+            if (from >= columns)
+                break;
+            static const rtf::CellDef noDef;
+            const rtf::CellDef *def = i < row.def.cells.size() ? &row.def.cells[i] : &noDef;
+            if (def->merged && previous >= 0) {
+                Placed &left = placed[size_t(previous)];
+                left.columnSpan = std::min(to, columns) - left.column;
+                left.contents.push_back(&row.cells[i]);
+                continue;
+            }
+            if (def->vMerged && openVertical[size_t(from)] >= 0) {
+                Placed &above = placed[size_t(openVertical[size_t(from)])];
+                if (above.row + above.rowSpan == r) {
+                    above.rowSpan += 1;
+                    above.contents.push_back(&row.cells[i]);
+                    continued[size_t(from)] = openVertical[size_t(from)];
+                    continue;
+                }
+            }
+            Placed cell;
+            cell.row = r;
+            cell.column = from;
+            cell.columnSpan = std::min(to, columns) - from;
+            cell.def = def;
+            cell.rowDef = &row.def;
+            cell.contents.push_back(&row.cells[i]);
+            placed.push_back(std::move(cell));
+            previous = int(placed.size()) - 1;
+            if (def->vMergeFirst)
+                continued[size_t(from)] = previous;
+        }
+        for (int c = 0; c < columns; ++c)
+            openVertical[size_t(c)] = continued[size_t(c)];
+        // Which cells stand at the row's outer edges, for the table's own borders.
+        int firstIndex = -1, lastIndex = -1;
+        for (size_t k = 0; k < placed.size(); ++k) {
+            if (placed[k].row != r)
+                continue;
+            if (firstIndex < 0)
+                firstIndex = int(k);
+            lastIndex = int(k);
+        }
+        if (firstIndex >= 0) {
+            placed[size_t(firstIndex)].firstInRow = true;
+            placed[size_t(lastIndex)].lastInRow = true;
+        }
+    }
+
+    const rtf::RowDef &firstDef = table.rows[begin].def;
+    QTextTableFormat format;
+    format.setBorderCollapse(true);
+    format.setBorder(0);
+    format.setCellSpacing(0);
+    format.setCellPadding(0);
+    format.setMargin(0);
+    format.setAlignment(firstDef.align == 1 ? Qt::AlignHCenter : firstDef.align == 2 ? Qt::AlignRight : Qt::AlignLeft);
+    if (firstDef.align == 0 && grid.front() > 0)
+        format.setLeftMargin(px(grid.front()));
+    QList<QTextLength> widths;
+    for (int c = 0; c < columns; ++c)
+        widths.append(QTextLength(QTextLength::FixedLength, px(grid[size_t(c) + 1] - grid[size_t(c)])));
+    format.setColumnWidthConstraints(widths);
+
+    QTextTable *qtable = cursor.insertTable(rows, columns, format);
+    for (const Placed &cell : placed) {
+        if (cell.rowSpan > 1 || cell.columnSpan > 1)
+            qtable->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
+    }
+    ++m_depth;
+    for (const Placed &cell : placed) {
+        QTextTableCell qcell = qtable->cellAt(cell.row, cell.column);
+        QTextCursor inner = qcell.firstCursorPosition();
+        bool first = true;
+        for (const rtf::Cell *content : cell.contents) {
+            // Merged-away cells usually hold one empty paragraph; skip those.
+            const bool empty = content->blocks.size() == 1 && !content->blocks.front().table
+                               && content->blocks.front().paragraph.runs.empty();
+            if (!first && empty)
+                continue;
+            if (!first)
+                inner.insertBlock();
+            writeBlocks(inner, content->blocks);
+            first = false;
+        }
+        // The cell's format lives on the character format of its first block, which the
+        // content just set: keep that and add the cell's own properties.
+        qcell = qtable->cellAt(cell.row, cell.column);
+        QTextTableCellFormat cellFormat = qcell.firstCursorPosition().blockCharFormat().toTableCellFormat();
+        const rtf::RowDef &rowDef = *cell.rowDef;
+        const bool topRow = cell.row == 0;
+        const bool bottomRow = cell.row + cell.rowSpan == rows;
+        auto side = [&](int s) -> rtf::Border {
+            if (cell.def->borders[s].set)
+                return cell.def->borders[s];
+            switch (s) {
+            case rtf::Top: return rowDef.borders[topRow ? rtf::Top : rtf::InnerH];
+            case rtf::Bottom: return rowDef.borders[bottomRow ? rtf::Bottom : rtf::InnerH];
+            case rtf::Left: return rowDef.borders[cell.firstInRow ? rtf::Left : rtf::InnerV];
+            default: return rowDef.borders[cell.lastInRow ? rtf::Right : rtf::InnerV];
+            }
+        };
+        const rtf::Border top = side(rtf::Top), left = side(rtf::Left), bottom = side(rtf::Bottom),
+                          right = side(rtf::Right);
+        auto brush = [this](const rtf::Border &b) {
+            const QColor c = color(b.color);
+            return QBrush(c.isValid() ? c : QColor(Qt::black));
+        };
+        cellFormat.setTopBorder(top.set ? px(top.width) : 0);
+        cellFormat.setLeftBorder(left.set ? px(left.width) : 0);
+        cellFormat.setBottomBorder(bottom.set ? px(bottom.width) : 0);
+        cellFormat.setRightBorder(right.set ? px(right.width) : 0);
+        cellFormat.setTopBorderStyle(borderStyle(top.style));
+        cellFormat.setLeftBorderStyle(borderStyle(left.style));
+        cellFormat.setBottomBorderStyle(borderStyle(bottom.style));
+        cellFormat.setRightBorderStyle(borderStyle(right.style));
+        cellFormat.setTopBorderBrush(brush(top));
+        cellFormat.setLeftBorderBrush(brush(left));
+        cellFormat.setBottomBorderBrush(brush(bottom));
+        cellFormat.setRightBorderBrush(brush(right));
+        cellFormat.setLeftPadding(px(rowDef.gap));
+        cellFormat.setRightPadding(px(rowDef.gap));
+        cellFormat.setTopPadding(0);
+        cellFormat.setBottomPadding(0);
+        QColor shade = color(cell.def->shading);
+        if (!shade.isValid() && cell.def->shadingPercent > 0) {
+            const int level = 255 - cell.def->shadingPercent * 255 / 10000;
+            shade = QColor(level, level, level);
+        }
+        if (shade.isValid())
+            cellFormat.setBackground(shade);
+        if (cell.def->vAlign == 1)
+            cellFormat.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        else if (cell.def->vAlign == 2)
+            cellFormat.setVerticalAlignment(QTextCharFormat::AlignBottom);
+        cellFormat.setTableCellRowSpan(cell.rowSpan);
+        cellFormat.setTableCellColumnSpan(cell.columnSpan);
+        qcell.setFormat(cellFormat);
+
+        if (rowDef.height != 0) {
+            // The row's height: at least that of the first line of each of its cells.
+            QTextCursor head = qcell.firstCursorPosition();
+            QTextBlockFormat f = head.blockFormat();
+            if (f.lineHeightType() == QTextBlockFormat::SingleHeight)
+                f.setLineHeight(px(std::abs(rowDef.height)), QTextBlockFormat::MinimumHeight);
+            head.setBlockFormat(f);
+        }
+    }
+    --m_depth;
+    cursor.setPosition(qtable->lastPosition() + 1);
+}
+
+QTextCharFormat RtfDocumentBuilder::charFormat(const rtf::CharState &state)
+{
+    auto it = m_formats.find(state);
+    if (it != m_formats.end())
+        return it->second;
+    QTextCharFormat f;
+    const auto font = m_model.fonts.constFind(state.font < 0 ? m_model.defaultFont : state.font);
+    if (font != m_model.fonts.constEnd() && !font->name.isEmpty()) {
+        f.setFontFamilies(QStringList{font->name});
+        static const QFont::StyleHint hints[] = {QFont::AnyStyle, QFont::Serif, QFont::SansSerif,
+                                                 QFont::Monospace, QFont::Cursive, QFont::Decorative};
+        f.setFontStyleHint(hints[std::clamp(font->family, 0, 5)]);
+    }
+    f.setFontPointSize(state.size / 2.0);
+    if (state.bold)
+        f.setFontWeight(QFont::Bold);
+    if (state.italic)
+        f.setFontItalic(true);
+    if (state.underline)
+        f.setFontUnderline(true);
+    if (state.strike)
+        f.setFontStrikeOut(true);
+    if (state.caps)
+        f.setFontCapitalization(QFont::AllUppercase);
+    else if (state.smallCaps)
+        f.setFontCapitalization(QFont::SmallCaps);
+    if (state.vpos == 1)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (state.vpos == 2)
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    const QColor fg = color(state.fg);
+    if (fg.isValid())
+        f.setForeground(fg);
+    const QColor bg = color(state.bg);
+    if (bg.isValid())
+        f.setBackground(bg);
+    if (state.isProtected)
+        f.setProperty(TextProperties::Protected, true);
+    m_formats.emplace(state, f);
+    return f;
+}
+
+QTextBlockFormat RtfDocumentBuilder::blockFormat(const rtf::ParaState &state) const
+{
+    QTextBlockFormat f;
+    static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+    f.setAlignment(aligns[std::clamp(state.align, 0, 3)]);
+    if (state.leftIndent)
+        f.setLeftMargin(px(state.leftIndent));
+    if (state.rightIndent)
+        f.setRightMargin(px(state.rightIndent));
+    if (state.firstIndent)
+        f.setTextIndent(px(state.firstIndent));
+    if (state.spaceBefore)
+        f.setTopMargin(px(state.spaceBefore));
+    if (state.spaceAfter)
+        f.setBottomMargin(px(state.spaceAfter));
+    if (state.lineSpacing > 0 && state.lineMultiple)
+        f.setLineHeight(state.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+    else if (state.lineSpacing > 0)
+        f.setLineHeight(px(state.lineSpacing), QTextBlockFormat::MinimumHeight);
+    else if (state.lineSpacing < 0)
+        f.setLineHeight(px(-state.lineSpacing), QTextBlockFormat::FixedHeight);
+    if (state.pageBreakBefore)
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (state.keepTogether)
+        f.setNonBreakableLines(true);
+    if (state.keepNext)
+        f.setProperty(TextProperties::KeepWithNext, true);
+    const QColor shade = color(state.shading);
+    if (shade.isValid())
+        f.setBackground(shade);
+    if (!state.tabs.empty()) {
+        QList<QTextOption::Tab> tabs;
+        for (const rtf::TabStop &tab : state.tabs) {
+            static const QTextOption::TabType types[] = {QTextOption::LeftTab, QTextOption::CenterTab,
+                                                         QTextOption::RightTab, QTextOption::DelimiterTab};
+            tabs.append(QTextOption::Tab(px(tab.position), types[std::clamp(int(tab.kind), 0, 3)],
+                                         tab.kind == 3 ? QChar(u',') : QChar()));
+        }
+        std::sort(tabs.begin(), tabs.end(),
+                  [](const QTextOption::Tab &a, const QTextOption::Tab &b) { return a.position < b.position; });
+        f.setTabPositions(tabs);
+    }
+    return f;
+}
+
+QColor RtfDocumentBuilder::color(int index) const
+{
+    if (index < 0 || size_t(index) >= m_model.colors.size())
+        return QColor();
+    return m_model.colors[size_t(index)];
+}

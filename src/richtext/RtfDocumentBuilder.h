@@ -1,0 +1,52 @@
+#pragma once
+
+#include "richtext/RtfModel.h"
+
+#include <QTextCharFormat>
+
+#include <unordered_map>
+
+class QTextCursor;
+class QTextDocument;
+
+// Writes what the RTF reader collected into a QTextDocument. A table's grid is the union of
+// the cell edges of all its rows, and each cell spans the grid columns it covers, since RTF
+// rows carry their own edges and QTextTable has one grid.
+class RtfDocumentBuilder
+{
+public:
+    RtfDocumentBuilder(const rtf::Model &model, int textWidth);
+
+    // Fills `document` (empty, laid out on LayoutUnits::device()) with `blocks`.
+    void build(QTextDocument &document, const std::vector<rtf::Block> &blocks);
+
+    static constexpr int MaxGridColumns = 64;
+    // Table cells in one document: beyond this, rows become lines of tab-separated text so
+    // that a hostile file cannot make the layout explode.
+    static constexpr int MaxCells = 200000;
+
+private:
+    void writeBlocks(QTextCursor &cursor, const std::vector<rtf::Block> &blocks);
+    void writeParagraph(QTextCursor &cursor, const rtf::Paragraph &paragraph, bool fresh);
+    void writeTable(QTextCursor &cursor, const rtf::Table &table);
+    void writeTableRows(QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end,
+                        const std::vector<int> &grid);
+    void writeRowsAsText(QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end);
+    void markFiller(QTextCursor &cursor);
+    std::vector<int> rowEdges(const rtf::Row &row) const;
+
+    QTextCharFormat charFormat(const rtf::CharState &state);
+    QTextBlockFormat blockFormat(const rtf::ParaState &state) const;
+    QColor color(int index) const;
+
+    struct StateHash {
+        size_t operator()(const rtf::CharState &s) const noexcept;
+    };
+
+    const rtf::Model &m_model;
+    int m_textWidth;
+    QTextDocument *m_document = nullptr;
+    std::unordered_map<rtf::CharState, QTextCharFormat, StateHash> m_formats;
+    int m_cells = 0;
+    int m_depth = 0;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QTextFormat>
+
+// Properties of our own that the reader puts on text formats.
+namespace TextProperties {
+
+// Character property: the text was marked protected in the file; replace-all leaves it alone.
+constexpr int Protected = QTextFormat::UserProperty + 1;
+// Block property: an empty block that Qt needs before or after a table and the file did not
+// have; it is drawn tiny and left out of the plain text.
+constexpr int Filler = QTextFormat::UserProperty + 2;
+// Block property: the paragraph should stay on the page of the next one.
+constexpr int KeepWithNext = QTextFormat::UserProperty + 3;
+
+} // namespace TextProperties
