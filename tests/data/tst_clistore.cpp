@@ -1,0 +1,114 @@
+// veldora-cli db and directory, and the seed database the build puts beside the program.
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-cli"), args);
+    if (!process.waitForFinished(120000))
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+class TestCliStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void seedDatabaseLiesBesideProgram();
+    void createThenListRecipients();
+    void failures_data();
+    void failures();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestCliStore::seedDatabaseLiesBesideProgram()
+{
+    const QString seed = QStringLiteral(VELDORA_PROGRAM_DIR "/gsp_ru.mdb");
+    QVERIFY2(QFileInfo(seed).isFile(), "the build makes the seed database");
+    const Run run = cli({QStringLiteral("directory"), QStringLiteral("list"), seed, QStringLiteral("--kind"), QStringLiteral("0")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out.count(QLatin1Char('\n')), 3);
+}
+
+void TestCliStore::createThenListRecipients()
+{
+    const QString path = m_dir.filePath(QStringLiteral("new.mdb"));
+    Run run = cli({QStringLiteral("db"), QStringLiteral("create"), path});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFileInfo(path).isFile());
+
+    run = cli({QStringLiteral("directory"), QStringLiteral("list"), path, QStringLiteral("--kind"), QStringLiteral("0")});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    // The directory list's nineteen columns, in its order: guid, RCV_type, RCV_name, ...
+    const QStringList first = lines.first().split(QLatin1Char('\t'));
+    QCOMPARE(first.size(), 19);
+    QCOMPARE(first.at(0).size(), 38);
+    QCOMPARE(first.at(2), QStringLiteral("Суды общей юрисдикции и мировые судьи"));
+    QCOMPARE(first.at(4), QStringLiteral("7727406020"));
+    QCOMPARE(first.at(6), QStringLiteral("2025-12-05T00:00:00"));
+    QCOMPARE(first.at(17), QStringLiteral("0"));
+    QCOMPARE(lines.at(1).split(QLatin1Char('\t')).at(13), QStringLiteral("18210801000011050110"));
+
+    run = cli({QStringLiteral("directory"), QStringLiteral("list"), path, QStringLiteral("--kind"), QStringLiteral("1")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QString());
+}
+
+void TestCliStore::failures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    const QString missing = m_dir.filePath(QStringLiteral("missing.mdb"));
+    const QString seed = QStringLiteral(VELDORA_PROGRAM_DIR "/gsp_ru.mdb");
+    QTest::newRow("create over a file") << QStringList{u"db"_s, u"create"_s, seed}                       << 1 << "уже существует";
+    QTest::newRow("create no path")     << QStringList{u"db"_s, u"create"_s}                             << 2 << "использование";
+    QTest::newRow("list missing file")  << QStringList{u"directory"_s, u"list"_s, missing, u"--kind"_s, u"0"_s} << 1 << "не найден";
+    QTest::newRow("list bad kind")      << QStringList{u"directory"_s, u"list"_s, seed, u"--kind"_s, u"2"_s}    << 2 << "использование";
+    QTest::newRow("list no kind")       << QStringList{u"directory"_s, u"list"_s, seed}                  << 2 << "использование";
+}
+
+void TestCliStore::failures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QByteArray before = [] {
+        QFile seed(QStringLiteral(VELDORA_PROGRAM_DIR "/gsp_ru.mdb"));
+        return seed.open(QIODevice::ReadOnly) ? seed.readAll() : QByteArray();
+    }();
+    const Run run = cli(args);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QFile seed(QStringLiteral(VELDORA_PROGRAM_DIR "/gsp_ru.mdb"));
+    QVERIFY(seed.open(QIODevice::ReadOnly));
+    QCOMPARE(seed.readAll(), before);
+}
+
+QTEST_GUILESS_MAIN(TestCliStore)
+#include "tst_clistore.moc"
