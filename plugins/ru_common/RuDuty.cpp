@@ -1,7 +1,5 @@
 #include "RuDuty.h"
 
-#include <string_view>
-
 namespace ruduty {
 
 namespace {
