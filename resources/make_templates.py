@@ -166,6 +166,14 @@ def receipt_half(doc, modern, upper, widths):
 
     # Rows a little taller than the text, as on the printed form.
     doc.min_row = 290 if modern else 0
+    # The columns of the grid of amounts; every row that holds two fields splits at one of
+    # their boundaries, so the whole form keeps to one grid of six columns.
+    grid = [1350, 1700, 1150, 1150]
+    grid.append(right_w - sum(grid))
+    at2, at3, at4 = grid[0] + grid[1], sum(grid[:3]), sum(grid[:4])
+
+    def split(at, first, second):
+        return [L(''), Cell(at, [first]), Cell(right_w - at, [second], 'r')]
 
     def lv(label, value, bold_value=True):
         return [run(label, fs=lab), run(' ', fs=lab), run(value, b=bold_value, fs=val)]
@@ -174,12 +182,11 @@ def receipt_half(doc, modern, upper, widths):
     top = 't'
     first_left = 'ИЗВЕЩЕНИЕ' if upper else ''
     doc.row([L(first_left, top),
-             Cell(right_w // 2, [lv('Индекс документа:', '')], top),
-             Cell(right_w - right_w // 2, [[run('Форма № ПД-4', fs=lab)]], top + 'r', align='r')])
+             Cell(at3, [lv('Индекс документа:', '')], top),
+             Cell(right_w - at3, [[run('Форма № ПД-4', fs=lab)]], top + 'r', align='r')])
     doc.row([L(''), Cell(right_w, [lv('Наименование получателя платежа:', '#3#')], 'r')])
     if modern:
-        doc.row([L(''), Cell(right_w // 2, [lv('Налоговый орган*: ИНН', '#8#')]),
-                 Cell(right_w - right_w // 2, [lv('КПП', '#9#')], 'r')])
+        doc.row(split(at3, lv('Налоговый орган*: ИНН', '#8#'), lv('КПП', '#9#')))
         doc.row([L(''), Cell(right_w, [lv('Номер счета получателя платежа (казначейский счет):',
                                           '#5#')], 'r')])
     else:
@@ -187,27 +194,19 @@ def receipt_half(doc, modern, upper, widths):
         doc.row([L(''), Cell(right_w, [lv('Номер счета получателя платежа:', '#5#')], 'r')])
     doc.row([L(''), Cell(right_w, [lv('Наименование банка:', '#4#')], 'r')])
     if modern:
-        bik_w = right_w * 2 // 5
-        doc.row([L(''), Cell(bik_w, [lv('БИК:', '#7#')]),
-                 Cell(right_w - bik_w, [lv('Кор./сч. (ЕКС):', '#6#')], 'r')])
+        doc.row(split(at2, lv('БИК:', '#7#'), lv('Кор./сч. (ЕКС):', '#6#')))
     else:
-        bik_w = right_w // 2
-        doc.row([L(''), Cell(bik_w, [lv('БИК:', '#7#')]),
-                 Cell(right_w - bik_w, [lv('КОРСЧЕТ:', '')], 'r')])
+        doc.row(split(at3, lv('БИК:', '#7#'), lv('КОРСЧЕТ:', '')))
     doc.row([L(''), Cell(right_w, [lv('Наименование платежа:', '#12#')], 'r')])
-    kbk_w = right_w * 3 // 5
-    doc.row([L(''), Cell(kbk_w, [lv('Код бюджетной классификации:', '#10#')]),
-             Cell(right_w - kbk_w, [lv('Код ОКТМО:' if modern else 'Код ОКАТО:', '#11#')], 'r')])
+    doc.row(split(at4, lv('Код бюджетной классификации:', '#10#'),
+                  lv('Код ОКТМО:' if modern else 'Код ОКАТО:', '#11#')))
     doc.row([L(''), Cell(right_w, [lv('Плательщик (Ф.И.О.):', '#101#')], 'r')])
     doc.row([L(''), Cell(right_w, [lv('Адрес плательщика:', '#102#')], 'r')])
     if not modern:
         doc.row([L(''), Cell(right_w, None, 'r')])
-    inn_w = right_w * 2 // 5
-    doc.row([L(''), Cell(inn_w, [lv('ИНН плательщика:', '#103#')]),
-             Cell(right_w - inn_w, [lv('№ лицевого счета плательщика:', '#104#')], 'r')])
+    doc.row(split(at2, lv('ИНН плательщика:', '#103#'),
+                  lv('№ л/с плательщика:' if modern else '№ лицевого счета плательщика:', '#104#')))
     # The grid of amounts.
-    grid = [1350, 1700, 1150, 1150]
-    grid.append(right_w - sum(grid))
     heads = [[[run('Платеж', fs=small)], [run('по сроку', fs=small)]],
              [[run('Сумма налога (сбора)', fs=small)]], [[run('Пеня', fs=small)]],
              [[run('Штраф', fs=small)]], [[run('Итого к уплате', fs=small)]]]
@@ -217,11 +216,9 @@ def receipt_half(doc, modern, upper, widths):
                             valign='c') for w, v in zip(grid, values)], height=340)
     if modern:
         doc.row([L(''), Cell(right_w, [lv('Сумма прописью:', '#SOMPR#')], 'r')])
-    sign_w = right_w * 3 // 5
-    cashier = 'КАССИР'
-    doc.row([L(cashier), Cell(sign_w, [[run('Плательщик ', b=True, fs=lab),
-                                         run('(подпись):', fs=lab)]]),
-             Cell(right_w - sign_w, [[run('Дата:', fs=lab)]], 'r')], height=400)
+    doc.row([L('КАССИР'), Cell(at4, [[run('Плательщик ', b=True, fs=lab),
+                                       run('(подпись):', fs=lab)]]),
+             Cell(right_w - at4, [[run('Дата:', fs=lab)]], 'r')], height=400)
     last_left = '' if upper else 'КВИТАНЦИЯ'
     doc.row([L(last_left, 'b'),
              Cell(right_w, [[run('* или иной государственный орган исполнительной власти, '
@@ -266,8 +263,8 @@ def kvit3(path):
     widths = (mm(50), mm(130))
     receipt_half(doc, True, True, widths)
     receipt_half(doc, True, False, widths)
-    doc.para('', fs=16)
-    doc.para(run('Реквизиты госпошлины', b=True), align='c', fs=22, space_after=80, keep=True)
+    doc.para(run('Реквизиты госпошлины', b=True), align='c', fs=22, space_before=200,
+             space_after=80, keep=True)
     details_table(doc, True, (mm(62), mm(118)))
     doc.write(path)
 
@@ -316,14 +313,16 @@ def plat(path):
              Cell(kind, c('Вид платежа'), align='c'),
              Cell(W - title - num - date - kind - status - 2 * gap), Cell(status)])
     # The amount in words.
-    doc.row([Cell(mm(20), c('Сумма\nпрописью'), 'tb'), Cell(W - mm(20), v('#SOMPR#'), 'tbl')],
-            height=560)
+    # Heights come from the lines of the cells rather than from row heights, which word
+    # processors fill in differently.
+    doc.row([Cell(mm(20), [[run('Сумма', fs=cap)], [run('прописью', fs=cap)]], 'tb'),
+             Cell(W - mm(20), v('#SOMPR#'), 'tbl')])
     # Payer.
     doc.row([Cell(A1, [[run('ИНН ', fs=cap), run('#103#', fs=val)]], 'tr'),
              Cell(A - A1, [[run('КПП ', fs=cap), run('#106#', fs=val)]], 'tr'),
              Cell(B, c('Сумма'), 'tr'), Cell(C, v('#SUM#', b=True), 't')], height=300)
     doc.row([Cell(A, [[run('#101#', fs=val)], [], [run('Плательщик', fs=cap)]], 'r'),
-             Cell(B, c('Сч. №'), 'tr'), Cell(C, v('#104#'), 't')], height=680)
+             Cell(B, c('Сч. №'), 'tr'), Cell(C, v('#104#'), 't')])
     # Payer's bank: its name and correspondent account are written by hand.
     doc.row([Cell(A, None, 'tr'), Cell(B, c('БИК'), 'tr'), Cell(C, v('#105#'), 't')])
     doc.row([Cell(A, c('Банк плательщика'), 'r', valign='b'), Cell(B, c('Сч. №'), 'tr'),
@@ -349,15 +348,14 @@ def plat(path):
     doc.row([Cell(w, v(t) if t else None, 'tbr' if n < len(budget) - 1 else 'tb', align='c',
                   valign='c') for n, (w, t) in enumerate(budget)], height=340)
     # Purpose.
-    doc.row([Cell(W, [[run('#12#', fs=val)], [], [run('Назначение платежа', fs=cap)]], 'tb')],
-            height=900)
+    doc.row([Cell(W, [[run('#12#', fs=val)], [], [], [run('Назначение платежа', fs=cap)]], 'tb')])
     doc.para('', fs=12)
     third = W // 3
     doc.row([Cell(third), Cell(third, c('Подписи'), align='c'),
              Cell(W - 2 * third, c('Отметки банка'), align='c')])
-    doc.row([Cell(third, c('М.П.'), align='c', valign='b'), Cell(third, None, 'b'),
-             Cell(W - 2 * third)], height=560)
-    doc.row([Cell(third), Cell(third, None, 'b'), Cell(W - 2 * third)], height=560)
+    doc.row([Cell(third, [[], [], [run('М.П.', fs=cap)]], align='c'),
+             Cell(third, [[], [], []], 'b'), Cell(W - 2 * third)])
+    doc.row([Cell(third), Cell(third, [[], [], []], 'b'), Cell(W - 2 * third)])
     doc.write(path)
 
 

@@ -1,0 +1,148 @@
+#include "cli/CliRegistry.h"
+#include "details/DetailsFiles.h"
+#include "details/DetailsSession.h"
+#include "document/AmountSource.h"
+#include "document/DocumentFill.h"
+#include "platform/VeldoraError.h"
+#include "richtext/RichDocument.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString usage = QStringLiteral(
+    "fill [--kind 0|1] [--recipient ФАЙЛ.gsp] [--payer ФАЙЛ.req]\n"
+    "     [--amount-text ТЕКСТ --amount СУММА] [--omit-recipient] [--omit-payer]\n"
+    "     (--text | --pdf ВЫХОД.pdf)\n"
+    "    заполняет шаблон из папки программы (0 квитанция kvit3.rtf, 1 платежка plat.rtf)\n"
+    "    реквизитами из файлов (без них: начальные значения) и суммой (без нее: 1000 из расчета\n"
+    "    госпошлины); печатает текст документа или пишет PDF");
+
+RecipientFillText fillText(const RecipientDetails &r)
+{
+    return {r.name_court.toText(), r.instant.toText(), r.dest.toText(),  r.bank_name.toText(),
+            r.numer.toText(),      r.ks.toText(),      r.bik.toText(),   r.destINN.toText(),
+            r.destKPP.toText(),    r.kbk.toText(),     r.OKATO.toText(), r.purpose.toText(),
+            r.date_actual.toText(), r.autor.toText()};
+}
+
+PayerFillText fillText(const PayerDetails &p)
+{
+    return {p.FIOplt.toText(), p.Adres.toText(), p.INN.toText(),
+            p.numer.toText(),  p.bik.toText(),   p.KPP.toText()};
+}
+
+struct FillOptions {
+    int kind = ReceiptKind;
+    QString recipientFile;
+    QString payerFile;
+    std::optional<QString> amountText;
+    std::optional<double> amountValue;
+    bool omitRecipient = false;
+    bool omitPayer = false;
+    bool text = false;
+    QString pdf;
+};
+
+// Reads the options; an empty error means they are sound.
+QString parse(const QStringList &args, FillOptions &options)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        auto value = [&](QString &target) {
+            if (i + 1 >= args.size())
+                return false;
+            target = args.at(++i);
+            return true;
+        };
+        QString v;
+        if (arg == QLatin1String("--kind")) {
+            if (!value(v) || (v != QLatin1String("0") && v != QLatin1String("1")))
+                return QStringLiteral("--kind: 0 (квитанция) или 1 (платежка)");
+            options.kind = v.toInt();
+        } else if (arg == QLatin1String("--recipient")) {
+            if (!value(options.recipientFile))
+                return QStringLiteral("--recipient: нужен файл");
+        } else if (arg == QLatin1String("--payer")) {
+            if (!value(options.payerFile))
+                return QStringLiteral("--payer: нужен файл");
+        } else if (arg == QLatin1String("--amount-text")) {
+            if (!value(v))
+                return QStringLiteral("--amount-text: нужен текст");
+            options.amountText = v;
+        } else if (arg == QLatin1String("--amount")) {
+            bool ok = false;
+            if (value(v))
+                options.amountValue = QLocale::c().toDouble(v.trimmed(), &ok);
+            if (!ok)
+                return QStringLiteral("--amount: нужна сумма с точкой перед копейками");
+        } else if (arg == QLatin1String("--omit-recipient")) {
+            options.omitRecipient = true;
+        } else if (arg == QLatin1String("--omit-payer")) {
+            options.omitPayer = true;
+        } else if (arg == QLatin1String("--text")) {
+            options.text = true;
+        } else if (arg == QLatin1String("--pdf")) {
+            if (!value(options.pdf) || options.pdf.isEmpty())
+                return QStringLiteral("--pdf: нужен файл");
+        } else {
+            return QStringLiteral("неизвестный параметр ") + arg;
+        }
+    }
+    if (options.amountText.has_value() != options.amountValue.has_value())
+        return QStringLiteral("--amount-text и --amount задаются вместе");
+    if (options.text == !options.pdf.isEmpty())
+        return QStringLiteral("нужно одно из --text и --pdf");
+    return {};
+}
+
+} // namespace
+
+VELDORA_CLI_COMMAND({
+    QStringLiteral("fill"),
+    usage,
+    [](const QStringList &args, QTextStream &out, QTextStream &err) {
+        FillOptions options;
+        if (const QString error = parse(args, options); !error.isEmpty()) {
+            err << "fill: " << error << "\nИспользование: veldora-cli " << usage << '\n';
+            return 2;
+        }
+
+        DetailsSession session;
+        DetailsFiles files(session);
+        if (!options.recipientFile.isEmpty() && !files.RDATEiniGSP(options.recipientFile))
+            throw VeldoraError(QStringLiteral("Файл реквизитов не найден: %1").arg(options.recipientFile));
+        if (!options.payerFile.isEmpty() && !files.RDATEiniPLT(options.payerFile))
+            throw VeldoraError(QStringLiteral("Файл реквизитов не найден: %1").arg(options.payerFile));
+
+        std::unique_ptr<AmountSource> amount;
+        if (options.amountText)
+            amount = std::make_unique<FixedAmountSource>(PaymentAmount{*options.amountText, *options.amountValue});
+        else
+            amount = std::make_unique<StartupAmountSource>();
+
+        RichDocument document;
+        DocumentFill fill(document, QCoreApplication::applicationDirPath());
+        fill.setInputProvider([&] {
+            FillInput input;
+            input.documentKind = options.kind;
+            input.recipient = fillText(session.recipient);
+            input.payer = fillText(session.payer);
+            input.omitRecipient = options.omitRecipient;
+            input.omitPayer = options.omitPayer;
+            return input;
+        });
+        fill.setAmountSource(amount.get());
+        fill.ReplaceAll();
+
+        if (options.text)
+            out << document.plainText();
+        else
+            document.exportPdf(options.pdf);
+        return 0;
+    },
+})

@@ -1,0 +1,396 @@
+#include "document/AmountSource.h"
+#include "document/BuiltinReceipt.h"
+#include "document/DocumentFill.h"
+#include "platform/VeldoraError.h"
+#include "richtext/RichDocument.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString fixtures = QStringLiteral(VELDORA_FIXTURES "/document");
+
+RecipientFillText sampleRecipient()
+{
+    RecipientFillText r;
+    r.name_court = QStringLiteral("Арбитражный суд");
+    r.instant = QStringLiteral("Первая ");
+    r.dest = QStringLiteral("Казначейство России (ФНС России)");
+    r.bank_name = QStringLiteral("ОТДЕЛЕНИЕ ТУЛА БАНКА РОССИИ//УФК по Тульской области, г Тула");
+    r.numer = QStringLiteral("03100643000000018500");
+    r.ks = QStringLiteral("40102810445370000059");
+    r.bik = QStringLiteral("017003983");
+    r.destINN = QStringLiteral("7727406020");
+    r.destKPP = QStringLiteral("770801001");
+    r.kbk = QStringLiteral("18210801000011000110");
+    r.OKATO = QStringLiteral("45000000");
+    r.purpose = QStringLiteral("Госпошлина за иск");
+    r.date_actual = QStringLiteral("16.01.2023");
+    r.autor = QStringLiteral("Юрист");
+    return r;
+}
+
+PayerFillText samplePayer()
+{
+    PayerFillText p;
+    p.FIOplt = QStringLiteral("Иванов Иван Иванович");
+    p.Adres = QStringLiteral("г. Тула, ул. Ленина, д. 1");
+    p.INN = QStringLiteral("771234567890");
+    p.numer = QStringLiteral("40817810000000000001");
+    p.bik = QStringLiteral("044525225");
+    p.KPP = QStringLiteral("0");
+    return p;
+}
+
+QString recipientLine(const RecipientFillText &r)
+{
+    return QStringList{r.name_court, r.instant, r.dest, r.bank_name, r.numer, r.ks, r.bik,
+                       r.destINN, r.destKPP, r.kbk, r.OKATO, r.purpose, r.date_actual, r.autor}
+        .join(QLatin1Char('|'));
+}
+
+QString payerLine(const PayerFillText &p)
+{
+    return QStringList{p.FIOplt, p.Adres, p.INN, p.numer, p.bik, p.KPP}.join(QLatin1Char('|'));
+}
+
+// The plain text of the small receipt fixture after a fill.
+QString fixtureText(const QString &recipient, const QString &payer, const QString &sum,
+                    const QString &words)
+{
+    return QStringLiteral("К: ") + recipient + QLatin1Char('\n') + QStringLiteral("П: ") + payer
+           + QLatin1Char('\n') + sum + QLatin1Char('\t') + sum + QLatin1Char('\t') + sum
+           + QLatin1Char('\n') + words + QLatin1Char('\t') + words + QLatin1Char('\n')
+           + QStringLiteral("Конец");
+}
+
+// Placeholders of any case that a fill left behind.
+int leftoverPlaceholders(const QString &text)
+{
+    static const QRegularExpression placeholder(
+        QStringLiteral("#(?:1[0-4]|[1-9]|10[1-6]|SUM|SOMPR)#"),
+        QRegularExpression::CaseInsensitiveOption);
+    return static_cast<int>(text.count(placeholder));
+}
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+class TestDocumentFill : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void fill_data();
+    void fill();
+    void namesShownWhateverTheOmitFlags();
+    void switchingKindsReloadsTheTemplate();
+    void noKindFillsThePresentDocument();
+    void missingTemplateKeepsTheDocument();
+    void startupAmount();
+    void builtinReceipt();
+    void shippedTemplates_data();
+    void shippedTemplates();
+};
+
+void TestDocumentFill::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+}
+
+void TestDocumentFill::fill_data()
+{
+    QTest::addColumn<bool>("omitRecipient");
+    QTest::addColumn<bool>("omitPayer");
+    QTest::addColumn<QString>("amountText");
+    QTest::addColumn<double>("amountValue");
+    QTest::addColumn<QString>("purpose");
+    QTest::addColumn<QString>("payerName");
+    QTest::addColumn<QString>("expected");
+
+    const RecipientFillText r = sampleRecipient();
+    const PayerFillText p = samplePayer();
+    const QString rLine = recipientLine(r);
+    const QString pLine = payerLine(p);
+    const QString emptyR(13, QLatin1Char('|'));
+    const QString emptyP(5, QLatin1Char('|'));
+    const QString sum = QStringLiteral("1 000,00 ₽");
+    const QString words = QStringLiteral("1000 ( одна тысяча ) рублей");
+
+    auto withPurpose = [&](const QString &purpose) {
+        RecipientFillText changed = r;
+        changed.purpose = purpose;
+        return recipientLine(changed);
+    };
+    auto withPayer = [&](const QString &name) {
+        PayerFillText changed = p;
+        changed.FIOplt = name;
+        return payerLine(changed);
+    };
+
+    QTest::newRow("everything") << false << false << sum << 1000.0 << r.purpose << p.FIOplt
+                                << fixtureText(rLine, pLine, sum, words);
+    QTest::newRow("omit recipient") << true << false << sum << 1000.0 << r.purpose << p.FIOplt
+                                    << fixtureText(emptyR, pLine, sum, words);
+    QTest::newRow("omit payer") << false << true << sum << 1000.0 << r.purpose << p.FIOplt
+                                << fixtureText(rLine, emptyP, sum, words);
+    QTest::newRow("omit both") << true << true << sum << 1000.0 << r.purpose << p.FIOplt
+                               << fixtureText(emptyR, emptyP, sum, words);
+    QTest::newRow("manual zero") << false << false << QStringLiteral("0,00р.") << 0.0 << r.purpose
+                                 << p.FIOplt << fixtureText(rLine, pLine, QStringLiteral("0,00р."), QString());
+    QTest::newRow("no amount") << false << false << QString() << 0.0 << r.purpose << p.FIOplt
+                               << fixtureText(rLine, pLine, QString(), QString());
+    QTest::newRow("negative") << false << false << QStringLiteral("-5,00р.") << -5.0 << r.purpose
+                              << p.FIOplt << fixtureText(rLine, pLine, QStringLiteral("-5,00р."), QString());
+    QTest::newRow("kopecks") << false << false << QStringLiteral("1 234,56 ₽") << 1234.56 << r.purpose
+                             << p.FIOplt
+                             << fixtureText(rLine, pLine, QStringLiteral("1 234,56 ₽"),
+                                            QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 56 коп."));
+    QTest::newRow("too large to spell") << false << false << QStringLiteral("1e300") << 1e300 << r.purpose
+                                        << p.FIOplt << fixtureText(rLine, pLine, QStringLiteral("1e300"), QString());
+    QTest::newRow("not a number") << false << false << QStringLiteral("?") << std::nan("")
+                                  << r.purpose << p.FIOplt << fixtureText(rLine, pLine, QStringLiteral("?"), QString());
+    // A value that holds a later placeholder gets it replaced in turn; an earlier one stays.
+    QTest::newRow("purpose holds #SUM#")
+        << false << false << sum << 1000.0 << QStringLiteral("Пошлина #SUM# по иску") << p.FIOplt
+        << fixtureText(withPurpose(QStringLiteral("Пошлина ") + sum + QStringLiteral(" по иску")), pLine, sum, words);
+    QTest::newRow("purpose holds #sompr#")
+        << false << false << sum << 1000.0 << QStringLiteral("(#sompr#)") << p.FIOplt
+        << fixtureText(withPurpose(QLatin1Char('(') + words + QLatin1Char(')')), pLine, sum, words);
+    QTest::newRow("payer holds an earlier placeholder")
+        << false << false << sum << 1000.0 << r.purpose << QStringLiteral("#1#")
+        << fixtureText(rLine, withPayer(QStringLiteral("#1#")), sum, words);
+    // Replacing goes on behind the inserted text: a value holding its own placeholder is
+    // written once and not searched again.
+    QTest::newRow("payer holds its own placeholder")
+        << false << false << sum << 1000.0 << r.purpose << QStringLiteral("#101##101#")
+        << fixtureText(rLine, withPayer(QStringLiteral("#101##101#")), sum, words);
+}
+
+void TestDocumentFill::fill()
+{
+    QFETCH(bool, omitRecipient);
+    QFETCH(bool, omitPayer);
+    QFETCH(QString, amountText);
+    QFETCH(double, amountValue);
+    QFETCH(QString, purpose);
+    QFETCH(QString, payerName);
+    QFETCH(QString, expected);
+
+    RichDocument document;
+    DocumentFill fill(document, fixtures + QStringLiteral("/program"));
+    FillInput input;
+    input.recipient = sampleRecipient();
+    input.recipient.purpose = purpose;
+    input.payer = samplePayer();
+    input.payer.FIOplt = payerName;
+    input.omitRecipient = omitRecipient;
+    input.omitPayer = omitPayer;
+    fill.setInputProvider([&] { return input; });
+    const FixedAmountSource amount({amountText, amountValue});
+    fill.setAmountSource(&amount);
+
+    fill.ReplaceAll();
+    QCOMPARE(document.plainText().trimmed(), expected);
+    QCOMPARE(fill.PaymentAmountText(), amountText);
+
+    // The fill starts from the template every time: a second one gives the same document.
+    fill.ReplaceAll();
+    QCOMPARE(document.plainText().trimmed(), expected);
+}
+
+void TestDocumentFill::namesShownWhateverTheOmitFlags()
+{
+    RichDocument document;
+    DocumentFill fill(document, fixtures + QStringLiteral("/program"));
+    FillInput input;
+    input.recipient = sampleRecipient();
+    input.payer = samplePayer();
+    input.omitRecipient = true;
+    input.omitPayer = true;
+    fill.setInputProvider([&] { return input; });
+    QStringList shown;
+    fill.setNamesCallback([&](const QString &payer, const QString &recipient) { shown << payer << recipient; });
+
+    fill.ReplaceAll();
+    QCOMPARE(shown, (QStringList{input.payer.FIOplt, input.recipient.name_court}));
+    // Without an amount source both amount placeholders vanish.
+    QCOMPARE(document.plainText().trimmed(),
+             fixtureText(QString(13, QLatin1Char('|')), QString(5, QLatin1Char('|')), QString(), QString()));
+}
+
+void TestDocumentFill::switchingKindsReloadsTheTemplate()
+{
+    RichDocument document;
+    DocumentFill fill(document, fixtures + QStringLiteral("/program"));
+    FillInput input;
+    input.recipient = sampleRecipient();
+    input.payer = samplePayer();
+    fill.setInputProvider([&] { return input; });
+    const StartupAmountSource amount;
+    fill.setAmountSource(&amount);
+    const QString sum = QLocale().toCurrencyString(1000.0);
+
+    fill.ReplaceAll();
+    const QString receipt = document.plainText();
+    QVERIFY(receipt.startsWith(QStringLiteral("К: Арбитражный суд|")));
+
+    input.documentKind = PaymentOrderKind;
+    fill.ReplaceAll();
+    QCOMPARE(document.plainText().trimmed(),
+             QStringLiteral("ПЛАТЕЖКА ") + input.recipient.dest + QLatin1Char(' ') + input.payer.FIOplt
+                 + QLatin1Char(' ') + sum);
+
+    input.documentKind = ReceiptKind;
+    fill.ReplaceAll();
+    QCOMPARE(document.plainText(), receipt);
+}
+
+void TestDocumentFill::noKindFillsThePresentDocument()
+{
+    RichDocument document;
+    document.loadRtfFile(fixtures + QStringLiteral("/program/plat.rtf"));
+    DocumentFill fill(document, fixtures + QStringLiteral("/program"));
+    FillInput input;
+    input.documentKind = -1;
+    input.recipient = sampleRecipient();
+    input.payer = samplePayer();
+    fill.setInputProvider([&] { return input; });
+
+    fill.ReplaceAll();
+    // No amount source: "#SUM#" at the end of the line is gone.
+    QCOMPARE(document.plainText().trimmed(),
+             QStringLiteral("ПЛАТЕЖКА ") + input.recipient.dest + QLatin1Char(' ') + input.payer.FIOplt);
+}
+
+void TestDocumentFill::missingTemplateKeepsTheDocument()
+{
+    RichDocument document;
+    loadBuiltinReceipt(document);
+    const QString before = document.plainText();
+    DocumentFill fill(document, fixtures + QStringLiteral("/order-only"));
+    FillInput input;
+    input.recipient = sampleRecipient();
+    input.payer = samplePayer();
+    fill.setInputProvider([&] { return input; });
+    int namesShown = 0;
+    fill.setNamesCallback([&](const QString &, const QString &) { ++namesShown; });
+
+    try {
+        fill.ReplaceAll();
+        QFAIL("a missing template must be reported");
+    } catch (const VeldoraError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("kvit3.rtf")), qPrintable(error.message()));
+    }
+    QCOMPARE(document.plainText(), before);
+    QCOMPARE(namesShown, 1);
+
+    // The other kind's template is there and fills.
+    input.documentKind = PaymentOrderKind;
+    fill.ReplaceAll();
+    QVERIFY(document.plainText().startsWith(QStringLiteral("ПЛАТЕЖКА Казначейство")));
+}
+
+void TestDocumentFill::startupAmount()
+{
+    const PaymentAmount amount = StartupAmountSource().paymentAmount();
+    QCOMPARE(amount.value, 1000.0);
+    QCOMPARE(amount.text, QLocale().toCurrencyString(1000.0));
+    QCOMPARE(DocumentFill::amountInWordsText(amount.value), QStringLiteral("1000 ( одна тысяча ) рублей"));
+}
+
+void TestDocumentFill::builtinReceipt()
+{
+    RichDocument document;
+    loadBuiltinReceipt(document);
+    const QString sample = document.plainText();
+    QVERIFY(sample.contains(QStringLiteral("ИЗВЕЩЕНИЕ")));
+    QVERIFY(sample.contains(QStringLiteral("КВИТАНЦИЯ")));
+    QCOMPARE(sample.count(QStringLiteral("КАССИР")), 2);
+    QCOMPARE(sample.count(QStringLiteral("#SUM#")), 4);
+    QCOMPARE(sample.count(QStringLiteral("#3#")), 3);
+    QCOMPARE(sample.count(QStringLiteral("#SOMPR#")), 0);
+    QCOMPARE(sample.count(QStringLiteral("#6#")), 0);
+
+    // A fill with no kind chosen works on the sample itself.
+    DocumentFill fill(document, fixtures + QStringLiteral("/program"));
+    FillInput input;
+    input.documentKind = -1;
+    input.recipient = sampleRecipient();
+    input.payer = samplePayer();
+    fill.setInputProvider([&] { return input; });
+    const FixedAmountSource amount({QStringLiteral("1 000,00 ₽"), 1000.0});
+    fill.setAmountSource(&amount);
+    fill.ReplaceAll();
+    const QString filled = document.plainText();
+    QCOMPARE(leftoverPlaceholders(filled), 0);
+    QCOMPARE(filled.count(QStringLiteral("1 000,00 ₽")), 4);
+    QCOMPARE(filled.count(input.recipient.dest), 3);
+}
+
+void TestDocumentFill::shippedTemplates_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("reference");
+    QTest::newRow("receipt") << int(ReceiptKind) << QStringLiteral("kvit3.filled.txt");
+    QTest::newRow("payment order") << int(PaymentOrderKind) << QStringLiteral("plat.filled.txt");
+}
+
+// The templates that ship beside the program, filled with real-looking details, against a
+// checked-in reference of their text.
+void TestDocumentFill::shippedTemplates()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, reference);
+
+    RichDocument document;
+    DocumentFill fill(document, QStringLiteral(VELDORA_PROGRAM_DIR));
+    FillInput input;
+    input.documentKind = kind;
+    input.recipient = sampleRecipient();
+    input.payer = samplePayer();
+    fill.setInputProvider([&] { return input; });
+    const FixedAmountSource amount({QStringLiteral("1 234,56 ₽"), 1234.56});
+    fill.setAmountSource(&amount);
+    fill.ReplaceAll();
+
+    const QString text = document.plainText();
+    QCOMPARE(leftoverPlaceholders(text), 0);
+    QVERIFY(text.contains(QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 56 коп.")));
+    QVERIFY(text.contains(input.recipient.ks));
+    QVERIFY(text.contains(input.recipient.destKPP));
+    QCOMPARE(document.pageCount(), 1);
+
+    const QString referencePath = fixtures + QLatin1Char('/') + reference;
+    const QString expected = readFile(referencePath);
+    if (expected.isEmpty()) {
+        // Write what the fill made beside the test program, to be looked at and copied into
+        // place; the test fails until a reference is committed.
+        const QString made = QCoreApplication::applicationDirPath() + QLatin1Char('/') + reference;
+        QFile out(made);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Text))
+            out.write(text.toUtf8());
+        QFAIL(qPrintable(QStringLiteral("reference %1 is missing; this fill is in %2").arg(referencePath, made)));
+    }
+    QCOMPARE(text, expected);
+}
+
+QTEST_MAIN(TestDocumentFill)
+#include "tst_documentfill.moc"
