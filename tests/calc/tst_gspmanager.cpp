@@ -102,6 +102,7 @@ private Q_SLOTS:
     void readmeExample_data();
     void readmeExample();
     void repeatedUseReleasesEverything();
+    void readmeShowsTheBuiltExample();
 
 private:
     ScriptedPrompts *m_prompts = nullptr;
@@ -559,6 +560,24 @@ void TestGSPManager::repeatedUseReleasesEverything()
     }
     for (const char *file : {"a_alpha.dll", "B_beta.dll", "c_gamma.dll", "d_broken.dll", "f_other.dll"})
         QCOMPARE(liveObjects(QString::fromLatin1(file)), 0);
+}
+
+void TestGSPManager::readmeShowsTheBuiltExample()
+{
+    QFile readme(QStringLiteral(VELDORA_SOURCE_DIR "/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype section = text.indexOf(QStringLiteral("## Writing a calculator plug-in"));
+    QVERIFY(section >= 0);
+    const QString fence = QStringLiteral("```cpp\n");
+    const qsizetype begin = text.indexOf(fence, section);
+    QVERIFY(begin >= 0);
+    const qsizetype end = text.indexOf(QStringLiteral("```"), begin + fence.size());
+    QVERIFY(end >= 0);
+
+    QFile example(QStringLiteral(VELDORA_SOURCE_DIR "/tests/calc/plugins/ExamplePlugin.cpp"));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    QCOMPARE(text.mid(begin + fence.size(), end - begin - fence.size()), QString::fromUtf8(example.readAll()));
 }
 
 QTEST_GUILESS_MAIN(TestGSPManager)
