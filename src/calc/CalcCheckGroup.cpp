@@ -19,6 +19,7 @@ void CalcCheckGroup::setItems(const QStringList &items)
     m_boxes.clear();
     for (int i = 0; i < items.size(); ++i) {
         auto *box = new QCheckBox(items.at(i), this);
+        box->setToolTip(items.at(i)); // for entries longer than the group is wide
         connect(box, &QCheckBox::toggled, this, &CalcCheckGroup::changed);
         m_layout->insertWidget(i, box);
         m_boxes.append(box);

@@ -25,6 +25,7 @@ void CalcRadioGroup::setItems(const QStringList &items)
     m_buttons.clear();
     for (int i = 0; i < items.size(); ++i) {
         auto *button = new QRadioButton(items.at(i), this);
+        button->setToolTip(items.at(i)); // for entries longer than the group is wide
         m_group->addButton(button, i);
         m_layout->insertWidget(i, button);
         m_buttons.append(button);

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QAbstractItemView>
 #include <QVBoxLayout>
 
 namespace {
@@ -103,6 +104,8 @@ void TCalcGSPfrm::buildWindow()
     cxComboBox3->setMinimumWidth(180);
     cxComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cxComboBox2->setMinimumContentsLength(28);
+    // The open list shows whole entries even where the closed box cuts them.
+    cxComboBox2->view()->setTextElideMode(Qt::ElideNone);
     auto *top = new QHBoxLayout;
     top->addWidget(label(QStringLiteral("Страна"), cxComboBox3, this));
     top->addWidget(cxComboBox3);
@@ -140,7 +143,7 @@ void TCalcGSPfrm::buildWindow()
 
     // The size of the window stays that of its largest content.
     setSizeGripEnabled(false);
-    setFixedSize(sizeHint().expandedTo(QSize(760, 560)));
+    setFixedSize(sizeHint().expandedTo(QSize(900, 580)));
 }
 
 QWidget *TCalcGSPfrm::buildSimpleTab()
