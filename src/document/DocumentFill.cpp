@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <array>
 #include <utility>
@@ -47,6 +49,18 @@ const std::array<Placeholder<PayerFillText>, 6> payerPlaceholders = {{
     {"#105#", &PayerFillText::bik},
     {"#106#", &PayerFillText::KPP},
 }};
+
+class EditBlock
+{
+public:
+    explicit EditBlock(QTextDocument *document) : m_cursor(document) { m_cursor.beginEditBlock(); }
+    ~EditBlock() { m_cursor.endEditBlock(); }
+    EditBlock(const EditBlock &) = delete;
+    EditBlock &operator=(const EditBlock &) = delete;
+
+private:
+    QTextCursor m_cursor;
+};
 
 } // namespace
 
@@ -116,6 +130,20 @@ void DocumentFill::ReplaceAll()
         m_document.loadRtfFile(path);
     }
 
+    {
+        // One edit block for all the passes: the document is laid out once at the end rather
+        // than after every replacement, which in a large table costs far more than the
+        // search (a tenfold difference on the shipped receipt).
+        EditBlock block(m_document.body());
+        replacePlaceholders(input);
+    }
+    // Whoever watches the document (the view's pages and scroll range) looked at it while
+    // the block was open, before its layout was brought up to date; tell them again.
+    Q_EMIT m_document.contentChanged();
+}
+
+void DocumentFill::replacePlaceholders(const FillInput &input)
+{
     for (const auto &placeholder : recipientPlaceholders)
         tw(QLatin1String(placeholder.text),
            input.omitRecipient ? QString() : input.recipient.*placeholder.field);

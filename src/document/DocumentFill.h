@@ -51,6 +51,8 @@ public:
     static QString amountInWordsText(double value);
 
 private:
+    void replacePlaceholders(const FillInput &input);
+
     RichDocument &m_document;
     QString m_programFolder;
     InputProvider m_inputProvider;

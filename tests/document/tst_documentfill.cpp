@@ -107,6 +107,7 @@ private Q_SLOTS:
     void builtinReceipt();
     void shippedTemplates_data();
     void shippedTemplates();
+    void watchersSeeTheFinalLayout();
 };
 
 void TestDocumentFill::initTestCase()
@@ -390,6 +391,26 @@ void TestDocumentFill::shippedTemplates()
         QFAIL(qPrintable(QStringLiteral("reference %1 is missing; this fill is in %2").arg(referencePath, made)));
     }
     QCOMPARE(text, expected);
+}
+
+// A fill lays the document out once, at its end; whoever watches the document must hear of the
+// change after that, or a view keeps the page count of the template.
+void TestDocumentFill::watchersSeeTheFinalLayout()
+{
+    RichDocument document;
+    DocumentFill fill(document, QStringLiteral(VELDORA_PROGRAM_DIR));
+    FillInput input;
+    input.recipient = sampleRecipient();
+    input.recipient.purpose = QStringLiteral("Государственная пошлина за подачу искового заявления. ").repeated(80);
+    input.payer = samplePayer();
+    fill.setInputProvider([&] { return input; });
+    QList<int> seen;
+    connect(&document, &RichDocument::contentChanged, this, [&] { seen << document.pageCount(); });
+
+    fill.ReplaceAll();
+    QVERIFY(document.pageCount() > 1);
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.last(), document.pageCount());
 }
 
 QTEST_MAIN(TestDocumentFill)

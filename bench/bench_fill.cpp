@@ -1,0 +1,69 @@
+// One whole fill of the shipped receipt: loading kvit3.rtf and the 22 replace-all passes, as
+// every change of the details or the amount runs it.
+#include "document/AmountSource.h"
+#include "document/DocumentFill.h"
+#include "richtext/RichDocument.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+FillInput sampleInput(int kind)
+{
+    FillInput input;
+    input.documentKind = kind;
+    input.recipient = {QStringLiteral("Арбитражный суд Тульской области"), QStringLiteral("Первая "),
+                       QStringLiteral("Казначейство России (ФНС России)"),
+                       QStringLiteral("ОТДЕЛЕНИЕ ТУЛА БАНКА РОССИИ//УФК по Тульской области, г Тула"),
+                       QStringLiteral("03100643000000018500"), QStringLiteral("40102810445370000059"),
+                       QStringLiteral("017003983"), QStringLiteral("7727406020"), QStringLiteral("770801001"),
+                       QStringLiteral("18210801000011000110"), QStringLiteral("70701000"),
+                       QStringLiteral("Государственная пошлина за подачу искового заявления"),
+                       QStringLiteral("16.01.2023"), QStringLiteral("Юрист")};
+    input.payer = {QStringLiteral("Иванов Иван Иванович"), QStringLiteral("г. Тула, ул. Ленина, д. 1"),
+                   QStringLiteral("771234567890"), QStringLiteral("40817810000000000001"),
+                   QStringLiteral("044525225"), QStringLiteral("0")};
+    return input;
+}
+
+void fillShippedTemplate(benchmark::State &state)
+{
+    RichDocument document;
+    DocumentFill fill(document, QStringLiteral(VELDORA_PROGRAM_DIR));
+    const FillInput input = sampleInput(static_cast<int>(state.range(0)));
+    fill.setInputProvider([&] { return input; });
+    const StartupAmountSource amount;
+    fill.setAmountSource(&amount);
+    for (auto _ : state)
+        fill.ReplaceAll();
+}
+
+// The load alone, to tell the reader's share of a fill from the replacing.
+void loadShippedTemplate(benchmark::State &state)
+{
+    RichDocument document;
+    const QString path = DocumentFill(document, QStringLiteral(VELDORA_PROGRAM_DIR))
+                             .templatePath(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        document.loadRtfFile(path);
+}
+
+} // namespace
+
+BENCHMARK(fillShippedTemplate)->Arg(ReceiptKind)->Arg(PaymentOrderKind)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadShippedTemplate)->Arg(ReceiptKind)->Arg(PaymentOrderKind)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
