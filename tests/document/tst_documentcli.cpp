@@ -1,0 +1,164 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+const QString fixtures = QStringLiteral(VELDORA_FIXTURES "/document");
+
+struct CliResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CliResult runCli(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-cli"), args);
+    CliResult result;
+    if (!process.waitForFinished(120000))
+        return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+} // namespace
+
+// veldora-cli words and fill, run as a script runs them.
+class TestDocumentCli : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void words_data();
+    void words();
+    void fillFromFiles_data();
+    void fillFromFiles();
+    void fillStartsFromTheInitialValues();
+    void badArguments_data();
+    void badArguments();
+    void missingDetailsFile();
+};
+
+void TestDocumentCli::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+}
+
+void TestDocumentCli::words_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("kopecks") << QStringLiteral("1234.56")
+                             << QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 56 коп.\n");
+    QTest::newRow("rounded") << QStringLiteral("1234.5678")
+                             << QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 57 коп.\n");
+    QTest::newRow("zero gives an empty line") << QStringLiteral("0") << QStringLiteral("\n");
+    QTest::newRow("one milliard") << QStringLiteral("1000000000") << QStringLiteral("\n");
+}
+
+void TestDocumentCli::words()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, line);
+    const CliResult result = runCli({QStringLiteral("words"), amount});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, line);
+}
+
+void TestDocumentCli::fillFromFiles_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    const QString court = QStringLiteral("Арбитражный суд Тульской области");
+    const QString payer = QStringLiteral("Иванов Иван Иванович");
+    const QString words = QStringLiteral("1000 ( одна тысяча ) рублей");
+    QTest::newRow("receipt")
+        << QStringList{QStringLiteral("--kind"), QStringLiteral("0")}
+        << QStringList{court, QStringLiteral("16.01.2023"), QStringLiteral("Госпошлина за иск к ") + payer, words,
+                       QStringLiteral("ИЗВЕЩЕНИЕ")}
+        << QStringList{QStringLiteral("#")};
+    QTest::newRow("payment order, amount given")
+        << QStringList{QStringLiteral("--kind"), QStringLiteral("1"), QStringLiteral("--amount-text"),
+                       QStringLiteral("2 500,50 ₽"), QStringLiteral("--amount"), QStringLiteral("2500.5")}
+        << QStringList{QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ"), QStringLiteral("2 500,50 ₽"),
+                       QStringLiteral("2500 ( две тысячи пятьсот ) рублей 50 коп."), payer}
+        << QStringList{words, QStringLiteral("#")};
+    QTest::newRow("omit both")
+        << QStringList{QStringLiteral("--omit-recipient"), QStringLiteral("--omit-payer")}
+        << QStringList{words}
+        << QStringList{court, payer, QStringLiteral("7727406020"), QStringLiteral("#")};
+}
+
+void TestDocumentCli::fillFromFiles()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    const CliResult result = runCli(QStringList{QStringLiteral("fill"), QStringLiteral("--recipient"),
+                                                fixtures + QStringLiteral("/recipient.gsp"), QStringLiteral("--payer"),
+                                                fixtures + QStringLiteral("/payer.req")}
+                                    + options + QStringList{QStringLiteral("--text")});
+    QCOMPARE(result.exitCode, 0);
+    for (const QString &text : present)
+        QVERIFY2(result.out.contains(text), qPrintable(text));
+    for (const QString &text : absent)
+        QVERIFY2(!result.out.contains(text), qPrintable(text));
+}
+
+void TestDocumentCli::fillStartsFromTheInitialValues()
+{
+    const QString pdf = QDir::temp().filePath(QStringLiteral("veldora-fill-%1.pdf").arg(QCoreApplication::applicationPid()));
+    const CliResult result = runCli({QStringLiteral("fill"), QStringLiteral("--kind"), QStringLiteral("0"),
+                                     QStringLiteral("--pdf"), pdf});
+    QCOMPARE(result.exitCode, 0);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5).startsWith("%PDF-"));
+    file.close();
+    QFile::remove(pdf);
+}
+
+void TestDocumentCli::badArguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("words without amount") << QStringList{QStringLiteral("words")};
+    QTest::newRow("words, not a number") << QStringList{QStringLiteral("words"), QStringLiteral("1,5")};
+    QTest::newRow("fill without output") << QStringList{QStringLiteral("fill")};
+    QTest::newRow("fill, both outputs")
+        << QStringList{QStringLiteral("fill"), QStringLiteral("--text"), QStringLiteral("--pdf"), QStringLiteral("x.pdf")};
+    QTest::newRow("fill, kind 2") << QStringList{QStringLiteral("fill"), QStringLiteral("--kind"), QStringLiteral("2"),
+                                                 QStringLiteral("--text")};
+    QTest::newRow("fill, amount without its text")
+        << QStringList{QStringLiteral("fill"), QStringLiteral("--amount"), QStringLiteral("5"), QStringLiteral("--text")};
+    QTest::newRow("fill, unknown option") << QStringList{QStringLiteral("fill"), QStringLiteral("--txt")};
+}
+
+void TestDocumentCli::badArguments()
+{
+    QFETCH(QStringList, args);
+    const CliResult result = runCli(args);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY(!result.err.isEmpty());
+}
+
+void TestDocumentCli::missingDetailsFile()
+{
+    const QString missing = fixtures + QStringLiteral("/no-such.gsp");
+    const CliResult result = runCli({QStringLiteral("fill"), QStringLiteral("--recipient"), missing, QStringLiteral("--text")});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(missing), qPrintable(result.err));
+    QVERIFY(result.out.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestDocumentCli)
+#include "tst_documentcli.moc"
