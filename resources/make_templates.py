@@ -21,6 +21,11 @@ ROOT = os.path.dirname(HERE)
 A4_W, A4_H = 11906, 16838
 
 
+# A paragraph that holds only a no-break space. Right after a table some layouts drop an empty
+# paragraph and the space above the next one; a paragraph with a character keeps both.
+SPACER = '\u00a0'
+
+
 def mm(value):
     return int(round(value * 1440 / 25.4))
 
@@ -250,8 +255,9 @@ def builtin_receipt(path):
     widths = (2400, 7700)
     receipt_half(doc, False, True, widths)
     receipt_half(doc, False, False, widths)
-    doc.para('', fs=22)
-    doc.para(run('Реквизиты госпошлины', b=True), align='c', fs=24, space_after=120, keep=True)
+    doc.para(SPACER, fs=12)
+    doc.para(run('Реквизиты госпошлины', b=True), align='c', fs=24, space_before=160,
+             space_after=120, keep=True)
     details_table(doc, False, (3800, 6300))
     doc.write(path)
 
@@ -263,7 +269,8 @@ def kvit3(path):
     widths = (mm(50), mm(130))
     receipt_half(doc, True, True, widths)
     receipt_half(doc, True, False, widths)
-    doc.para(run('Реквизиты госпошлины', b=True), align='c', fs=22, space_before=200,
+    doc.para(SPACER, fs=12)
+    doc.para(run('Реквизиты госпошлины', b=True), align='c', fs=22, space_before=120,
              space_after=80, keep=True)
     details_table(doc, True, (mm(62), mm(118)))
     doc.write(path)
@@ -297,7 +304,7 @@ def plat(path):
             height=300)
     doc.row([Cell(box, c('Поступ. в банк плат.'), align='c'), Cell(mm(10)),
              Cell(box, c('Списано со сч. плат.'), align='c'), Cell(W - 2 * box - mm(10))])
-    doc.para('', fs=12)
+    doc.para(SPACER, fs=12)
     # Number, date, kind of payment and the payer's status (field 101).
     title = mm(62)
     num = mm(22)
@@ -349,7 +356,7 @@ def plat(path):
                   valign='c') for n, (w, t) in enumerate(budget)], height=340)
     # Purpose.
     doc.row([Cell(W, [[run('#12#', fs=val)], [], [], [run('Назначение платежа', fs=cap)]], 'tb')])
-    doc.para('', fs=12)
+    doc.para(SPACER, fs=12)
     third = W // 3
     doc.row([Cell(third), Cell(third, c('Подписи'), align='c'),
              Cell(W - 2 * third, c('Отметки банка'), align='c')])
