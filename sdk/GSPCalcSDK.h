@@ -197,7 +197,9 @@ struct iGSPCalc_Plugin {
 /* The one export of a plug-in library, under exactly the name "GSPQueryProc". It stores a new
  * reference to a calculator object in *Intf (NULL when it has none); the caller owns that
  * reference and releases it. Declare it in a plug-in as
- *     GSP_EXPORT void GSP_CALL GSPQueryProc(iGSPCalc_Plugin **Intf) { ... }   */
+ *     GSP_EXPORT void GSP_CALL GSPQueryProc(iGSPCalc_Plugin **Intf) { ... }
+ * On 32-bit Windows, where GSP_CALL is __stdcall, export it undecorated (a .def file with
+ * "EXPORTS GSPQueryProc"), since the program looks it up by exactly that name. */
 typedef void(GSP_CALL *TGSPQueryProc)(iGSPCalc_Plugin **Intf);
 
 /* ---- Helpers for texts and arrays in the shared allocator ----------------------------- */
