@@ -38,35 +38,41 @@ QByteArray bom(TextEncoding encoding)
     return {};
 }
 
-QString decode(QByteArrayView bytes, TextEncoding encoding)
+QStringDecoder decoderFor(TextEncoding encoding)
 {
     switch (encoding) {
     case TextEncoding::Utf8Bom:
-        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless).decode(bytes);
+        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     case TextEncoding::Utf16LE:
-        return QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless).decode(bytes);
+        return QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
     case TextEncoding::Utf16BE:
-        return QStringDecoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless).decode(bytes);
+        return QStringDecoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
     case TextEncoding::Windows1251:
         break;
     }
-    return QStringDecoder(Cp1251, QStringDecoder::Flag::Stateless).decode(bytes);
+    return QStringDecoder(Cp1251, QStringDecoder::Flag::Stateless);
 }
 
 // Encodes without a byte order mark; a character Windows-1251 lacks becomes '?'.
-QByteArray encode(const QString &text, TextEncoding encoding)
+QByteArray encode(QStringEncoder &unicodeEncoder, const QString &text, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Windows1251)
+        return encodeText(text, TextEncoding::Windows1251);
+    return unicodeEncoder.encode(text);
+}
+
+QStringEncoder unicodeEncoderFor(TextEncoding encoding)
 {
     switch (encoding) {
-    case TextEncoding::Utf8Bom:
-        return QStringEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless).encode(text);
     case TextEncoding::Utf16LE:
-        return QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::Stateless).encode(text);
+        return QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::Stateless);
     case TextEncoding::Utf16BE:
-        return QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::Stateless).encode(text);
+        return QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::Stateless);
+    case TextEncoding::Utf8Bom:
     case TextEncoding::Windows1251:
         break;
     }
-    return encodeText(text, TextEncoding::Windows1251);
+    return QStringEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
 }
 
 // Splits at CR LF, CR or LF; a break at the very end adds no empty line.
@@ -144,12 +150,14 @@ IniProfile IniProfile::fromBytes(const QByteArray &bytes)
     IniProfile profile;
     profile.m_encoding = detectTextEncoding(bytes);
     const QByteArray body = bytes.mid(bomSize(profile.m_encoding));
+    // One decoder for the whole file: setting one up is far dearer than a line's decoding.
+    QStringDecoder decoder = decoderFor(profile.m_encoding);
     if (isEightBit(profile.m_encoding)) {
         // Keep each line's bytes, so that lines nobody changes are written back exactly.
         for (const QByteArray &raw : splitLines(body, '\r', '\n'))
-            profile.m_lines.append({decode(raw, profile.m_encoding), raw, false});
+            profile.m_lines.append({decoder.decode(raw), raw, false});
     } else {
-        const QString text = decode(body, profile.m_encoding);
+        const QString text = decoder.decode(body);
         for (const QString &line : splitLines(text, QChar(u'\r'), QChar(u'\n')))
             profile.m_lines.append({line, {}, true});
     }
@@ -274,9 +282,10 @@ void IniProfile::setValue(const QString &section, const QString &key, const QStr
 QByteArray IniProfile::toBytes() const
 {
     QByteArray bytes = bom(m_encoding);
-    const QByteArray lineEnd = encode(QStringLiteral("\r\n"), m_encoding);
+    QStringEncoder encoder = unicodeEncoderFor(m_encoding);
+    const QByteArray lineEnd = encode(encoder, QStringLiteral("\r\n"), m_encoding);
     for (const Line &line : m_lines) {
-        bytes += line.changed ? encode(line.text, m_encoding) : line.raw;
+        bytes += line.changed ? encode(encoder, line.text, m_encoding) : line.raw;
         bytes += lineEnd;
     }
     return bytes;
