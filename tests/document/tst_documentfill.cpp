@@ -102,7 +102,8 @@ private Q_SLOTS:
     void namesShownWhateverTheOmitFlags();
     void switchingKindsReloadsTheTemplate();
     void noKindFillsThePresentDocument();
-    void missingTemplateKeepsTheDocument();
+    void unreadableTemplateKeepsTheDocument_data();
+    void unreadableTemplateKeepsTheDocument();
     void startupAmount();
     void builtinReceipt();
     void shippedTemplates_data();
@@ -281,12 +282,23 @@ void TestDocumentFill::noKindFillsThePresentDocument()
              QStringLiteral("ПЛАТЕЖКА ") + input.recipient.dest + QLatin1Char(' ') + input.payer.FIOplt);
 }
 
-void TestDocumentFill::missingTemplateKeepsTheDocument()
+void TestDocumentFill::unreadableTemplateKeepsTheDocument_data()
 {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("otherTemplate");
+    QTest::newRow("missing") << QStringLiteral("order-only") << QStringLiteral("ПЛАТЕЖКА Казначейство");
+    QTest::newRow("not RTF") << QStringLiteral("broken") << QString();
+}
+
+void TestDocumentFill::unreadableTemplateKeepsTheDocument()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, otherTemplate);
+
     RichDocument document;
     loadBuiltinReceipt(document);
     const QString before = document.plainText();
-    DocumentFill fill(document, fixtures + QStringLiteral("/order-only"));
+    DocumentFill fill(document, fixtures + QLatin1Char('/') + folder);
     FillInput input;
     input.recipient = sampleRecipient();
     input.payer = samplePayer();
@@ -296,17 +308,18 @@ void TestDocumentFill::missingTemplateKeepsTheDocument()
 
     try {
         fill.ReplaceAll();
-        QFAIL("a missing template must be reported");
+        QFAIL("an unreadable template must be reported");
     } catch (const VeldoraError &error) {
         QVERIFY2(error.message().contains(QStringLiteral("kvit3.rtf")), qPrintable(error.message()));
     }
     QCOMPARE(document.plainText(), before);
     QCOMPARE(namesShown, 1);
 
-    // The other kind's template is there and fills.
+    if (otherTemplate.isEmpty())
+        return;
     input.documentKind = PaymentOrderKind;
     fill.ReplaceAll();
-    QVERIFY(document.plainText().startsWith(QStringLiteral("ПЛАТЕЖКА Казначейство")));
+    QVERIFY(document.plainText().startsWith(otherTemplate));
 }
 
 void TestDocumentFill::startupAmount()
