@@ -46,7 +46,22 @@ void resultText(sqlite3_context *context, const QString &text)
                           transientText());
 }
 
-// like(pattern, text [, escape]): what "text LIKE pattern" calls.
+QStringView valueView(sqlite3_value *value)
+{
+    const void *data = sqlite3_value_text16(value);
+    if (!data)
+        return {};
+    const int bytes = sqlite3_value_bytes16(value);
+    return QStringView(static_cast<const QChar *>(data), bytes / int(sizeof(QChar)));
+}
+
+void deletePattern(void *pattern)
+{
+    delete static_cast<UnicodeLike::Pattern *>(pattern);
+}
+
+// like(pattern, text [, escape]): what "text LIKE pattern" calls. The pattern is read once
+// per statement and kept with it.
 void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -55,14 +70,22 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     }
     QChar escape;
     if (argc == 3) {
-        const QString e = valueText(argv[2]);
+        const QStringView e = valueView(argv[2]);
         if (e.size() != 1) {
             sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
             return;
         }
         escape = e.at(0);
     }
-    sqlite3_result_int(context, UnicodeLike::match(valueText(argv[0]), valueText(argv[1]), escape) ? 1 : 0);
+    auto *cached = static_cast<UnicodeLike::Pattern *>(sqlite3_get_auxdata(context, 0));
+    if (cached && cached->escape() == escape) {
+        sqlite3_result_int(context, cached->matches(valueView(argv[1])) ? 1 : 0);
+        return;
+    }
+    auto *pattern = new UnicodeLike::Pattern(valueView(argv[0]), escape);
+    sqlite3_result_int(context, pattern->matches(valueView(argv[1])) ? 1 : 0);
+    // SQLite may free it at once: nothing touches it after this.
+    sqlite3_set_auxdata(context, 0, pattern, deletePattern);
 }
 
 void caseFunction(sqlite3_context *context, int, sqlite3_value **argv, int mode)

@@ -1,8 +1,20 @@
 #include "data/UnicodeLike.h"
 
-#include <QList>
-
 namespace UnicodeLike {
+
+namespace {
+
+// Simple (one-to-one) case folding of one UTF-16 unit; surrogate halves stay as they are.
+inline char16_t foldUnit(char16_t c)
+{
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    if (QChar::isSurrogate(c))
+        return c;
+    return char16_t(QChar::toCaseFolded(char32_t(c)));
+}
+
+} // namespace
 
 QString fold(QStringView text)
 {
@@ -15,61 +27,39 @@ int compare(QStringView a, QStringView b)
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-namespace {
-
-struct PatternItem {
-    enum Kind { Literal, AnyOne, AnyRun } kind;
-    QChar ch;
-};
-
-QList<PatternItem> compile(const QString &pattern, QChar escape)
+Pattern::Pattern(QStringView pattern, QChar escape) : m_escape(escape)
 {
-    QList<PatternItem> items;
-    items.reserve(pattern.size());
+    m_items.reserve(pattern.size());
     for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (!escape.isNull() && c == escape && i + 1 < pattern.size()) {
-            items.append({PatternItem::Literal, pattern.at(++i)});
+        const char16_t c = pattern.at(i).unicode();
+        if (!escape.isNull() && c == escape.unicode() && i + 1 < pattern.size()) {
+            m_items.append({Item::Literal, foldUnit(pattern.at(++i).unicode())});
         } else if (c == u'%') {
             // A run of "%" means the same as one.
-            if (items.isEmpty() || items.constLast().kind != PatternItem::AnyRun)
-                items.append({PatternItem::AnyRun, QChar()});
+            if (m_items.isEmpty() || m_items.constLast().kind != Item::AnyRun)
+                m_items.append({Item::AnyRun, 0});
         } else if (c == u'_') {
-            items.append({PatternItem::AnyOne, QChar()});
+            m_items.append({Item::AnyOne, 0});
         } else {
-            items.append({PatternItem::Literal, c});
+            m_items.append({Item::Literal, foldUnit(c)});
         }
     }
-    return items;
 }
 
-bool itemMatches(const PatternItem &item, QChar c)
+bool Pattern::matches(QStringView text) const
 {
-    return item.kind == PatternItem::AnyOne || item.ch == c;
-}
-
-} // namespace
-
-bool match(QStringView pattern, QStringView text, QChar escape)
-{
-    // Fold both sides first: the escape character is compared unfolded, as written.
-    const QString folded = fold(text);
-    QList<PatternItem> foldedItems = compile(pattern.toString(), escape);
-    for (PatternItem &item : foldedItems) {
-        if (item.kind == PatternItem::Literal)
-            item.ch = QString(item.ch).toCaseFolded().at(0);
-    }
-
-    // The classic greedy matcher with one back-tracking point: the last "%" seen. Every
+    // The classic greedy matcher with one back-tracking point, the last "%" seen. Every
     // step advances the text position or the remembered restart, so it cannot loop.
     qsizetype p = 0, t = 0;
     qsizetype starP = -1, starT = 0;
-    const qsizetype np = foldedItems.size(), nt = folded.size();
+    const qsizetype np = m_items.size(), nt = text.size();
+    const Item *items = m_items.constData();
+    const QChar *chars = text.data();
     while (t < nt) {
-        if (p < np && foldedItems.at(p).kind == PatternItem::AnyRun) {
+        if (p < np && items[p].kind == Item::AnyRun) {
             starP = p++;
             starT = t;
-        } else if (p < np && itemMatches(foldedItems.at(p), folded.at(t))) {
+        } else if (p < np && (items[p].kind == Item::AnyOne || items[p].ch == foldUnit(chars[t].unicode()))) {
             ++p;
             ++t;
         } else if (starP >= 0) {
@@ -79,9 +69,14 @@ bool match(QStringView pattern, QStringView text, QChar escape)
             return false;
         }
     }
-    while (p < np && foldedItems.at(p).kind == PatternItem::AnyRun)
+    while (p < np && items[p].kind == Item::AnyRun)
         ++p;
     return p == np;
+}
+
+bool match(QStringView pattern, QStringView text, QChar escape)
+{
+    return Pattern(pattern, escape).matches(text);
 }
 
 } // namespace UnicodeLike

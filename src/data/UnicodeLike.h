@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -8,9 +9,26 @@
 // find "Суд"; these fold every letter Unicode knows, Cyrillic included.
 namespace UnicodeLike {
 
-// True when `text` matches `pattern`: "%" any run of characters, "_" exactly one, `escape`
-// (when not null) makes the character after it literal. Letter case is ignored. Runs in
-// time proportional to the product of the lengths at worst, whatever the pattern.
+// A LIKE pattern read once and matched against many texts: "%" any run of characters,
+// "_" exactly one, `escape` (when not null) makes the character after it literal. Letter
+// case is ignored. Matching takes time proportional to the product of the lengths at
+// worst, whatever the pattern.
+class Pattern
+{
+public:
+    Pattern(QStringView pattern, QChar escape);
+    bool matches(QStringView text) const;
+    QChar escape() const { return m_escape; }
+
+private:
+    struct Item {
+        enum Kind { Literal, AnyOne, AnyRun } kind;
+        char16_t ch;
+    };
+    QList<Item> m_items;
+    QChar m_escape;
+};
+
 bool match(QStringView pattern, QStringView text, QChar escape = QChar());
 
 // The text with letter case folded, for comparisons that ignore it.
