@@ -139,6 +139,7 @@ void RichDocument::loadRtf(const QByteArray &rtf)
     m_parts->content = std::move(content);
     m_pageSetup = m_parts->content.pageSetup;
     applyPageSetup();
+    Q_EMIT loaded();
     Q_EMIT contentChanged();
     if (pageChanged)
         Q_EMIT pageSetupChanged();

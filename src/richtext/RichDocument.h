@@ -70,6 +70,8 @@ public:
     void exportPdf(const QString &path) const;
 
 Q_SIGNALS:
+    // A file or RTF bytes were loaded (contentChanged follows).
+    void loaded();
     // The content was replaced or changed (load, replaceAll with at least one replacement).
     void contentChanged();
     // Paper size, orientation or margins changed, so the pages were laid out again.

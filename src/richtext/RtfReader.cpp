@@ -21,21 +21,36 @@ std::unique_ptr<QTextDocument> newDocument()
     auto document = std::make_unique<QTextDocument>();
     document->setUndoRedoEnabled(false);
     document->setDocumentMargin(0);
-    document->documentLayout()->setPaintDevice(LayoutUnits::device());
     return document;
+}
+
+// The layout is attached after the content is in, so that building does not lay out the
+// document again and again.
+void attachLayout(QTextDocument &document)
+{
+    document.documentLayout()->setPaintDevice(LayoutUnits::device());
 }
 
 } // namespace
 
 bool RtfReader::looksLikeRtf(const QByteArray &bytes)
 {
-    // Some writers put white space or a byte order mark before the opening brace.
-    qsizetype i = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        i = 3;
-    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+    // "{\rtf1" as it should be, but also what writers really produce: white space or a byte
+    // order mark first, white space after the brace, or a fragment that starts with another
+    // control word. Anything else is no RTF.
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < bytes.size() && isSpace(bytes[i]))
         ++i;
-    return bytes.mid(i, 5) == "{\\rtf";
+    if (i >= bytes.size() || bytes[i] != '{')
+        return false;
+    ++i;
+    while (i < bytes.size() && isSpace(bytes[i]))
+        ++i;
+    if (i + 1 >= bytes.size() || bytes[i] != '\\')
+        return false;
+    const char c = bytes[i + 1];
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 RtfContent RtfReader::read(const QByteArray &rtf)
@@ -55,5 +70,8 @@ RtfContent RtfReader::read(const QByteArray &rtf)
     builder.build(*content.header, parser.model().header);
     content.footer = newDocument();
     builder.build(*content.footer, parser.model().footer);
+    attachLayout(*content.body);
+    attachLayout(*content.header);
+    attachLayout(*content.footer);
     return content;
 }

@@ -1,0 +1,263 @@
+#include "platform/VeldoraError.h"
+#include "richtext/PagePainter.h"
+#include "richtext/RichDocument.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QPrinter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(VELDORA_FIXTURES "/richtext/") + QLatin1String(name);
+}
+
+// Runs a poppler tool; a missing tool fails the test rather than skipping it.
+QString runTool(const QString &tool, const QStringList &args)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return QStringLiteral("<%1 is not installed: install poppler-utils>").arg(tool);
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfText(const QString &pdf)
+{
+    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+int pdfPages(const QString &pdf)
+{
+    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    for (const QString &line : info.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestRichDocument : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        QVERIFY(m_dir.isValid());
+    }
+
+    void replaceAll_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replace");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("count");
+        const QByteArray cyr = "{\\rtf1\\ansicpg1251 \\'c8\\'f2\\'ee\\'e3\\'ee #\\'d1\\'d3\\'cc\\'cc\\'c0# \\'e8 #\\'f1\\'f3\\'ec\\'ec\\'e0#\\par}";
+        QTest::newRow("case ignored") << QByteArray("{\\rtf1 #sum# and #SUM# and #Sum#\\par}") << "#SUM#" << "100" << "100 and 100 and 100\n" << 3;
+        QTest::newRow("cyrillic case ignored") << cyr << "#Сумма#" << "5" << "Итого 5 и 5\n" << 2;
+        QTest::newRow("no word boundaries") << QByteArray("{\\rtf1 ab#1#cd\\par}") << "#1#" << "X" << "abXcd\n" << 1;
+        QTest::newRow("inserted text not searched again") << QByteArray("{\\rtf1 #1# #1#\\par}") << "#1#" << "<#1#>" << "<#1#> <#1#>\n" << 2;
+        QTest::newRow("empty replacement deletes") << QByteArray("{\\rtf1 a #1# b\\par}") << "#1#" << "" << "a  b\n" << 1;
+        QTest::newRow("overlapping start") << QByteArray("{\\rtf1 ##1##\\par}") << "#1#" << "X" << "#X#\n" << 1;
+        QTest::newRow("across formatting") << QByteArray("{\\rtf1 {\\b #1}{\\i #}\\par}") << "#1#" << "X" << "X\n" << 1;
+        QTest::newRow("not across paragraphs") << QByteArray("{\\rtf1 #1\\par #\\par}") << "#1#" << "X" << "#1\n#\n" << 0;
+        QTest::newRow("not found") << QByteArray("{\\rtf1 nothing\\par}") << "#1#" << "X" << "nothing\n" << 0;
+        QTest::newRow("table cells") << QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl #1#\\cell a#1#\\cell\\row"
+                                                   "\\trowd\\cellx2000\\intbl #1##1#\\cell\\row}")
+                                     << "#1#" << "v" << "v\tav\nvv\n" << 4;
+        QTest::newRow("protected left alone") << QByteArray("{\\rtf1 Free #1#, {\\protect locked #1#}, free #1#.\\par}")
+                                              << "#1#" << "X" << "Free X, locked #1#, free X.\n" << 2;
+        QTest::newRow("replacement with line break") << QByteArray("{\\rtf1 a#1#b\\par}") << "#1#" << "1\n2" << "a1\n2b\n" << 1;
+    }
+
+    void replaceAll()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, find);
+        QFETCH(QString, replace);
+        QFETCH(QString, expected);
+        QFETCH(int, count);
+        RichDocument document;
+        document.loadRtf(rtf);
+        QSignalSpy changed(&document, &RichDocument::contentChanged);
+        QCOMPARE(document.replaceAll(find, replace), count);
+        QCOMPARE(document.plainText(), expected);
+        QCOMPARE(changed.count(), count > 0 ? 1 : 0);
+    }
+
+    void replacementTakesFormatOfFirstCharacter()
+    {
+        RichDocument document;
+        document.loadRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\b\\f1\\fs32 #}{\\i 1#} tail\\par}");
+        QCOMPARE(document.replaceAll(QStringLiteral("#1#"), QStringLiteral("Value")), 1);
+        QTextCursor cursor(document.body());
+        for (int i = 1; i <= 5; ++i) {
+            cursor.setPosition(i);
+            QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Bold));
+            QVERIFY(!cursor.charFormat().fontItalic());
+            QCOMPARE(cursor.charFormat().fontPointSize(), 16.0);
+        }
+    }
+
+    void laterPlaceholderInsideEarlierValue()
+    {
+        RichDocument document;
+        document.loadRtf("{\\rtf1 Pay: #12#\\par}");
+        document.replaceAll(QStringLiteral("#12#"), QStringLiteral("duty #SUM#"));
+        document.replaceAll(QStringLiteral("#SUM#"), QStringLiteral("100"));
+        QCOMPARE(document.plainText(), QStringLiteral("Pay: duty 100\n"));
+    }
+
+    void headerAndFooterNotSearched()
+    {
+        RichDocument document;
+        document.loadRtfFile(fixture("header.rtf"));
+        QCOMPARE(document.replaceAll(QStringLiteral("#1#"), QStringLiteral("X")), 1);
+        QCOMPARE(document.plainText(), QStringLiteral("Body X\nSecond page\n"));
+        QCOMPARE(document.header()->toPlainText(), QStringLiteral("Header #1#"));
+        QCOMPARE(document.footer()->toPlainText(), QStringLiteral("Footer #1#"));
+    }
+
+    void failedLoadKeepsContent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes"); // empty: the file does not exist
+        QTest::newRow("missing") << QStringLiteral("нет такого.rtf") << QByteArray();
+        QTest::newRow("not rtf") << QStringLiteral("plain.rtf") << QByteArray("just text");
+        QTest::newRow("empty") << QStringLiteral("empty.rtf") << QByteArray(" ");
+    }
+
+    void failedLoadKeepsContent()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const QString path = m_dir.filePath(name);
+        if (!bytes.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        RichDocument document;
+        document.loadRtfFile(fixture("protected.rtf"));
+        const QString before = document.plainText();
+        QSignalSpy changed(&document, &RichDocument::contentChanged);
+        try {
+            document.loadRtfFile(path);
+            QFAIL("no error");
+        } catch (const VeldoraError &error) {
+            QVERIFY2(error.message().contains(name), qPrintable(error.message()));
+        }
+        QCOMPARE(document.plainText(), before);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void pdfHoldsTheText()
+    {
+        RichDocument document;
+        document.loadRtfFile(fixture("table.rtf"));
+        const QString pdf = m_dir.filePath(QStringLiteral("table.pdf"));
+        document.exportPdf(pdf);
+        const QString text = pdfText(pdf);
+        for (const char *word : {"Таблица", "ИЗВЕЩЕНИЕ", "Шапка объединена", "#SUM#", "Конец"})
+            QVERIFY2(text.contains(QString::fromUtf8(word)), qPrintable(text));
+        QCOMPARE(pdfPages(pdf), 1);
+    }
+
+    void pdfPagesFollowTheDocument()
+    {
+        RichDocument document;
+        document.loadRtfFile(fixture("header.rtf"));
+        const QString pdf = m_dir.filePath(QStringLiteral("header.pdf"));
+        document.exportPdf(pdf);
+        QCOMPARE(pdfPages(pdf), 2);
+        const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QLatin1String("842 x 595")) || info.contains(QLatin1String("841.89 x 595.276")), qPrintable(info));
+        const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+        QVERIFY(pages.value(0).contains(QLatin1String("Header #1#")));
+        QVERIFY(pages.value(0).contains(QLatin1String("Body #1#")));
+        QVERIFY(pages.value(1).contains(QLatin1String("Second page")));
+        QVERIFY(pages.value(1).contains(QLatin1String("Footer #1#")));
+    }
+
+    void printRangeAndCopies()
+    {
+        RichDocument document;
+        document.loadRtfFile(fixture("header.rtf"));
+        const QString pdf = m_dir.filePath(QStringLiteral("range.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 2);
+        printer.setCopyCount(3);
+        document.print(printer);
+        QCOMPARE(pdfPages(pdf), 3);
+        QVERIFY(!pdfText(pdf).contains(QLatin1String("Body")));
+
+        printer.setFromTo(5, 6);
+        QVERIFY_THROWS_EXCEPTION(VeldoraError, document.print(printer));
+    }
+
+    void printOrder_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("all") << 3 << 0 << 0 << 1 << true << QList<int>{1, 2, 3};
+        QTest::newRow("range") << 5 << 2 << 3 << 1 << true << QList<int>{2, 3};
+        QTest::newRow("collated") << 2 << 0 << 0 << 2 << true << QList<int>{1, 2, 1, 2};
+        QTest::newRow("uncollated") << 2 << 0 << 0 << 2 << false << QList<int>{1, 1, 2, 2};
+        QTest::newRow("range past end") << 2 << 2 << 9 << 1 << true << QList<int>{2};
+        QTest::newRow("range outside") << 2 << 3 << 4 << 1 << true << QList<int>{};
+    }
+
+    void printOrder()
+    {
+        QFETCH(int, pages);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(QList<int>, order);
+        QCOMPARE(PagePainter::printOrder(pages, from, to, copies, collate), order);
+    }
+
+    void pageSetupChangeRelaysOut()
+    {
+        RichDocument document;
+        document.loadRtfFile(fixture("header.rtf"));
+        QSignalSpy spy(&document, &RichDocument::pageSetupChanged);
+        PageSetup setup = document.pageSetup();
+        setup.marginLeft = 2000;
+        document.setPageSetup(setup);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(document.body()->pageSize().width(), qreal(16838 - 3000));
+        document.setPageSetup(setup);
+        QCOMPARE(spy.count(), 1); // no change, no signal
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(TestRichDocument)
+#include "tst_richdocument.moc"

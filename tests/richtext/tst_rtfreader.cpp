@@ -1,0 +1,330 @@
+#include "platform/VeldoraError.h"
+#include "richtext/LayoutUnits.h"
+#include "richtext/RichDocument.h"
+#include "richtext/RtfReader.h"
+#include "richtext/TextProperties.h"
+
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+namespace {
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(VELDORA_FIXTURES "/richtext/") + QLatin1String(name);
+}
+
+QString textOf(const QByteArray &rtf)
+{
+    RichDocument document;
+    document.loadRtf(rtf);
+    return document.plainText();
+}
+
+QTextTable *firstTable(QTextFrame *frame)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(child))
+            return table;
+        if (QTextTable *inner = firstTable(child))
+            return inner;
+    }
+    return nullptr;
+}
+
+QTextCharFormat formatAt(QTextDocument *document, const QString &text)
+{
+    const QTextCursor found = document->find(text);
+    QTextCursor probe(document);
+    probe.setPosition(found.selectionStart() + 1);
+    return probe.charFormat();
+}
+
+} // namespace
+
+class TestRtfReader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    }
+
+    void cyrillicThroughHexAndUnicode()
+    {
+        RichDocument document;
+        document.loadRtfFile(fixture("cyrillic.rtf"));
+        const QStringList lines = document.plainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("Привет, мир!"));
+        QCOMPARE(lines.value(1), QStringLiteral("Строка через u"));
+        // \uc2 skips two fallback characters; a surrogate pair makes one character.
+        QCOMPARE(lines.value(2), QStringLiteral("Ж") + QChar(0xF0B7) + QString::fromUtf8("\xF0\x9F\x98\x8A"));
+        // A font with \fcharset0 decodes its bytes as Windows-1252 whatever \ansicpg says.
+        QCOMPARE(lines.value(3), QStringLiteral("café"));
+    }
+
+    void text_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ansicpg fallback") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'c4\\'e0\\par}") << QStringLiteral("Да\n");
+        QTest::newRow("fcharset 238") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset238 X;}}\\f0 \\'b9\\'9c\\par}") << QStringLiteral("ąś\n");
+        QTest::newRow("fcharset 161") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset161 X;}}\\f0 \\'e1\\par}") << QStringLiteral("α\n");
+        QTest::newRow("fcharset 162") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset162 X;}}\\f0 \\'fe\\par}") << QStringLiteral("ş\n");
+        QTest::newRow("fcharset 186") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset186 X;}}\\f0 \\'e0\\par}") << QStringLiteral("ą\n");
+        QTest::newRow("font switch") << QByteArray("{\\rtf1\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 A;}{\\f1\\fcharset0 B;}}\\f0\\'e9{\\f1\\'e9}\\'e9\\par}") << QStringLiteral("йéй\n");
+        QTest::newRow("shift-jis pair") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\f0 \\'93\\'fa\\par}") << QStringLiteral("日\n");
+        QTest::newRow("uc0") << QByteArray("{\\rtf1\\uc0\\u1071 x\\par}") << QStringLiteral("Яx\n");
+        QTest::newRow("u negative") << QByteArray("{\\rtf1\\u-4064?\\par}") << QString(QChar(0xF020)) + QLatin1Char('\n');
+        QTest::newRow("u skips hex byte") << QByteArray("{\\rtf1\\u1071\\'3fz\\par}") << QStringLiteral("Яz\n");
+        QTest::newRow("bin skipped by length") << QByteArray("{\\rtf1 a{\\*\\x\\bin3 {}x}b\\par}") << QStringLiteral("ab\n");
+        QTest::newRow("bin in text") << QByteArray("{\\rtf1 a\\bin2 }{b\\par}") << QStringLiteral("ab\n");
+        QTest::newRow("unknown starred") << QByteArray("{\\rtf1 a{\\*\\unknown {x}y}b\\par}") << QStringLiteral("ab\n");
+        QTest::newRow("unknown plain word") << QByteArray("{\\rtf1 a\\foo12 b\\par}") << QStringLiteral("ab\n");
+        QTest::newRow("hidden") << QByteArray("{\\rtf1 a{\\v hidden}b\\par}") << QStringLiteral("ab\n");
+        QTest::newRow("escapes") << QByteArray("{\\rtf1 \\{\\}\\\\\\~\\emdash\\par}") << QStringLiteral("{}\\") + QChar(0xA0) + QChar(0x2014) + QLatin1Char('\n');
+        QTest::newRow("tab and line") << QByteArray("{\\rtf1 a\\tab b\\line c\\par}") << QStringLiteral("a\tb\nc\n");
+        QTest::newRow("list text") << QByteArray("{\\rtf1{\\listtext 1.\\tab}Item\\par}") << QStringLiteral("1.\tItem\n");
+        QTest::newRow("pntext") << QByteArray("{\\rtf1{\\pntext\\f1 \\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb x}}Item\\par}") << QStringLiteral("·\tItem\n");
+        QTest::newRow("shape result") << QByteArray("{\\rtf1{\\shp{\\*\\shpinst{\\sp{\\sn a}{\\sv b}}}{\\shprslt shown}}\\par}") << QStringLiteral("shown\n");
+        QTest::newRow("stylesheet and info") << QByteArray("{\\rtf1{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}}x\\par}") << QStringLiteral("x\n");
+        QTest::newRow("crlf is nothing") << QByteArray("{\\rtf1 a\r\nb\\par}") << QStringLiteral("ab\n");
+        QTest::newRow("backslash newline is par") << QByteArray("{\\rtf1 a\\\nb}") << QStringLiteral("a\nb\n");
+        QTest::newRow("text without par") << QByteArray("{\\rtf1 tail}") << QStringLiteral("tail\n");
+    }
+
+    void text()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, expected);
+        QCOMPARE(textOf(rtf), expected);
+    }
+
+    void characterFormats()
+    {
+        RichDocument document;
+        document.loadRtf("{\\rtf1{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
+                         "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                         "\\f0\\fs24 {\\b bold}{\\i italic}{\\ul under\\ulnone none}{\\strike gone}"
+                         "{\\super up}{\\sub down}{\\caps caps}{\\cf1 red}{\\cb2 blue}{\\f1\\fs36 big}"
+                         "{\\b\\i\\plain plain}\\par}");
+        QTextDocument *body = document.body();
+        QVERIFY(formatAt(body, QStringLiteral("bold")).fontWeight() == QFont::Bold);
+        QVERIFY(formatAt(body, QStringLiteral("italic")).fontItalic());
+        QVERIFY(formatAt(body, QStringLiteral("under")).fontUnderline());
+        QVERIFY(!formatAt(body, QStringLiteral("none")).fontUnderline());
+        QVERIFY(formatAt(body, QStringLiteral("gone")).fontStrikeOut());
+        QCOMPARE(formatAt(body, QStringLiteral("up")).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+        QCOMPARE(formatAt(body, QStringLiteral("down")).verticalAlignment(), QTextCharFormat::AlignSubScript);
+        QCOMPARE(formatAt(body, QStringLiteral("caps")).fontCapitalization(), QFont::AllUppercase);
+        QCOMPARE(formatAt(body, QStringLiteral("red")).foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(formatAt(body, QStringLiteral("blue")).background().color(), QColor(0, 0, 255));
+        const QTextCharFormat big = formatAt(body, QStringLiteral("big"));
+        QCOMPARE(big.fontPointSize(), 18.0);
+        QCOMPARE(big.fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
+        const QTextCharFormat plain = formatAt(body, QStringLiteral("plain"));
+        QVERIFY(plain.fontWeight() != QFont::Bold);
+        QVERIFY(!plain.fontItalic());
+        QCOMPARE(plain.fontPointSize(), 12.0);
+    }
+
+    void paragraphFormats()
+    {
+        RichDocument document;
+        document.loadRtf("{\\rtf1\\pard\\qc\\li720\\ri360\\fi-360\\sb120\\sa240\\sl-480\\keepn centred\\par"
+                         "\\pard\\qj justified\\par\\pard\\qr right\\page\\pard after break\\par}");
+        QTextBlock block = document.body()->begin();
+        QTextBlockFormat f = block.blockFormat();
+        QCOMPARE(f.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(f.leftMargin(), LayoutUnits::formatLength(720));
+        QCOMPARE(f.rightMargin(), LayoutUnits::formatLength(360));
+        QCOMPARE(f.textIndent(), LayoutUnits::formatLength(-360));
+        QCOMPARE(f.topMargin(), LayoutUnits::formatLength(120));
+        QCOMPARE(f.bottomMargin(), LayoutUnits::formatLength(240));
+        QCOMPARE(f.lineHeightType(), int(QTextBlockFormat::FixedHeight));
+        QCOMPARE(f.lineHeight(), LayoutUnits::formatLength(480));
+        QVERIFY(f.boolProperty(TextProperties::KeepWithNext));
+        block = block.next();
+        QCOMPARE(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+        block = block.next();
+        QCOMPARE(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        block = block.next();
+        QCOMPARE(block.text(), QStringLiteral("after break"));
+        QVERIFY(block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        QCOMPARE(document.pageCount(), 2);
+    }
+
+    void tableWithMergedAndBorderedCells()
+    {
+        RichDocument document;
+        document.loadRtfFile(fixture("table.rtf"));
+        QTextTable *table = firstTable(document.body()->rootFrame());
+        QVERIFY(table);
+        // Row edges 2000/5000/8000/10000 and 2000/3500/6500/10000 make one grid of six columns.
+        QCOMPARE(table->rows(), 2);
+        QCOMPARE(table->columns(), 6);
+        const QTextTableCell notice = table->cellAt(0, 0);
+        QCOMPARE(notice.rowSpan(), 2); // \clvmgf + \clvmrg
+        const QTextTableCell head = table->cellAt(0, 1);
+        QCOMPARE(head.columnSpan(), 4); // \clmgf + \clmrg over 2000..8000
+        QCOMPARE(head.format().background().color(), QColor(217, 217, 217));
+        const QTextTableCellFormat sum = table->cellAt(0, 5).format().toTableCellFormat();
+        QCOMPARE(sum.rightBorder(), LayoutUnits::formatLength(30));
+        QCOMPARE(sum.leftBorder(), LayoutUnits::formatLength(10));
+        QCOMPARE(sum.leftPadding(), LayoutUnits::formatLength(108));
+        QCOMPARE(table->cellAt(1, 2).columnSpan(), 2); // 3500..6500 spans two grid columns
+        QCOMPARE(table->cellAt(1, 2).format().verticalAlignment(), QTextCharFormat::AlignMiddle);
+        QCOMPARE(table->format().columnWidthConstraints().value(0).rawValue(), LayoutUnits::formatLength(2000));
+        QCOMPARE(document.plainText(), QStringLiteral("Таблица\n"
+                                                      "ИЗВЕЩЕНИЕ\tШапка объединена\t#SUM#\n"
+                                                      "А\tБ В\tГ\n"
+                                                      "Конец\n"));
+    }
+
+    void nestedTable()
+    {
+        RichDocument document;
+        document.loadRtfFile(fixture("nested.rtf"));
+        QTextTable *outer = firstTable(document.body()->rootFrame());
+        QVERIFY(outer);
+        QCOMPARE(outer->rows(), 1);
+        QCOMPARE(outer->columns(), 2);
+        QTextTable *inner = nullptr;
+        for (QTextFrame *child : outer->childFrames())
+            inner = qobject_cast<QTextTable *>(child);
+        QVERIFY(inner);
+        QCOMPARE(inner->rows(), 2);
+        QCOMPARE(inner->columns(), 2);
+        QCOMPARE(document.body()->find(QStringLiteral("Inner 4")).block().text(), QStringLiteral("Inner 4"));
+        QVERIFY(table_cell_of(inner, QStringLiteral("Inner 3")) == qMakePair(1, 0));
+        QCOMPARE(document.plainText(), QStringLiteral("Before\nOuter A\tInner 1 Inner 2 Inner 3 Inner 4\nAfter\n"));
+    }
+
+    void pictures()
+    {
+        RichDocument document;
+        document.loadRtfFile(fixture("picture.rtf"));
+        QTextDocument *body = document.body();
+        QList<QTextImageFormat> images;
+        for (QTextBlock b = body->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().isImageFormat())
+                    images.append(it.fragment().charFormat().toImageFormat());
+            }
+        }
+        // The PNG of \shppict is shown and its \nonshppict stand-in is not; the metafile is a frame.
+        QCOMPARE(images.size(), 2);
+        QCOMPARE(images[0].width(), LayoutUnits::formatLength(1440));
+        QCOMPARE(images[0].height(), LayoutUnits::formatLength(720));
+        const QImage png = body->resource(QTextDocument::ImageResource, QUrl(images[0].name())).value<QImage>();
+        QCOMPARE(png.size(), QSize(4, 2));
+        QCOMPARE(png.pixelColor(0, 0), QColor(255, 0, 0));
+        QCOMPARE(images[1].width(), LayoutUnits::formatLength(2880));
+        QCOMPARE(images[1].height(), LayoutUnits::formatLength(1440));
+        QVERIFY(!body->resource(QTextDocument::ImageResource, QUrl(images[1].name())).value<QImage>().isNull());
+        QCOMPARE(document.plainText(), QStringLiteral("Logo:  end\nFrame: \n"));
+    }
+
+    void fieldShowsResult()
+    {
+        QCOMPARE(textOf([] {
+                     QFile f(fixture("field.rtf"));
+                     f.open(QIODevice::ReadOnly);
+                     return f.readAll();
+                 }()),
+                 QStringLiteral("See the site now.\n01.02.2003\n"));
+    }
+
+    void headerFooterAndPageSetup()
+    {
+        RichDocument document;
+        document.loadRtfFile(fixture("header.rtf"));
+        QCOMPARE(document.header()->toPlainText(), QStringLiteral("Header #1#"));
+        QCOMPARE(document.footer()->toPlainText(), QStringLiteral("Footer #1#"));
+        QCOMPARE(document.plainText(), QStringLiteral("Body #1#\nSecond page\n"));
+        const PageSetup &page = document.pageSetup();
+        QCOMPARE(page.paperWidth, 16838);
+        QCOMPARE(page.paperHeight, 11906);
+        QVERIFY(page.isLandscape());
+        QCOMPARE(page.marginLeft, 1000);
+        QCOMPARE(page.marginTop, 1500);
+        QCOMPARE(page.headerY, 500);
+        QCOMPARE(page.footerY, 400);
+        QCOMPARE(document.pageCount(), 2);
+        QCOMPARE(document.body()->pageSize(), QSizeF(16838 - 2000, 11906 - 3000));
+    }
+
+    void a4WhenNoPaperGiven()
+    {
+        RichDocument document;
+        document.loadRtf("{\\rtf1 x\\par}");
+        QCOMPARE(document.pageSetup().paperWidth, 11906);
+        QCOMPARE(document.pageSetup().paperHeight, 16838);
+    }
+
+    void protectedText()
+    {
+        RichDocument document;
+        document.loadRtfFile(fixture("protected.rtf"));
+        QVERIFY(formatAt(document.body(), QStringLiteral("locked")).boolProperty(TextProperties::Protected));
+        QVERIFY(!formatAt(document.body(), QStringLiteral("Free")).boolProperty(TextProperties::Protected));
+    }
+
+    // Input nobody should write: each must load without a crash and keep the readable text.
+    void malformed_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("contains");
+        QTest::newRow("unclosed groups") << QByteArray("{\\rtf1 {\\b abc") << QStringLiteral("abc");
+        QTest::newRow("extra closing") << QByteArray("{\\rtf1 a}}}} b") << QStringLiteral("a");
+        QTest::newRow("deep nesting") << QByteArray("{\\rtf1 ") + QByteArray(200000, '{') + "deep" << QStringLiteral("deep");
+        QTest::newRow("huge numbers") << QByteArray("{\\rtf1\\fs999999999999999\\li-99999999999 \\paperw0\\margl999999999 x\\par}") << QStringLiteral("x");
+        QTest::newRow("bin past end") << QByteArray("{\\rtf1 ok\\bin999999 abc") << QStringLiteral("ok");
+        QTest::newRow("truncated hex") << QByteArray("{\\rtf1 ok\\'4") << QStringLiteral("ok");
+        QTest::newRow("bad hex") << QByteArray("{\\rtf1 o\\'zzk\\par}") << QStringLiteral("ozzk");
+        QTest::newRow("truncated u") << QByteArray("{\\rtf1 ok\\u") << QStringLiteral("ok");
+        QTest::newRow("cell without table") << QByteArray("{\\rtf1 a\\cell b\\row c\\nestcell\\nestrow d\\par}") << QStringLiteral("d");
+        QTest::newRow("row without cells") << QByteArray("{\\rtf1\\trowd\\row\\row x\\par}") << QStringLiteral("x");
+        QTest::newRow("many cells") << QByteArray("{\\rtf1\\trowd") + QByteArray("\\cellx100").repeated(500) + QByteArray("\\intbl x\\cell").repeated(500) + "\\row}" << QStringLiteral("x");
+        QTest::newRow("cellx backwards") << QByteArray("{\\rtf1\\trowd\\cellx5000\\cellx100\\cellx-300\\intbl a\\cell b\\cell c\\cell\\row}") << QStringLiteral("c");
+        QTest::newRow("deep itap") << QByteArray("{\\rtf1\\intbl\\itap99999 x\\nestcell\\nestrow\\par}") << QStringLiteral("x");
+        QTest::newRow("picture garbage") << QByteArray("{\\rtf1{\\pict\\pngblip zz99}ok\\par}") << QStringLiteral("ok");
+        QTest::newRow("empty font and colour tables") << QByteArray("{\\rtf1{\\fonttbl}{\\colortbl}\\f5\\cf9 ok\\par}") << QStringLiteral("ok");
+        QTest::newRow("nul bytes") << QByteArray("{\\rtf1 o\0k\\par}", 15) << QStringLiteral("ok");
+    }
+
+    void malformed()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, contains);
+        QVERIFY2(textOf(rtf).contains(contains), qPrintable(textOf(rtf).left(200)));
+    }
+
+    void notRtfIsRefused()
+    {
+        QVERIFY(!RtfReader::looksLikeRtf("PK\x03\x04"));
+        QVERIFY(RtfReader::looksLikeRtf("\xEF\xBB\xBF  {\\rtf1}"));
+        RichDocument document;
+        QVERIFY_THROWS_EXCEPTION(VeldoraError, document.loadRtf("plain text"));
+    }
+
+private:
+    static QPair<int, int> table_cell_of(QTextTable *table, const QString &text)
+    {
+        const QTextCursor found = table->document()->find(text);
+        const QTextTableCell cell = table->cellAt(found.selectionStart());
+        return qMakePair(cell.row(), cell.column());
+    }
+};
+
+QTEST_MAIN(TestRtfReader)
+#include "tst_rtfreader.moc"
