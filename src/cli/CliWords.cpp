@@ -1,6 +1,5 @@
 #include "cli/CliRegistry.h"
-#include "document/SUmmPROP.h"
-#include "platform/Currency.h"
+#include "document/DocumentFill.h"
 
 #include <QLocale>
 
@@ -20,7 +19,8 @@ VELDORA_CLI_COMMAND({
             err << "Не число: " << args.first() << '\n';
             return 2;
         }
-        out << AmountInWords(currencyFromDouble(amount)) << '\n';
+        // The same conversion as the fill's: an amount beyond Currency reads as nothing.
+        out << DocumentFill::amountInWordsText(amount) << '\n';
         return 0;
     },
 })

@@ -62,6 +62,7 @@ void TestDocumentCli::words_data()
                              << QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 57 коп.\n");
     QTest::newRow("zero gives an empty line") << QStringLiteral("0") << QStringLiteral("\n");
     QTest::newRow("one milliard") << QStringLiteral("1000000000") << QStringLiteral("\n");
+    QTest::newRow("beyond any amount") << QStringLiteral("1e300") << QStringLiteral("\n");
 }
 
 void TestDocumentCli::words()
