@@ -37,18 +37,26 @@ void PageSetup::normalize()
 QPageLayout PageSetup::pageLayout() const
 {
     const bool landscape = isLandscape();
-    const qreal w = (landscape ? paperHeight : paperWidth) / 20.0; // points
-    const qreal h = (landscape ? paperWidth : paperHeight) / 20.0;
-    const QPageSize size(QSizeF(w, h), QPageSize::Point, QString(), QPageSize::FuzzyOrientationMatch);
+    // Millimetres: precise enough for twips, and how the ISO sizes are defined, so that A4
+    // is recognised as A4 by the printer.
+    constexpr qreal mmPerTwip = 25.4 / TwipsPerInch;
+    const qreal w = (landscape ? paperHeight : paperWidth) * mmPerTwip;
+    const qreal h = (landscape ? paperWidth : paperHeight) * mmPerTwip;
+    const QPageSize size(QSizeF(w, h), QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch);
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
                        QPageLayout::Point);
 }
 
 void PageSetup::takePaperFrom(const QPageLayout &layout)
 {
-    const QSizeF points = layout.pageSize().size(QPageSize::Point);
-    int w = qRound(points.width() * 20.0);
-    int h = qRound(points.height() * 20.0);
+    const QPageSize size = layout.pageSize();
+    QSizeF twips;
+    if (size.definitionUnits() == QPageSize::Millimeter)
+        twips = size.size(QPageSize::Millimeter) * (TwipsPerInch / 25.4);
+    else
+        twips = size.size(QPageSize::Point) * 20.0;
+    int w = qRound(twips.width());
+    int h = qRound(twips.height());
     if (layout.orientation() == QPageLayout::Landscape)
         std::swap(w, h);
     paperWidth = w;

@@ -61,6 +61,11 @@ void RichTextView::loadRtfFile(const QString &path)
     m_document->loadRtfFile(path);
 }
 
+void RichTextView::loadRtf(const QByteArray &rtf)
+{
+    m_document->loadRtf(rtf);
+}
+
 int RichTextView::replaceAll(const QString &find, const QString &replace)
 {
     return m_document->replaceAll(find, replace);
@@ -289,6 +294,12 @@ int RichTextView::currentPage() const
 {
     const qreal pageHeight = pageSizePixels().height() + Gap;
     return std::clamp(int(verticalScrollBar()->value() / pageHeight), 0, m_document->pageCount() - 1);
+}
+
+QPoint RichTextView::pagePoint(int page, const QPointF &twips) const
+{
+    const QPointF content = pageRect(page).topLeft() + twips * pixelsPerTwip();
+    return (content - QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value())).toPoint();
 }
 
 QPrinter &RichTextView::printer()

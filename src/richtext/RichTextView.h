@@ -30,6 +30,7 @@ public:
 
     // Shorthands for the document's operations.
     void loadRtfFile(const QString &path);
+    void loadRtf(const QByteArray &rtf);
     int replaceAll(const QString &find, const QString &replace);
     QString plainText() const;
 
@@ -56,6 +57,8 @@ public:
     void selectAll();
     void copy() const;
     int currentPage() const; // 0-based: the page at the top of the view
+    // Where a point of a page (twips from the paper's corner) is in the viewport now.
+    QPoint pagePoint(int page, const QPointF &twips) const;
 
 Q_SIGNALS:
     void zoomChanged();
