@@ -100,7 +100,7 @@ void loadRecord(const DataSet &list, Record &record, const Column<Record> (&colu
 } // namespace
 
 Directory::Directory(DetailsSession &session, TDM &dm, Callbacks callbacks)
-    : m_session(session), m_dm(dm), m_callbacks(std::move(callbacks))
+    : m_session(session), m_dm(dm), m_dmAlive(&dm), m_callbacks(std::move(callbacks))
 {
     m_dm.DetailsMode = [this] { return m_session.DetailsMode; };
     m_dm.GSPfromDB = [this] { GSPfromDB(); };
@@ -111,6 +111,8 @@ Directory::Directory(DetailsSession &session, TDM &dm, Callbacks callbacks)
 Directory::~Directory()
 {
     // The data module may outlive the directory; leave it calling nothing of ours.
+    if (!m_dmAlive)
+        return;
     m_dm.DetailsMode = [] { return 0; };
     m_dm.GSPfromDB = [] {};
     m_dm.PLTfromDB = [] {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include <functional>
 
 class DataSet;
@@ -66,5 +68,6 @@ private:
 
     DetailsSession &m_session;
     TDM &m_dm;
+    QPointer<TDM> m_dmAlive; // the module may go first at shut-down
     Callbacks m_callbacks;
 };

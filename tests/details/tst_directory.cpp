@@ -135,6 +135,7 @@ private Q_SLOTS:
     void deleteAsksFirst();
     void deleteFromEmptyListFails();
     void failedPostStopsTheCommand();
+    void shutDownInEitherOrder();
 };
 
 void TestDirectory::startUpLoadsFirstRecipient()
@@ -356,6 +357,32 @@ void TestDirectory::failedPostStopsTheCommand()
     QCOMPARE(rig.list().state(), DataSet::State::Edit);
     rig.list().cancel();
     QCOMPARE(rig.rowCount(QStringLiteral("length(RCV_name) > 255")), 0);
+}
+
+void TestDirectory::shutDownInEitherOrder()
+{
+    // The directory goes first: the module's notifications call nothing of it afterwards.
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("gsp_ru.mdb"));
+        StoreConnection::createStoreFile(path);
+        TDM dm;
+        DetailsSession session;
+        int refills = 0;
+        auto directory = std::make_unique<Directory>(session, dm, Directory::Callbacks{[&] { ++refills; }, {}});
+        dm.openStore(path);
+        directory.reset();
+        const int before = refills;
+        dm.ADODataSet4->next();
+        QCOMPARE(refills, before);
+    }
+    // The module goes first.
+    {
+        auto dm = std::make_unique<TDM>();
+        DetailsSession session;
+        Directory directory(session, *dm, {});
+        dm.reset();
+    }
 }
 
 QTEST_MAIN(TestDirectory)
