@@ -84,6 +84,11 @@ void TDM::openStore(const QString &path)
     try {
         for (DataSet *ds : {adsMain, ADODataSet1, ADODataSet2, ADODataSet3, ADODataSet4})
             ds->open();
+    } catch (const VeldoraError &error) {
+        // Damage deep in a table shows only when its rows are read: still name the file.
+        closeStore();
+        throw VeldoraError(QStringLiteral("Не удалось открыть базу данных «%1»: %2")
+                               .arg(QDir::toNativeSeparators(path), error.message()));
     } catch (...) {
         closeStore();
         throw;

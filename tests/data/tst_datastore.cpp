@@ -158,7 +158,7 @@ void TestDataStore::openRefusesBadFiles_data()
     QTest::newRow("missing")       << QByteArray()                               << "не найден";
     QTest::newRow("empty file")    << QByteArray("")                             << "не база данных программы";
     QTest::newRow("text file")     << QByteArray("Это не база данных\n").repeated(300) << "не является базой данных";
-    QTest::newRow("damaged store") << QByteArray("truncate")                     << "Не удалось открыть";
+    QTest::newRow("damaged store") << QByteArray("truncate")                     << "повреждён";
 }
 
 void TestDataStore::openRefusesBadFiles()
@@ -187,24 +187,16 @@ void TestDataStore::openRefusesBadFiles()
     const QByteArray before = original.open(QIODevice::ReadOnly) ? original.readAll() : QByteArray();
     original.close();
 
-    StoreConnection connection;
+    TDM dm;
     try {
-        connection.open(path);
-        // A damaged page may only show when the table is read.
-        QSqlQuery query(connection.database());
-        if (!query.exec(QStringLiteral("select * from main")))
-            throw VeldoraError(QStringLiteral("Не удалось открыть: ") + StoreConnection::errorMessage(query.lastError()));
-        while (query.next()) {
-        }
-        if (query.lastError().isValid())
-            throw VeldoraError(QStringLiteral("Не удалось открыть: ") + StoreConnection::errorMessage(query.lastError()));
+        dm.openStore(path);
         QFAIL("a bad file was opened");
     } catch (const VeldoraError &error) {
         QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
-        if (QByteArray(QTest::currentDataTag()) != "damaged store")
-            QVERIFY2(error.message().contains(QDir::toNativeSeparators(path)), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QDir::toNativeSeparators(path)), qPrintable(error.message()));
     }
-    QVERIFY(!connection.isOpen());
+    QVERIFY(!dm.isConnected());
+    QVERIFY(!dm.adsMain->isActive());
     QCOMPARE(QFileInfo::exists(path), QByteArray(QTest::currentDataTag()) != "missing");
     QFile after(path);
     if (after.open(QIODevice::ReadOnly))
