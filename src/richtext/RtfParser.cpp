@@ -14,7 +14,7 @@ enum Kind : quint8 { KDest, KChar, KPara, KTable, KPage, KPict, KSpecial };
 enum Id : int {
     // destinations
     DFontTable, DColorTable, DSkip, DPict, DHeader, DHeaderL, DHeaderR, DHeaderF, DFooter, DFooterL,
-    DFooterR, DFooterF, DNormal,
+    DFooterR, DFooterF, DFootnote, DNormal,
     // character
     CF, CFs, CB, CI, CUl, CUlNone, CStrike, CSuper, CSub, CNoSuperSub, CUp, CDn, CCaps, CSmallCaps,
     CCf, CCb, CHighlight, CPlain, CHidden, CProtect, CUc,
@@ -55,7 +55,7 @@ const std::unordered_map<std::string_view, Command> &commands()
         // Destinations whose content is no text of the document.
         {"stylesheet", {KDest, DSkip}}, {"info", {KDest, DSkip}}, {"listtable", {KDest, DSkip}},
         {"listoverridetable", {KDest, DSkip}}, {"revtbl", {KDest, DSkip}}, {"rsidtbl", {KDest, DSkip}},
-        {"generator", {KDest, DSkip}}, {"filetbl", {KDest, DSkip}}, {"footnote", {KDest, DSkip}},
+        {"generator", {KDest, DSkip}}, {"filetbl", {KDest, DSkip}}, {"footnote", {KDest, DFootnote}},
         {"annotation", {KDest, DSkip}}, {"atnid", {KDest, DSkip}}, {"atnauthor", {KDest, DSkip}},
         {"comment", {KDest, DSkip}}, {"xe", {KDest, DSkip}}, {"tc", {KDest, DSkip}},
         {"tcn", {KDest, DSkip}}, {"txe", {KDest, DSkip}}, {"fldinst", {KDest, DSkip}},
@@ -362,12 +362,15 @@ void RtfParser::parse(const QByteArray &data)
         closeGroup();
     finishStory(m_body);
     m_model.body = std::move(m_body.blocks);
+    std::move(m_footnotes.begin(), m_footnotes.end(), std::back_inserter(m_model.body));
     m_page.normalize();
 }
 
 void RtfParser::openGroup()
 {
     m_starPending = false;
+    m_skipNextWord = false;
+    m_atGroupStart = true;
     if (m_stack.size() >= MaxDepth) {
         ++m_overflowDepth;
         return;
@@ -380,6 +383,8 @@ void RtfParser::openGroup()
 void RtfParser::closeGroup()
 {
     m_starPending = false;
+    m_skipNextWord = false;
+    m_atGroupStart = false;
     if (m_overflowDepth > 0) {
         --m_overflowDepth;
         return;
@@ -398,6 +403,7 @@ void RtfParser::closeGroup()
 
 void RtfParser::textByte(char c)
 {
+    m_atGroupStart = false;
     const Dest dest = g().dest;
     if (dest == Dest::Normal) {
         if (g().chr.hidden || (uchar(c) < 0x20 && c != '\t'))
@@ -553,9 +559,16 @@ void RtfParser::appendPicture()
 
 void RtfParser::controlSymbol(char c)
 {
+    if (c != '*')
+        m_atGroupStart = false;
     switch (c) {
     case '*':
-        m_starPending = true;
+        // Only at the start of a group does \* mark a destination; elsewhere it hides just
+        // the control word after it.
+        if (m_atGroupStart)
+            m_starPending = true;
+        else
+            m_skipNextWord = true;
         return;
     case '{':
     case '}':
@@ -589,6 +602,11 @@ void RtfParser::controlWord(const char *word, int length, bool hasParam, int par
 {
     const bool star = m_starPending;
     m_starPending = false;
+    m_atGroupStart = false;
+    if (m_skipNextWord) {
+        m_skipNextWord = false;
+        return;
+    }
     const auto &table = commands();
     auto it = table.find(std::string_view(word, size_t(length)));
     if (it == table.end() || (star && it->second.kind != KDest)) {
@@ -635,6 +653,18 @@ void RtfParser::destinationWord(int id, int)
         m_model.colors.clear();
         break;
     case DSkip: top.dest = Dest::Skip; break;
+    case DFootnote:
+        // Footnotes go to the end of the body: their text is kept, if not at the page foot.
+        if (top.dest != Dest::Normal || top.story != &m_body) {
+            top.dest = Dest::Skip;
+            break;
+        }
+        m_stories.push_back(std::make_unique<Story>());
+        top.story = m_stories.back().get();
+        top.ownsStory = true;
+        top.para = rtf::ParaState();
+        m_footnoteStories.push_back(top.story);
+        break;
     case DPict:
         if (top.dest == Dest::Normal) {
             top.dest = Dest::Picture;
@@ -1056,7 +1086,9 @@ void RtfParser::finishStory(Story &story)
     if (story.paragraphOpen)
         endParagraph(true);
     setLevel(story, 0);
-    if (&story == m_headerStory)
+    if (std::find(m_footnoteStories.begin(), m_footnoteStories.end(), &story) != m_footnoteStories.end())
+        std::move(story.blocks.begin(), story.blocks.end(), std::back_inserter(m_footnotes));
+    else if (&story == m_headerStory)
         m_model.header = std::move(story.blocks);
     else if (&story == m_footerStory)
         m_model.footer = std::move(story.blocks);

@@ -113,6 +113,10 @@ private:
     int m_skipBytes = 0;   // characters still to skip after \u
     char16_t m_highSurrogate = 0;
     bool m_starPending = false;
+    bool m_atGroupStart = false;
+    bool m_skipNextWord = false;
+    std::vector<Story *> m_footnoteStories;
+    std::vector<rtf::Block> m_footnotes;
 
     // Font table entry under construction.
     int m_fontNumber = 0;

@@ -89,6 +89,8 @@ private Q_SLOTS:
         QTest::newRow("bin skipped by length") << QByteArray("{\\rtf1 a{\\*\\x\\bin3 {}x}b\\par}") << QStringLiteral("ab\n");
         QTest::newRow("bin in text") << QByteArray("{\\rtf1 a\\bin2 }{b\\par}") << QStringLiteral("ab\n");
         QTest::newRow("unknown starred") << QByteArray("{\\rtf1 a{\\*\\unknown {x}y}b\\par}") << QStringLiteral("ab\n");
+        QTest::newRow("star inside a group hides one word") << QByteArray("{\\rtf1 {\\b0\\*\\cs7\\cf0 shown}\\par}") << QStringLiteral("shown\n");
+        QTest::newRow("footnote at the end") << QByteArray("{\\rtf1 Text{\\footnote\\pard Note\\par} more\\par}") << QStringLiteral("Text more\nNote\n");
         QTest::newRow("unknown plain word") << QByteArray("{\\rtf1 a\\foo12 b\\par}") << QStringLiteral("ab\n");
         QTest::newRow("hidden") << QByteArray("{\\rtf1 a{\\v hidden}b\\par}") << QStringLiteral("ab\n");
         QTest::newRow("escapes") << QByteArray("{\\rtf1 \\{\\}\\\\\\~\\emdash\\par}") << QStringLiteral("{}\\") + QChar(0xA0) + QChar(0x2014) + QLatin1Char('\n');
