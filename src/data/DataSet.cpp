@@ -238,6 +238,7 @@ void DataSet::open()
     m_current = m_rows.isEmpty() ? -1 : 0;
     setState(State::Browse);
     Q_EMIT rowsReset();
+    Q_EMIT currentRowChanged(m_current);
     Q_EMIT dataChange(QString());
 }
 
@@ -250,6 +251,7 @@ void DataSet::close()
     m_editBackup.clear();
     setState(State::Inactive);
     Q_EMIT rowsReset();
+    Q_EMIT currentRowChanged(-1);
 }
 
 void DataSet::setState(State state)
@@ -296,6 +298,7 @@ void DataSet::setCurrent(int row)
     if (row == m_current)
         return;
     m_current = row;
+    Q_EMIT currentRowChanged(m_current);
     Q_EMIT dataChange(QString());
 }
 
@@ -615,6 +618,7 @@ void DataSet::insert()
     m_current = position;
     setState(State::Insert);
     Q_EMIT rowsReset();
+    Q_EMIT currentRowChanged(m_current);
     Q_EMIT dataChange(QString());
     if (afterInsert)
         afterInsert(*this);
@@ -656,6 +660,7 @@ void DataSet::cancel()
             m_current = int(m_rows.size()) - 1;
         setState(State::Browse);
         Q_EMIT rowsReset();
+        Q_EMIT currentRowChanged(m_current);
         Q_EMIT dataChange(QString());
     } else if (m_state == State::Edit) {
         m_rows[m_current].values = m_editBackup;
@@ -701,6 +706,7 @@ void DataSet::deleteRow()
     if (m_current >= m_rows.size())
         m_current = int(m_rows.size()) - 1;
     Q_EMIT rowsReset();
+    Q_EMIT currentRowChanged(m_current);
     Q_EMIT dataChange(QString());
 }
 

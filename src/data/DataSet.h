@@ -116,6 +116,8 @@ Q_SIGNALS:
     // For grids: the rows were replaced, or one value of a row changed.
     void rowsReset();
     void rowChanged(int row);
+    // The current row moved (or the rows were replaced); -1 when there is none.
+    void currentRowChanged(int row);
 
 private:
     struct Row {

@@ -486,12 +486,23 @@ void TestDataSet::modelFollowsDataSet()
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Наименование органа"));
     QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Арбитражные суды"));
 
+    // A grid keeps its selection on the current row through this signal.
+    QList<int> current;
+    const auto watch = connect(dm.ADODataSet4, &DataSet::currentRowChanged, this, [&](int row) { current << row; });
+    dm.ADODataSet4->moveTo(2);
+    dm.ADODataSet4->deleteRow();
+    dm.ADODataSet4->close();
+    dm.ADODataSet4->open();
+    disconnect(watch);
+    QCOMPARE(current, QList<int>({2, 1, -1, 0}));
+    dm.ADODataSet4->moveTo(1);
+
     dm.ADODataSet4->insert();
-    QCOMPARE(model.rowCount(), 4);
-    dm.ADODataSet4->setString(QStringLiteral("RCV_name"), QStringLiteral("Новый"));
-    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Новый"));
-    dm.ADODataSet4->cancel();
     QCOMPARE(model.rowCount(), 3);
+    dm.ADODataSet4->setString(QStringLiteral("RCV_name"), QStringLiteral("Новый"));
+    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Новый"));
+    dm.ADODataSet4->cancel();
+    QCOMPARE(model.rowCount(), 2);
     dm.closeStore();
     QCOMPARE(model.rowCount(), 0);
 
