@@ -1,5 +1,7 @@
 // Feeds arbitrary details values and amounts to the fill over the built-in receipt: whatever a
 // details file or the directory holds, the fill ends, and the amount in words keeps its shape.
+// Run it with ASAN_OPTIONS=detect_leaks=0: fontconfig keeps its font caches until the end,
+// which the leak check at exit reports.
 #include "document/AmountSource.h"
 #include "document/BuiltinReceipt.h"
 #include "document/DocumentFill.h"
