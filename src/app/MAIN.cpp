@@ -2,13 +2,20 @@
 
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "calc/uCalcGSP.h"
 #include "catalogue/uGSP_BD_frm.h"
+#include "document/AmountBox.h"
+#include "document/CurrencyEdit.h"
+#include "richtext/RichTextView.h"
 #include "platform/Prompts.h"
 #include "platform/VeldoraError.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QStyle>
+#include <QToolBar>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +25,8 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,6 +52,8 @@ TForm1::TForm1(StartupSeams &seams, QWidget *parent) : QMainWindow(parent), m_se
     setWindowTitle(QStringLiteral("Велдора"));
     resize(818, 635);
     createCommands();
+    createToolBars();
+    createHiddenToolBars();
     createLayout();
     FormCreate();
 }
@@ -136,9 +147,13 @@ void TForm1::createLayout()
     recipientLayout->addWidget(cxButtonEdit2);
     recipientLayout->addWidget(CheckBox2);
 
-    amountBox = framedBox(QStringLiteral(" Сумма платежа "), page);
-    amountBox->setObjectName(QStringLiteral("amountBox"));
-    new QVBoxLayout(amountBox);
+    amountBox = new AmountBox(page);
+    amountBox->setMinimumWidth(335);
+    connect(amountBox, &AmountBox::sourceClicked, this, &TForm1::fill); // cxRadioButton7Click
+    connect(amountBox->cxButton2, &QPushButton::clicked, this, &TForm1::cxButton2Click);
+    connect(amountBox->cxButton3, &QPushButton::clicked, this, &TForm1::cxButton3Click);
+    connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::fill); // CheckBox1Click
+    connect(CheckBox2, &QCheckBox::clicked, this, &TForm1::fill); // CheckBox2Click
 
     pageLayout->addWidget(payerBox);
     pageLayout->addWidget(recipientBox);
@@ -146,15 +161,17 @@ void TForm1::createLayout()
     pageLayout->addStretch();
     pageControl->addTab(page, QString());
 
-    auto *documentPlaceholder = new QWidget;
-    documentPlaceholder->setObjectName(QStringLiteral("documentPlaceholder"));
+    WPRichText1 = new RichTextView;
+    WPRichText1->setObjectName(QStringLiteral("WPRichText1"));
+    // The view starts on the whole page; the zoom list replaces it when the window shows.
+    WPRichText1->setZoomMode(RichTextView::ZoomMode::WholePage);
 
     splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("Splitter1"));
     splitter->setHandleWidth(2);
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(pageControl);
-    splitter->addWidget(documentPlaceholder);
+    splitter->addWidget(WPRichText1);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({383, 435});
@@ -167,11 +184,149 @@ void TForm1::createLayout()
     connect(statusBar(), &QStatusBar::messageChanged, hintPanel, &QLabel::setText);
 }
 
-void TForm1::setDocumentView(QWidget *widget)
+void TForm1::createToolBars()
 {
-    QWidget *old = splitter->widget(1);
-    splitter->replaceWidget(1, widget);
-    delete old;
+    menuToolBar = addToolBar(QStringLiteral("Menu"));
+    menuToolBar->setObjectName(QStringLiteral("menuToolBar"));
+    menuToolBar->setMovable(false);
+    dxBarButton1->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    dxBarButton26->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    menuToolBar->addAction(dxBarButton1);
+    menuToolBar->addAction(dxBarButton26);
+    if (auto *printButton = qobject_cast<QToolButton *>(menuToolBar->widgetForAction(dxBarButton26)))
+        printButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+    documentsToolBar = addToolBar(QStringLiteral("Документы"));
+    documentsToolBar->setObjectName(QStringLiteral("documentsToolBar"));
+    documentsToolBar->setMovable(false);
+
+    auto *kindLabel = new QLabel(QStringLiteral(" Платежный документ "), documentsToolBar);
+    dxBarCombo2 = new QComboBox(documentsToolBar);
+    dxBarCombo2->setObjectName(QStringLiteral("dxBarCombo2"));
+    dxBarCombo2->addItems({QStringLiteral("Квитанция"), QStringLiteral("Платежка")});
+    dxBarCombo2->setFixedWidth(156);
+    dxBarCombo2->setToolTip(QStringLiteral("Платежный документ"));
+    dxBarCombo2->setStatusTip(QStringLiteral("Платежный документ"));
+    kindLabel->setBuddy(dxBarCombo2);
+    documentsToolBar->addWidget(kindLabel);
+    documentsToolBar->addWidget(dxBarCombo2);
+
+    auto *zoomLabel = new QLabel(QStringLiteral("  Масштаб "), documentsToolBar);
+    dxBarCombo1 = new QComboBox(documentsToolBar);
+    dxBarCombo1->setObjectName(QStringLiteral("dxBarCombo1"));
+    dxBarCombo1->addItems({QStringLiteral("По ширине"), QStringLiteral("Целиком"), QStringLiteral("25%"),
+                           QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
+                           QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("250%"),
+                           QStringLiteral("500%")});
+    dxBarCombo1->setCurrentIndex(5);
+    dxBarCombo1->setToolTip(QStringLiteral("Масштаб"));
+    dxBarCombo1->setStatusTip(QStringLiteral("Масштаб"));
+    zoomLabel->setBuddy(dxBarCombo1);
+    documentsToolBar->addWidget(zoomLabel);
+    documentsToolBar->addWidget(dxBarCombo1);
+
+    connect(dxBarCombo2, &QComboBox::currentIndexChanged, this, &TForm1::dxBarCombo2Change);
+    connect(dxBarCombo1, &QComboBox::currentIndexChanged, this, &TForm1::dxBarCombo1Change);
+    connect(dxBarButton26, &QAction::triggered, this, &TForm1::dxBarButton26Click);
+    connect(dxBarButton17, &QAction::triggered, this, &TForm1::dxBarButton17Click);
+}
+
+void TForm1::createHiddenToolBars()
+{
+    auto command = [this](QToolBar *bar, QAction *&action, const char *name, const QString &caption,
+                          const QString &hint = {}) {
+        action = bar->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setToolTip(hint.isEmpty() ? caption : hint);
+        action->setStatusTip(hint.isEmpty() ? caption : hint);
+        addAction(action);
+    };
+
+    settings1ToolBar = addToolBar(QStringLiteral("Настройка 1"));
+    settings1ToolBar->setObjectName(QStringLiteral("settings1ToolBar"));
+    command(settings1ToolBar, dxBarButton28, "dxBarButton28", QStringLiteral("Сохранить реквизиты для уплаты"));
+    command(settings1ToolBar, dxBarButton4, "dxBarButton4", QStringLiteral("Открыть реквизиты для уплаты"));
+    settings1ToolBar->addSeparator();
+    command(settings1ToolBar, dxBarButton24, "dxBarButton24", QStringLiteral("Очистить"));
+    settings1ToolBar->addSeparator();
+    command(settings1ToolBar, dxBarButton3, "dxBarButton3", QStringLiteral("Новые реквизиты для уплаты"));
+    command(settings1ToolBar, dxBarButton32, "dxBarButton32", QStringLiteral("Новая кнопка"));
+    command(settings1ToolBar, dxBarButton33, "dxBarButton33", QStringLiteral("Изменить данные получателя"));
+    command(settings1ToolBar, dxBarButton34, "dxBarButton34", QStringLiteral("Удалить данные получателя"));
+    settings1ToolBar->hide();
+
+    settings2ToolBar = addToolBar(QStringLiteral("Настройка 2"));
+    settings2ToolBar->setObjectName(QStringLiteral("settings2ToolBar"));
+    command(settings2ToolBar, dxBarButton29, "dxBarButton29", QStringLiteral("Сохранить реквизиты платильщика"));
+    command(settings2ToolBar, dxBarButton27, "dxBarButton27", QStringLiteral("Открыть реквизиты платильщика"));
+    settings2ToolBar->addSeparator();
+    command(settings2ToolBar, dxBarButton25, "dxBarButton25", QStringLiteral("Очистить"));
+    settings2ToolBar->addSeparator();
+    command(settings2ToolBar, dxBarButton6, "dxBarButton6", QStringLiteral("Новые реквизиты платильщика"),
+            QStringLiteral("Новые реквизиты плательщика"));
+    command(settings2ToolBar, dxBarButton31, "dxBarButton31", QStringLiteral("Добавить текущие данные платильщика"));
+    command(settings2ToolBar, dxBarButton18, "dxBarButton18", QStringLiteral("Изменить данные платильщика"));
+    command(settings2ToolBar, dxBarButton30, "dxBarButton30", QStringLiteral("Удалить данные платильщика"));
+    settings2ToolBar->hide();
+}
+
+void TForm1::setAmountWindows(TCalcGSPfrm *calc, TGSP_BD_frm *catalogue)
+{
+    m_calc = calc;
+    m_catalogue = catalogue;
+}
+
+void TForm1::fill()
+{
+    m_seams.refreshDocument();
+}
+
+void TForm1::cxButton2Click()
+{
+    if (!m_calc || m_calc->exec() != QDialog::Accepted)
+        return;
+    amountBox->cxCurrencyEdit8->setValue(m_calc->resultValue());
+    fill();
+}
+
+void TForm1::cxButton3Click()
+{
+    if (!m_catalogue || m_catalogue->exec() != QDialog::Accepted)
+        return;
+    amountBox->cxCurrencyEdit9->setValueText(m_catalogue->chosenAmount());
+    fill();
+}
+
+void TForm1::dxBarCombo2Change()
+{
+    fill();
+}
+
+void TForm1::dxBarCombo1Change()
+{
+    const int index = dxBarCombo1->currentIndex();
+    if (index == 0) {
+        WPRichText1->setZoomMode(RichTextView::ZoomMode::PageWidth);
+    } else if (index == 1) {
+        WPRichText1->setZoomMode(RichTextView::ZoomMode::WholePage);
+    } else if (index > 1) {
+        QString text = dxBarCombo1->itemText(index);
+        text.chop(1);
+        bool ok = false;
+        const int percent = text.toInt(&ok);
+        if (ok)
+            WPRichText1->setZoomPercent(percent);
+    }
+}
+
+void TForm1::dxBarButton26Click()
+{
+    WPRichText1->printWithDialog();
+}
+
+void TForm1::dxBarButton17Click()
+{
+    WPRichText1->printerSetup();
 }
 
 void TForm1::LoadFromParam(const QStringList &arguments, TGSP_BD_frm &catalogue)
@@ -249,7 +404,7 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::FormShow()
 {
-    m_seams.applyZoom();
+    dxBarCombo1Change();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

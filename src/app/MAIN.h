@@ -5,14 +5,19 @@
 
 #include <QMainWindow>
 
+class AmountBox;
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QSplitter;
 class QTabWidget;
+class QToolBar;
 class QWidget;
+class RichTextView;
+class TCalcGSPfrm;
 class TGSP_BD_frm;
 
 // The main window: the inputs of the payment document on the left, the document itself on the
@@ -35,8 +40,16 @@ public:
     void LASTFILE1Click(int index);
     void dxBarButton5Click();
 
-    // Puts `widget` (the document view) into the right pane.
-    void setDocumentView(QWidget *widget);
+    // The windows the amount box's "..." buttons open; not owned.
+    void setAmountWindows(TCalcGSPfrm *calc, TGSP_BD_frm *catalogue);
+
+    // Handlers of the amount box and the document view.
+    void cxButton2Click();
+    void cxButton3Click();
+    void dxBarCombo1Change();
+    void dxBarCombo2Change();
+    void dxBarButton26Click();
+    void dxBarButton17Click();
 
     // Commands of the window, named after their items.
     QAction *dxBarButton1 = nullptr;  // Открыть
@@ -49,14 +62,40 @@ public:
     QMenu *fileMenu = nullptr;
     QMenu *helpMenu = nullptr;
 
+    // Toolbars: "Menu" and "Документы" shown, "Настройка 1" and "Настройка 2" hidden.
+    QToolBar *menuToolBar = nullptr;
+    QToolBar *documentsToolBar = nullptr;
+    QToolBar *settings1ToolBar = nullptr;
+    QToolBar *settings2ToolBar = nullptr;
+    QComboBox *dxBarCombo2 = nullptr; // Платежный документ
+    QComboBox *dxBarCombo1 = nullptr; // Масштаб
+
+    // "Настройка 1": the recipient's details.
+    QAction *dxBarButton28 = nullptr; // Сохранить реквизиты для уплаты
+    QAction *dxBarButton4 = nullptr;  // Открыть реквизиты для уплаты
+    QAction *dxBarButton24 = nullptr; // Очистить
+    QAction *dxBarButton3 = nullptr;  // Новые реквизиты для уплаты
+    QAction *dxBarButton32 = nullptr; // Новая кнопка
+    QAction *dxBarButton33 = nullptr; // Изменить данные получателя
+    QAction *dxBarButton34 = nullptr; // Удалить данные получателя
+    // "Настройка 2": the payer's details.
+    QAction *dxBarButton29 = nullptr; // Сохранить реквизиты платильщика
+    QAction *dxBarButton27 = nullptr; // Открыть реквизиты платильщика
+    QAction *dxBarButton25 = nullptr; // Очистить
+    QAction *dxBarButton6 = nullptr;  // Новые реквизиты платильщика
+    QAction *dxBarButton31 = nullptr; // Добавить текущие данные платильщика
+    QAction *dxBarButton18 = nullptr; // Изменить данные платильщика
+    QAction *dxBarButton30 = nullptr; // Удалить данные платильщика
+
     // The left pane.
     QTabWidget *pageControl = nullptr;
     QLineEdit *cxButtonEdit1 = nullptr; // Кто платит
     QCheckBox *CheckBox1 = nullptr;     // не указывать плательщика
     QLineEdit *cxButtonEdit2 = nullptr; // Куда платит
     QCheckBox *CheckBox2 = nullptr;     // не указывать получателя
-    QWidget *amountBox = nullptr;       // Сумма платежа
+    AmountBox *amountBox = nullptr;     // Сумма платежа
     QSplitter *splitter = nullptr;
+    RichTextView *WPRichText1 = nullptr; // the payment document
     QLabel *hintPanel = nullptr;
 
 protected:
@@ -70,10 +109,15 @@ private:
     void FormDestroy();
     void createLayout();
     void createCommands();
+    void createToolBars();
+    void createHiddenToolBars();
     void rebuildRecentMenu();
+    void fill();
 
     StartupSeams &m_seams;
     QString m_dataFolder;
     RecentFiles m_recent;
+    TCalcGSPfrm *m_calc = nullptr;
+    TGSP_BD_frm *m_catalogue = nullptr;
     bool m_shown = false;
 };

@@ -8,13 +8,25 @@
 #include "catalogue/EdType.h"
 #include "catalogue/uGSP_BD_frm.h"
 #include "data/DMUNIT.h"
+#include "details/DetailsCommands.h"
+#include "details/DetailsFiles.h"
+#include "details/DetailsFillText.h"
+#include "details/DetailsSession.h"
+#include "details/Directory.h"
 #include "details/Recipient.h"
+#include "document/AmountBox.h"
+#include "document/BuiltinReceipt.h"
+#include "document/DocumentFill.h"
 #include "platform/Prompts.h"
 #include "platform/VeldoraApplication.h"
+#include "richtext/RichTextView.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 
-VeldoraProgram::VeldoraProgram() = default;
+VeldoraProgram::VeldoraProgram() : session(std::make_unique<DetailsSession>()) {}
 VeldoraProgram::~VeldoraProgram() = default;
 
 void VeldoraProgram::createWindows()
@@ -31,15 +43,92 @@ void VeldoraProgram::createWindows()
     GSP_BD_frm = std::make_unique<TGSP_BD_frm>(Form1.get());
 }
 
-void VeldoraProgram::wire()
+void VeldoraProgram::createServices()
 {
-    QObject::connect(Form1->dxBarButton16, &QAction::triggered, AboutBox.get(), &QDialog::exec);
+    TForm1 *form = Form1.get();
+    detailsFiles = std::make_unique<DetailsFiles>(
+        *session, [form](const QString &caption) { form->setWindowTitle(caption); });
+
+    auto refill = [this] { seams.refreshDocument(); };
+    detailsCommands = std::make_unique<DetailsCommands>(
+        *session, *detailsFiles,
+        DetailsCommands::Callbacks{[form](const QString &path) { form->SETCURFILE(path); }, refill});
+
+    // The view shows the sample receipt until the first fill replaces it.
+    loadBuiltinReceipt(form->WPRichText1->document());
+    documentFill = std::make_unique<DocumentFill>(form->WPRichText1->document(),
+                                                  QCoreApplication::applicationDirPath());
+    documentFill->setAmountSource(form->amountBox);
+    documentFill->setInputProvider([this, form] {
+        FillInput input;
+        input.documentKind = form->dxBarCombo2->currentIndex();
+        input.recipient = recipientFillText(session->recipient);
+        input.payer = payerFillText(session->payer);
+        input.omitRecipient = form->CheckBox2->isChecked();
+        input.omitPayer = form->CheckBox1->isChecked();
+        return input;
+    });
+    documentFill->setNamesCallback([form](const QString &payerName, const QString &recipientName) {
+        form->cxButtonEdit1->setText(payerName);
+        form->cxButtonEdit2->setText(recipientName);
+    });
+
+    directory = std::make_unique<Directory>(
+        *session, *DM,
+        Directory::Callbacks{refill, [this] { detailsCommands->dxBarButton29Click(); }});
 }
 
-void VeldoraProgram::start(const QStringList &arguments)
+void VeldoraProgram::wireCommands()
+{
+    TForm1 *form = Form1.get();
+    form->setAmountWindows(CalcGSPfrm.get(), GSP_BD_frm.get());
+    QObject::connect(form->dxBarButton16, &QAction::triggered, AboutBox.get(), &QDialog::exec);
+
+    auto bind = [form](QAction *action, std::function<void()> handler) {
+        QObject::connect(action, &QAction::triggered, form, std::move(handler));
+    };
+    DetailsCommands &commands = *detailsCommands;
+    bind(form->dxBarButton1, [&commands] { commands.dxBarButton1Click(DetailsCommands::OpenFrom::Open); });
+    bind(form->dxBarButton4, [&commands] { commands.dxBarButton1Click(DetailsCommands::OpenFrom::Recipient); });
+    bind(form->dxBarButton27, [&commands] { commands.dxBarButton1Click(DetailsCommands::OpenFrom::Payer); });
+    bind(form->dxBarButton28, [&commands] { commands.dxBarButton28Click(); });
+    bind(form->dxBarButton29, [&commands] { commands.dxBarButton29Click(); });
+    bind(form->dxBarButton24, [&commands] { commands.dxBarButton24Click(); });
+    bind(form->dxBarButton25, [&commands] { commands.dxBarButton25Click(); });
+
+    Directory &dir = *directory;
+    bind(form->dxBarButton3, [&dir] { dir.dxBarButton3Click(); });
+    bind(form->dxBarButton32, [&dir] { dir.dxBarButton32Click(); });
+    bind(form->dxBarButton33, [&dir] { dir.dxBarButton33Click(); });
+    bind(form->dxBarButton34, [&dir] { dir.dxBarButton34Click(); });
+    bind(form->dxBarButton6, [&dir] { dir.dxBarButton6Click(); });
+    bind(form->dxBarButton31, [&dir] { dir.dxBarButton31Click(); });
+    bind(form->dxBarButton18, [&dir] { dir.dxBarButton18Click(); });
+    bind(form->dxBarButton30, [&dir] { dir.dxBarButton30Click(); });
+}
+
+void VeldoraProgram::wireSeams()
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    seams.adoconnecting = [this, programFolder](bool connect) {
+        adoconnecting(*DM, connect, Form1->dataFolder(), programFolder);
+    };
+    seams.RDATEiniGSP = [this](const QString &path) { return detailsFiles->RDATEiniGSP(path); };
+    seams.RDATEiniPLT = [this](const QString &path) { return detailsFiles->RDATEiniPLT(path); };
+    seams.setCurFileGSP = [this](const QString &path) { session->CurFileGSP = path; };
+    seams.setCurFilePLT = [this](const QString &path) { session->CurFilePLT = path; };
+    seams.refreshDocument = [this] { documentFill->ReplaceAll(); };
+}
+
+void VeldoraProgram::start(const QStringList &arguments, const StartupSeams *replacement)
 {
     createWindows();
-    wire();
+    createServices();
+    wireCommands();
+    if (replacement)
+        seams = *replacement;
+    else
+        wireSeams();
     Form1->LoadFromParam(arguments, *GSP_BD_frm);
 }
 

@@ -6,6 +6,11 @@
 
 #include <memory>
 
+class DetailsCommands;
+class DetailsFiles;
+class DetailsSession;
+class Directory;
+class DocumentFill;
 class TAboutBox;
 class TCalcGSPfrm;
 class TDM;
@@ -17,7 +22,9 @@ class TfrmEdType;
 class TfrmRecipient;
 
 // Every window and the data module, created once in this order and destroyed in the reverse
-// order at the end of the run (members are destroyed in reverse order of declaration).
+// order at the end of the run (members are destroyed in reverse order of declaration). The
+// details of the run come first and go last; the services that work on the windows come
+// after them and go first.
 class VeldoraProgram
 {
 public:
@@ -26,10 +33,14 @@ public:
     VeldoraProgram(const VeldoraProgram &) = delete;
     VeldoraProgram &operator=(const VeldoraProgram &) = delete;
 
-    // Creates the windows and runs the command-line step. Throws VeldoraError on failure.
-    void start(const QStringList &arguments);
+    // Creates the windows, wires the commands and runs the command-line step. Throws
+    // VeldoraError on failure. `replacement`, when given, stands in for the store, the
+    // details readers and the fill at start-up (tests).
+    void start(const QStringList &arguments, const StartupSeams *replacement = nullptr);
 
+    std::unique_ptr<DetailsSession> session;
     StartupSeams seams;
+
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TfrmRecipient> frmRecipient;
     std::unique_ptr<TDM> DM;
@@ -40,9 +51,16 @@ public:
     std::unique_ptr<TCalcGSPfrm> CalcGSPfrm;
     std::unique_ptr<TGSP_BD_frm> GSP_BD_frm;
 
+    std::unique_ptr<DetailsFiles> detailsFiles;
+    std::unique_ptr<DetailsCommands> detailsCommands;
+    std::unique_ptr<DocumentFill> documentFill;
+    std::unique_ptr<Directory> directory;
+
 private:
     void createWindows();
-    void wire();
+    void createServices();
+    void wireCommands();
+    void wireSeams();
 };
 
 // The whole run: application, start-up, message loop, shut-down. Returns the exit code.

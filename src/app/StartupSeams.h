@@ -13,5 +13,4 @@ struct StartupSeams {
     std::function<void(const QString &path)> setCurFileGSP = [](const QString &) {};
     std::function<void(const QString &path)> setCurFilePLT = [](const QString &) {};
     std::function<void()> refreshDocument = [] {};
-    std::function<void()> applyZoom = [] {};
 };

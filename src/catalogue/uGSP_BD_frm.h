@@ -21,6 +21,8 @@ public:
     void FormDestroy();
 
     const SearchHistory &searchHistory() const { return m_history; }
+    // The `Summa` of the rate chosen with "Выбрать и закрыть", as text; read after OK.
+    const QString &chosenAmount() const { return m_chosenAmount; }
 
     QComboBox *cxcombobox1 = nullptr;
 
@@ -30,4 +32,5 @@ private:
 
     SearchHistory m_history;
     QString m_historyFile;
+    QString m_chosenAmount;
 };

@@ -80,7 +80,7 @@ void TestStartup::writeList(const QString &name, const QStringList &entries, Tex
 std::unique_ptr<VeldoraProgram> TestStartup::startProgram(const QStringList &arguments)
 {
     auto program = std::make_unique<VeldoraProgram>();
-    StartupSeams &seams = program->seams;
+    StartupSeams seams;
     seams.adoconnecting = [this](bool connect) { m_calls.append(QStringLiteral("connect %1").arg(connect)); };
     seams.RDATEiniGSP = [this](const QString &path) {
         m_calls.append(QStringLiteral("gsp ") + path);
@@ -93,7 +93,7 @@ std::unique_ptr<VeldoraProgram> TestStartup::startProgram(const QStringList &arg
     seams.setCurFileGSP = [this](const QString &path) { m_calls.append(QStringLiteral("CurFileGSP ") + path); };
     seams.setCurFilePLT = [this](const QString &path) { m_calls.append(QStringLiteral("CurFilePLT ") + path); };
     seams.refreshDocument = [this] { m_calls.append(QStringLiteral("fill")); };
-    program->start(arguments);
+    program->start(arguments, &seams);
     return program;
 }
 

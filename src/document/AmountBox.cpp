@@ -1,0 +1,75 @@
+#include "document/AmountBox.h"
+
+#include "document/CalcEdit.h"
+#include "document/CurrencyEdit.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QRadioButton>
+
+AmountBox::AmountBox(QWidget *parent) : QGroupBox(QStringLiteral(" Сумма платежа "), parent)
+{
+    setObjectName(QStringLiteral("amountBox"));
+    auto named = [](QWidget *widget, const char *name) {
+        widget->setObjectName(QLatin1String(name));
+        return widget;
+    };
+
+    cxRadioButton11 = new QRadioButton(QStringLiteral("Не указывать сумму"), this);
+    cxRadioButton12 = new QRadioButton(QStringLiteral("Вручную введенная"), this);
+    cxRadioButton13 = new QRadioButton(QStringLiteral("Из расчета госпошлины"), this);
+    cxRadioButton14 = new QRadioButton(QStringLiteral("Из списка госпошлины"), this);
+    named(cxRadioButton11, "cxRadioButton11");
+    named(cxRadioButton12, "cxRadioButton12");
+    named(cxRadioButton13, "cxRadioButton13");
+    named(cxRadioButton14, "cxRadioButton14");
+
+    cxCalcEdit1 = new CalcEdit(this);
+    named(cxCalcEdit1, "cxCalcEdit1");
+    cxCalcEdit1->setValue(0.0);
+    cxCurrencyEdit8 = new CurrencyEdit(this);
+    named(cxCurrencyEdit8, "cxCurrencyEdit8");
+    cxCurrencyEdit8->setValue(1000.0);
+    cxCurrencyEdit9 = new CurrencyEdit(this);
+    named(cxCurrencyEdit9, "cxCurrencyEdit9");
+
+    cxButton2 = new QPushButton(QStringLiteral("..."), this);
+    named(cxButton2, "cxButton2");
+    cxButton2->setToolTip(QStringLiteral("Рассчитать госпошлину"));
+    cxButton3 = new QPushButton(QStringLiteral("..."), this);
+    named(cxButton3, "cxButton3");
+    cxButton3->setToolTip(QStringLiteral("Выбрать госпошлину из списка"));
+    for (QPushButton *button : {cxButton2, cxButton3})
+        button->setFixedWidth(28);
+
+    auto *group = new QButtonGroup(this);
+    for (QRadioButton *radio : {cxRadioButton11, cxRadioButton12, cxRadioButton13, cxRadioButton14}) {
+        group->addButton(radio);
+        connect(radio, &QRadioButton::clicked, this, &AmountBox::sourceClicked);
+    }
+    cxRadioButton13->setChecked(true);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(cxRadioButton11, 0, 0, 1, 3);
+    grid->addWidget(cxRadioButton12, 1, 0, 1, 3);
+    grid->addWidget(cxCalcEdit1, 2, 0, 1, 2);
+    grid->addWidget(cxRadioButton13, 3, 0, 1, 3);
+    grid->addWidget(cxCurrencyEdit8, 4, 0, 1, 2);
+    grid->addWidget(cxButton2, 4, 2);
+    grid->addWidget(cxRadioButton14, 5, 0, 1, 3);
+    grid->addWidget(cxCurrencyEdit9, 6, 0, 1, 2);
+    grid->addWidget(cxButton3, 6, 2);
+    grid->setColumnStretch(0, 1);
+}
+
+PaymentAmount AmountBox::paymentAmount() const
+{
+    if (cxRadioButton12->isChecked())
+        return {CalcEdit::display(cxCalcEdit1->value()), cxCalcEdit1->value()};
+    if (cxRadioButton13->isChecked())
+        return {cxCurrencyEdit8->text(), cxCurrencyEdit8->value()};
+    if (cxRadioButton14->isChecked())
+        return {cxCurrencyEdit9->text(), cxCurrencyEdit9->value()};
+    return {};
+}
