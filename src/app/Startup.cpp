@@ -26,7 +26,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-VeldoraProgram::VeldoraProgram() : session(std::make_unique<DetailsSession>()) {}
+VeldoraProgram::VeldoraProgram()
+    : programFolder(QCoreApplication::applicationDirPath()), session(std::make_unique<DetailsSession>())
+{
+}
 VeldoraProgram::~VeldoraProgram() = default;
 
 void VeldoraProgram::createWindows()
@@ -39,7 +42,7 @@ void VeldoraProgram::createWindows()
     frmADDrec = std::make_unique<TfrmADDrec>(Form1.get());
     frmADDRECGSP = std::make_unique<TfrmADDRECGSP>(Form1.get());
     AboutBox = std::make_unique<TAboutBox>(Form1.get());
-    CalcGSPfrm = std::make_unique<TCalcGSPfrm>(Form1.get());
+    CalcGSPfrm = std::make_unique<TCalcGSPfrm>(Form1.get(), programFolder + QStringLiteral("/Plugins/"));
     GSP_BD_frm = std::make_unique<TGSP_BD_frm>(Form1.get());
 }
 
@@ -56,8 +59,7 @@ void VeldoraProgram::createServices()
 
     // The view shows the sample receipt until the first fill replaces it.
     loadBuiltinReceipt(form->WPRichText1->document());
-    documentFill = std::make_unique<DocumentFill>(form->WPRichText1->document(),
-                                                  QCoreApplication::applicationDirPath());
+    documentFill = std::make_unique<DocumentFill>(form->WPRichText1->document(), programFolder);
     documentFill->setAmountSource(form->amountBox);
     documentFill->setInputProvider([this, form] {
         FillInput input;
@@ -109,8 +111,7 @@ void VeldoraProgram::wireCommands()
 
 void VeldoraProgram::wireSeams()
 {
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    seams.adoconnecting = [this, programFolder](bool connect) {
+    seams.adoconnecting = [this](bool connect) {
         adoconnecting(*DM, connect, Form1->dataFolder(), programFolder);
     };
     seams.RDATEiniGSP = [this](const QString &path) { return detailsFiles->RDATEiniGSP(path); };

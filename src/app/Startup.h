@@ -38,6 +38,9 @@ public:
     // details readers and the fill at start-up (tests).
     void start(const QStringList &arguments, const StartupSeams *replacement = nullptr);
 
+    // Where the templates, the seed store and Plugins/ lie: the program's own folder unless a
+    // test points elsewhere before start().
+    QString programFolder;
     std::unique_ptr<DetailsSession> session;
     StartupSeams seams;
 

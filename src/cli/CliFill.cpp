@@ -1,5 +1,6 @@
 #include "cli/CliRegistry.h"
 #include "details/DetailsFiles.h"
+#include "details/DetailsFillText.h"
 #include "details/DetailsSession.h"
 #include "document/AmountSource.h"
 #include "document/DocumentFill.h"
@@ -21,20 +22,6 @@ const QString usage = QStringLiteral(
     "    заполняет шаблон из папки программы (0 квитанция kvit3.rtf, 1 платежка plat.rtf)\n"
     "    реквизитами из файлов (без них: начальные значения) и суммой (без нее: 1000 из расчета\n"
     "    госпошлины); печатает текст документа или пишет PDF");
-
-RecipientFillText fillText(const RecipientDetails &r)
-{
-    return {r.name_court.toText(), r.instant.toText(), r.dest.toText(),  r.bank_name.toText(),
-            r.numer.toText(),      r.ks.toText(),      r.bik.toText(),   r.destINN.toText(),
-            r.destKPP.toText(),    r.kbk.toText(),     r.OKATO.toText(), r.purpose.toText(),
-            r.date_actual.toText(), r.autor.toText()};
-}
-
-PayerFillText fillText(const PayerDetails &p)
-{
-    return {p.FIOplt.toText(), p.Adres.toText(), p.INN.toText(),
-            p.numer.toText(),  p.bik.toText(),   p.KPP.toText()};
-}
 
 struct FillOptions {
     int kind = ReceiptKind;
@@ -130,8 +117,8 @@ VELDORA_CLI_COMMAND({
         fill.setInputProvider([&] {
             FillInput input;
             input.documentKind = options.kind;
-            input.recipient = fillText(session.recipient);
-            input.payer = fillText(session.payer);
+            input.recipient = recipientFillText(session.recipient);
+            input.payer = payerFillText(session.payer);
             input.omitRecipient = options.omitRecipient;
             input.omitPayer = options.omitPayer;
             return input;

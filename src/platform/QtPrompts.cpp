@@ -20,15 +20,34 @@ QMessageBox::Icon toQt(Prompts::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// Filters name their patterns as Windows does, "Все реквизиты (*.req;*.gsp)"; Qt's dialog
+// separates the patterns inside the brackets with blanks only.
+QStringList qtFilters(const QStringList &filters)
+{
+    QStringList out;
+    for (QString filter : filters) {
+        const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+        if (open >= 0) {
+            for (qsizetype i = open; i < filter.size(); ++i) {
+                if (filter.at(i) == QLatin1Char(';'))
+                    filter[i] = QLatin1Char(' ');
+            }
+        }
+        out.append(filter);
+    }
+    return out;
+}
+
 Prompts::FileAnswer runFileDialog(QFileDialog::AcceptMode mode, const Prompts::FileRequest &request)
 {
+    const QStringList filters = qtFilters(request.filters);
     QFileDialog dialog(Prompts::parentWindow(), request.title);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
-    dialog.setNameFilters(request.filters);
-    if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
-        dialog.selectNameFilter(request.filters.at(request.filterIndex));
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 0 && request.filterIndex < filters.size())
+        dialog.selectNameFilter(filters.at(request.filterIndex));
     if (!request.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.proposedName.isEmpty())
@@ -36,7 +55,7 @@ Prompts::FileAnswer runFileDialog(QFileDialog::AcceptMode mode, const Prompts::F
 
     Prompts::FileAnswer answer;
     answer.accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    answer.filterIndex = static_cast<int>(qMax(0, request.filters.indexOf(dialog.selectedNameFilter())));
+    answer.filterIndex = static_cast<int>(qMax(qsizetype(0), filters.indexOf(dialog.selectedNameFilter())));
     if (answer.accepted)
         answer.path = dialog.selectedFiles().constFirst();
     return answer;

@@ -1,0 +1,205 @@
+#include "app/MAIN.h"
+#include "app/Startup.h"
+#include "calc/CalcMoneyEdit.h"
+#include "calc/uCalcGSP.h"
+#include "calc/uGSPEnginee.h"
+#include "details/DetailsSession.h"
+#include "document/AmountBox.h"
+#include "document/CalcEdit.h"
+#include "document/CurrencyEdit.h"
+#include "platform/ScriptedPrompts.h"
+#include "platform/SettingsStore.h"
+#include "richtext/RichTextView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+// The whole program over the program folder of the build: the seed store copied on first
+// start, the first recipient in the document, the amount box, the document kind, the
+// calculation window and a details file opened from the menu.
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void firstStartFillsTheDocument();
+    void omitFlagsAndKindRefill();
+    void amountSources();
+    void calculatedDutyGoesIntoTheDocument();
+    void openedPayerFileFillsAndJoinsRecentFiles();
+    void zoomList_data();
+    void zoomList();
+
+private:
+    QString text() const { return m_program->Form1->WPRichText1->plainText(); }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    QByteArray m_oldHome;
+    ScriptedPrompts *m_prompts = nullptr;
+    std::unique_ptr<VeldoraProgram> m_program;
+};
+
+void TestProgram::init()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    m_home = std::make_unique<QTemporaryDir>();
+    m_oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(m_home->path()));
+    QStandardPaths::setTestModeEnabled(true);
+    SettingsStore::setFileOverride(m_home->filePath(QStringLiteral("settings.ini")));
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    m_prompts = prompts.get();
+    Prompts::install(std::move(prompts));
+
+    m_program = std::make_unique<VeldoraProgram>();
+    m_program->programFolder = QStringLiteral(VELDORA_PROGRAM_DIR);
+    m_program->start({});
+}
+
+void TestProgram::cleanup()
+{
+    m_program.reset();
+    Prompts::install(nullptr);
+    SettingsStore::setFileOverride(QString());
+    qputenv("HOME", m_oldHome);
+    m_home.reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestProgram::firstStartFillsTheDocument()
+{
+    const QString folder = m_program->Form1->dataFolder();
+    QVERIFY(QFileInfo(folder + QStringLiteral("gsp_ru.mdb")).isFile());
+    QVERIFY(m_prompts->asked().isEmpty());
+    // The first recipient of the directory, in the recipient field and in the document.
+    const QString court = m_program->session->recipient.name_court.toText();
+    QVERIFY(!court.isEmpty());
+    QCOMPARE(m_program->Form1->cxButtonEdit2->text(), court);
+    QVERIFY2(text().contains(court), qPrintable(text()));
+    QVERIFY(text().contains(QStringLiteral("1000 ( одна тысяча ) рублей")));
+    QVERIFY(text().contains(QLocale().toCurrencyString(1000.0)));
+    QVERIFY(!text().contains(QLatin1String("#SUM#")));
+    QVERIFY(!text().contains(QLatin1String("#1#")));
+}
+
+void TestProgram::omitFlagsAndKindRefill()
+{
+    TForm1 &form = *m_program->Form1;
+    const QString court = m_program->session->recipient.name_court.toText();
+    form.CheckBox2->click();
+    QVERIFY(!text().contains(court));
+    form.CheckBox2->click();
+    QVERIFY(text().contains(court));
+
+    const QString receipt = text();
+    const QString inn = m_program->session->recipient.destINN.toText();
+    QVERIFY(!inn.isEmpty());
+    form.dxBarCombo2->setCurrentIndex(1); // "Платежка"
+    QVERIFY(text() != receipt);
+    QVERIFY(text().contains(inn));
+    QVERIFY(text().contains(QStringLiteral("одна тысяча")));
+    form.dxBarCombo2->setCurrentIndex(0);
+    QCOMPARE(text(), receipt);
+}
+
+void TestProgram::amountSources()
+{
+    AmountBox &box = *m_program->Form1->amountBox;
+    box.cxRadioButton11->click(); // "Не указывать сумму"
+    QVERIFY(!text().contains(QStringLiteral("одна тысяча")));
+    QVERIFY(!text().contains(QLocale().toCurrencyString(1000.0)));
+
+    box.cxCalcEdit1->setValue(1234.5);
+    box.cxRadioButton12->click(); // "Вручную введенная"
+    QVERIFY(text().contains(QStringLiteral("1\u00A0234,50р.")));
+    QVERIFY(text().contains(QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 50 коп.")));
+
+    box.cxRadioButton13->click(); // back to the calculated duty, no new calculation
+    QVERIFY(text().contains(QStringLiteral("1000 ( одна тысяча ) рублей")));
+
+    box.cxCurrencyEdit9->setValueText(QStringLiteral("300,5"));
+    box.cxRadioButton14->click();
+    QVERIFY(text().contains(QStringLiteral("300 ( триста ) рублей 50 коп.")));
+}
+
+void TestProgram::calculatedDutyGoesIntoTheDocument()
+{
+    TCalcGSPfrm &calc = *m_program->CalcGSPfrm;
+    QVERIFY2(calc.manager().ModuleList().size() >= 2, "the Russian plug-ins are built beside the program");
+    // Cancel changes nothing.
+    QTimer::singleShot(0, &calc, [&calc] { calc.cxButton1->click(); });
+    m_program->Form1->amountBox->cxButton2->click();
+    QCOMPARE(m_program->Form1->amountBox->cxCurrencyEdit8->value(), 1000.0);
+
+    QTimer::singleShot(0, &calc, [&calc] {
+        calc.gosp_summ->setValue(1500000.0);
+        Q_EMIT calc.gosp_summ->textEdited(calc.gosp_summ->text());
+        QVERIFY(calc.resultValue() > 0.0);
+        calc.cxButton2->click();
+    });
+    m_program->Form1->amountBox->cxButton2->click();
+    const double duty = m_program->Form1->amountBox->cxCurrencyEdit8->value();
+    QVERIFY(duty > 1000.0);
+    QCOMPARE(duty, calc.resultValue());
+    QVERIFY2(text().contains(QLocale().toCurrencyString(duty)), qPrintable(text()));
+}
+
+void TestProgram::openedPayerFileFillsAndJoinsRecentFiles()
+{
+    const QString path = m_home->filePath(QStringLiteral("payer.req"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[data]\r\nFIOplt=\xC8\xE2\xE0\xED\xEE\xE2 \xC8. \xC8.\r\nINN=771234567890\r\n");
+    file.close();
+
+    // The filter of payer files, chosen when the dialog closed, picks the reader.
+    const int payerFilter = 1;
+    m_prompts->queueFile({true, path, payerFilter});
+    m_program->Form1->dxBarButton1->trigger();
+    QCOMPARE(m_program->Form1->cxButtonEdit1->text(), QStringLiteral("Иванов И. И."));
+    QVERIFY(text().contains(QStringLiteral("771234567890")));
+    QCOMPARE(m_program->Form1->windowTitle(), QStringLiteral("Мирдата - payer.req"));
+    QCOMPARE(m_program->Form1->recentFiles().entries(), QStringList{path});
+}
+
+void TestProgram::zoomList_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("По ширине") << 0 << int(RichTextView::ZoomMode::PageWidth) << -1;
+    QTest::newRow("Целиком") << 1 << int(RichTextView::ZoomMode::WholePage) << -1;
+    QTest::newRow("25%") << 2 << int(RichTextView::ZoomMode::Percent) << 25;
+    QTest::newRow("500%") << 9 << int(RichTextView::ZoomMode::Percent) << 500;
+}
+
+void TestProgram::zoomList()
+{
+    QFETCH(int, index);
+    QFETCH(int, mode);
+    QFETCH(int, percent);
+    TForm1 &form = *m_program->Form1;
+    form.dxBarCombo1->setCurrentIndex(index);
+    QCOMPARE(int(form.WPRichText1->zoomMode()), mode);
+    if (percent > 0)
+        QCOMPARE(form.WPRichText1->zoomPercent(), percent);
+    // After an automatic zoom, a percentage switches it off again.
+    form.dxBarCombo1->setCurrentIndex(5);
+    QCOMPARE(form.WPRichText1->zoomMode(), RichTextView::ZoomMode::Percent);
+    QCOMPARE(form.WPRichText1->zoomPercent(), 100);
+}
+
+QTEST_MAIN(TestProgram)
+#include "tst_program.moc"
