@@ -138,7 +138,7 @@ void RichDocument::loadRtf(const QByteArray &rtf)
     const bool pageChanged = !(content.pageSetup == m_pageSetup);
     m_parts->content = std::move(content);
     m_pageSetup = m_parts->content.pageSetup;
-    applyPageSetup();
+    m_layoutPending = true; // the reader leaves the new parts unlaid
     Q_EMIT loaded();
     Q_EMIT contentChanged();
     if (pageChanged)
@@ -152,6 +152,10 @@ int RichDocument::replaceAll(const QString &find, const QString &replace)
     QTextDocument *document = body();
     int count = 0;
     int from = 0;
+    // One edit block for the whole pass, so the pages are laid out again once and not after
+    // every replacement.
+    QTextCursor batch(document);
+    bool editing = false;
     for (;;) {
         QTextCursor match = document->find(find, from);
         if (match.isNull())
@@ -161,6 +165,11 @@ int RichDocument::replaceAll(const QString &find, const QString &replace)
         if (isProtected(document, start, end)) {
             from = start + 1;
             continue;
+        }
+        if (!editing) {
+            suspendLayout();
+            batch.beginEditBlock();
+            editing = true;
         }
         QTextCursor first(document);
         first.setPosition(start + 1);
@@ -172,6 +181,8 @@ int RichDocument::replaceAll(const QString &find, const QString &replace)
         from = start + int(replace.size());
         ++count;
     }
+    if (editing)
+        batch.endEditBlock();
     if (count > 0)
         Q_EMIT contentChanged();
     return count;
@@ -211,31 +222,47 @@ void RichDocument::setPageSetup(const PageSetup &setup)
     if (normalized == m_pageSetup)
         return;
     m_pageSetup = normalized;
-    applyPageSetup();
+    suspendLayout();
     Q_EMIT pageSetupChanged();
 }
 
-void RichDocument::applyPageSetup()
+void RichDocument::suspendLayout()
 {
-    const QSizeF text(m_pageSetup.textWidth(), m_pageSetup.textHeight());
-    body()->setPageSize(text);
-    header()->setTextWidth(text.width());
-    footer()->setTextWidth(text.width());
+    // A null page size makes Qt's layout ignore changes until a real size is set again.
+    if (m_layoutPending)
+        return;
+    m_layoutPending = true;
+    for (QTextDocument *part : {body(), header(), footer()})
+        part->setPageSize(QSizeF(0, 0));
+}
+
+void RichDocument::ensureLayout() const
+{
+    if (!m_layoutPending)
+        return;
+    m_layoutPending = false;
+    const qreal width = m_pageSetup.textWidth();
+    body()->setPageSize(QSizeF(width, m_pageSetup.textHeight()));
+    header()->setPageSize(QSizeF(width, -1)); // as long as they are
+    footer()->setPageSize(QSizeF(width, -1));
 }
 
 int RichDocument::pageCount() const
 {
+    ensureLayout();
     return std::max(1, body()->pageCount());
 }
 
 void RichDocument::paintPage(QPainter &painter, int pageIndex, const QRectF &clip, int selectionStart,
                              int selectionEnd) const
 {
+    ensureLayout();
     PagePainter(*this).paintPage(painter, pageIndex, clip, selectionStart, selectionEnd);
 }
 
 void RichDocument::print(QPrinter &printer) const
 {
+    ensureLayout();
     PagePainter(*this).print(printer);
 }
 

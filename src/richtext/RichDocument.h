@@ -47,6 +47,8 @@ public:
     // one table row per line.
     QString plainText() const;
 
+    // The three parts. Their layout is brought up to date by ensureLayout(), which
+    // pageCount(), painting and printing call; edits in between cost no layout.
     QTextDocument *body() const;
     QTextDocument *header() const; // empty when the file has none
     QTextDocument *footer() const;
@@ -55,6 +57,8 @@ public:
     void setPageSetup(const PageSetup &setup);
 
     int pageCount() const;
+    // Lays the parts out at the page's text width if anything changed since the last time.
+    void ensureLayout() const;
 
     // Paints page `pageIndex` (0-based) with its header and footer. The painter's coordinates
     // are twips with the paper's top left corner at the origin; `clip` (twips, page
@@ -78,9 +82,10 @@ Q_SIGNALS:
     void pageSetupChanged();
 
 private:
-    void applyPageSetup();
+    void suspendLayout();
 
     struct Parts;
     std::unique_ptr<Parts> m_parts;
     PageSetup m_pageSetup;
+    mutable bool m_layoutPending = true;
 };

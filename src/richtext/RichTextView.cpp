@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTimer>
 
 namespace {
 constexpr int Gap = 16; // pixels around and between pages
@@ -41,11 +42,13 @@ RichTextView::RichTextView(QWidget *parent)
     addAction(selectAllAction);
 
     connect(m_document.get(), &RichDocument::loaded, this, &RichTextView::onLoaded);
+    // A fill makes a load and a score of replacements in a row; the pages are laid out once,
+    // when the event loop comes back.
     connect(m_document.get(), &RichDocument::contentChanged, this, [this] {
         m_anchor = m_position = 0;
-        relayout();
+        scheduleRelayout();
     });
-    connect(m_document.get(), &RichDocument::pageSetupChanged, this, &RichTextView::relayout);
+    connect(m_document.get(), &RichDocument::pageSetupChanged, this, &RichTextView::scheduleRelayout);
     relayout();
 }
 
@@ -131,6 +134,18 @@ QRectF RichTextView::pageRect(int page) const
     const qreal contentWidth = std::max(size.width() + 2 * Gap, qreal(viewport()->width()));
     const qreal x = (contentWidth - size.width()) / 2;
     return QRectF(QPointF(x, Gap + page * (size.height() + Gap)), size);
+}
+
+void RichTextView::scheduleRelayout()
+{
+    viewport()->update();
+    if (m_relayoutScheduled)
+        return;
+    m_relayoutScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_relayoutScheduled = false;
+        relayout();
+    });
 }
 
 void RichTextView::relayout()

@@ -73,6 +73,7 @@ protected:
 
 private:
     void relayout();
+    void scheduleRelayout();
     void onLoaded();
     qreal pixelsPerTwip() const;
     QSizeF pageSizePixels() const;
@@ -85,6 +86,7 @@ private:
     qreal m_zoom = 1.0;
     int m_anchor = 0;
     int m_position = 0;
+    bool m_relayoutScheduled = false;
     QPrinter m_printer;
     std::optional<QPageLayout> m_chosenPaper;
 };

@@ -16,19 +16,17 @@ RtfContent::~RtfContent() = default;
 
 namespace {
 
+// The layout is set up while the document is still empty, on the twips device and with a
+// null page size, which keeps it from laying anything out: RichDocument sets the page size
+// when the pages are first needed, so a document is laid out once however many edits it gets.
 std::unique_ptr<QTextDocument> newDocument()
 {
     auto document = std::make_unique<QTextDocument>();
     document->setUndoRedoEnabled(false);
     document->setDocumentMargin(0);
+    document->setPageSize(QSizeF(0, 0));
+    document->documentLayout()->setPaintDevice(LayoutUnits::device());
     return document;
-}
-
-// The layout is attached after the content is in, so that building does not lay out the
-// document again and again.
-void attachLayout(QTextDocument &document)
-{
-    document.documentLayout()->setPaintDevice(LayoutUnits::device());
 }
 
 } // namespace
@@ -70,8 +68,5 @@ RtfContent RtfReader::read(const QByteArray &rtf)
     builder.build(*content.header, parser.model().header);
     content.footer = newDocument();
     builder.build(*content.footer, parser.model().footer);
-    attachLayout(*content.body);
-    attachLayout(*content.header);
-    attachLayout(*content.footer);
     return content;
 }

@@ -250,6 +250,7 @@ private Q_SLOTS:
         setup.marginLeft = 2000;
         document.setPageSetup(setup);
         QCOMPARE(spy.count(), 1);
+        document.ensureLayout();
         QCOMPARE(document.body()->pageSize().width(), qreal(16838 - 3000));
         document.setPageSetup(setup);
         QCOMPARE(spy.count(), 1); // no change, no signal
