@@ -32,7 +32,8 @@ void PagePainter::paintPage(QPainter &painter, int pageIndex, const QRectF &clip
                             int selectionEnd) const
 {
     const PageSetup &page = m_document.pageSetup();
-    const qreal height = page.textHeight();
+    const qreal height = m_document.bodyHeight();
+    const qreal bodyTop = m_document.bodyTop();
     const QRectF paper(0, 0, page.paperWidth, page.paperHeight);
     const QRectF visible = clip.isValid() ? clip.intersected(paper) : paper;
     if (visible.isEmpty())
@@ -41,10 +42,10 @@ void PagePainter::paintPage(QPainter &painter, int pageIndex, const QRectF &clip
     // The body: only this page's band of the one long layout, but wide enough for tables that
     // reach into the margins.
     painter.save();
-    const QRectF band(0, page.marginTop, page.paperWidth, height);
+    const QRectF band(0, bodyTop, page.paperWidth, height);
     painter.setClipRect(band.intersected(visible), Qt::IntersectClip);
-    painter.translate(page.marginLeft, page.marginTop - pageIndex * height);
-    const QRectF docClip = band.intersected(visible).translated(-page.marginLeft, pageIndex * height - page.marginTop);
+    painter.translate(page.marginLeft, bodyTop - pageIndex * height);
+    const QRectF docClip = band.intersected(visible).translated(-page.marginLeft, pageIndex * height - bodyTop);
     auto ctx = context(docClip);
     QTextDocument *body = m_document.body();
     if (selectionEnd > selectionStart) {

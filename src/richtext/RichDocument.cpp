@@ -241,10 +241,31 @@ void RichDocument::ensureLayout() const
     if (!m_layoutPending)
         return;
     m_layoutPending = false;
-    const qreal width = m_pageSetup.textWidth();
-    body()->setPageSize(QSizeF(width, m_pageSetup.textHeight()));
+    const PageSetup &page = m_pageSetup;
+    const qreal width = page.textWidth();
     header()->setPageSize(QSizeF(width, -1)); // as long as they are
     footer()->setPageSize(QSizeF(width, -1));
+    qreal top = page.marginTop;
+    qreal bottom = page.marginBottom;
+    if (!header()->isEmpty())
+        top = std::max(top, page.headerY + header()->size().height());
+    if (!footer()->isEmpty())
+        bottom = std::max(bottom, page.footerY + footer()->size().height());
+    m_bodyTop = top;
+    m_bodyHeight = std::max<qreal>(page.paperHeight - top - bottom, 720);
+    body()->setPageSize(QSizeF(width, m_bodyHeight));
+}
+
+qreal RichDocument::bodyTop() const
+{
+    ensureLayout();
+    return m_bodyTop;
+}
+
+qreal RichDocument::bodyHeight() const
+{
+    ensureLayout();
+    return m_bodyHeight;
 }
 
 int RichDocument::pageCount() const

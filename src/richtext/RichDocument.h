@@ -59,6 +59,11 @@ public:
     int pageCount() const;
     // Lays the parts out at the page's text width if anything changed since the last time.
     void ensureLayout() const;
+    // Where the body's text starts on every page and how tall it is, in twips: the margins,
+    // unless a header or footer is too tall for them and pushes the body away, as word
+    // processors do.
+    qreal bodyTop() const;
+    qreal bodyHeight() const;
 
     // Paints page `pageIndex` (0-based) with its header and footer. The painter's coordinates
     // are twips with the paper's top left corner at the origin; `clip` (twips, page
@@ -88,4 +93,6 @@ private:
     std::unique_ptr<Parts> m_parts;
     PageSetup m_pageSetup;
     mutable bool m_layoutPending = true;
+    mutable qreal m_bodyTop = 0;
+    mutable qreal m_bodyHeight = 0;
 };

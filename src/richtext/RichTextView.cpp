@@ -228,8 +228,10 @@ int RichTextView::positionAt(const QPoint &viewportPoint) const
     const PageSetup &setup = m_document->pageSetup();
     const qreal scale = pixelsPerTwip();
     QPointF twips = (point - rect.topLeft()) / scale;
-    twips.setY(std::clamp(twips.y(), qreal(setup.marginTop), qreal(setup.paperHeight - setup.marginBottom)));
-    const QPointF inBody(twips.x() - setup.marginLeft, twips.y() - setup.marginTop + page * setup.textHeight());
+    const qreal top = m_document->bodyTop();
+    const qreal height = m_document->bodyHeight();
+    twips.setY(std::clamp(twips.y(), top, top + height));
+    const QPointF inBody(twips.x() - setup.marginLeft, twips.y() - top + page * height);
     const int position = m_document->body()->documentLayout()->hitTest(inBody, Qt::FuzzyHit);
     return std::max(position, 0);
 }

@@ -263,6 +263,11 @@ private Q_SLOTS:
         QCOMPARE(page.footerY, 400);
         QCOMPARE(document.pageCount(), 2);
         QCOMPARE(document.body()->pageSize(), QSizeF(16838 - 2000, 11906 - 3000));
+
+        // A header taller than its room pushes the body down.
+        document.loadRtf("{\\rtf1\\margt720\\headery360{\\header\\pard\\fs72 A\\par B\\par C\\par} x\\par}");
+        QVERIFY(document.bodyTop() > 360 + 3 * 36 * 20 * 0.9);
+        QCOMPARE(document.bodyTop() + document.bodyHeight() + 1440, qreal(16838));
     }
 
     void a4WhenNoPaperGiven()
