@@ -181,7 +181,7 @@ void RtfDocumentBuilder::writeTable(QTextCursor &cursor, const rtf::Table &table
         if (int(grid.size()) > MaxGridColumns + 1)
             grid.resize(size_t(MaxGridColumns + 1));
         const qint64 cells = qint64(end - begin) * qint64(grid.size() - 1);
-        if (m_cells + cells > MaxCells || m_depth >= 16)
+        if (m_cells + cells > MaxCells || m_depth >= MaxNesting)
             writeRowsAsText(cursor, table, begin, end);
         else
             writeTableRows(cursor, table, begin, end, grid);

@@ -24,6 +24,9 @@ public:
     // Table cells in one document: beyond this, rows become lines of tab-separated text so
     // that a hostile file cannot make the layout explode.
     static constexpr int MaxCells = 200000;
+    // Qt lays nested tables out again for every pass over their parent, so each level of
+    // nesting multiplies the work; deeper tables are written as lines of text.
+    static constexpr int MaxNesting = 5;
 
 private:
     void writeBlocks(QTextCursor &cursor, const std::vector<rtf::Block> &blocks);

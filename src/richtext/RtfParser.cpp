@@ -536,6 +536,11 @@ void RtfParser::appendPicture()
         QImageReader reader(&buffer, pic.kind == 1 ? "png" : "jpeg");
         reader.setAllocationLimit(64); // megabytes: a template has no business with more
         picture.image = reader.read();
+        // All pictures of one file together stay within a bound too; beyond it they are
+        // shown as frames.
+        if (m_pictureBytes + picture.image.sizeInBytes() > MaxPictureBytes)
+            picture.image = QImage();
+        m_pictureBytes += picture.image.sizeInBytes();
     }
     // Size shown: the goal size in twips, else the picture's own size (pixels at 96 dpi for
     // bitmaps), scaled by \picscalex/y.

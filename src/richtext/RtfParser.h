@@ -24,6 +24,7 @@ public:
 
     static constexpr int MaxDepth = 500;
     static constexpr int MaxCellsPerRow = 63;
+    static constexpr qsizetype MaxPictureBytes = qsizetype(256) * 1024 * 1024;
 
 private:
     enum class Dest : quint8 { Normal, Skip, FontTable, ColorTable, Picture };
@@ -128,6 +129,7 @@ private:
     bool m_colorSet = false;
 
     PictureState m_picture;
+    qsizetype m_pictureBytes = 0;
 
     // Row definition: the last \trowd seen; kept per nesting level once a row used it.
     rtf::RowDef m_rowDef;

@@ -303,6 +303,7 @@ private Q_SLOTS:
         QTest::newRow("row without cells") << QByteArray("{\\rtf1\\trowd\\row\\row x\\par}") << QStringLiteral("x");
         QTest::newRow("many cells") << QByteArray("{\\rtf1\\trowd") + QByteArray("\\cellx100").repeated(500) + QByteArray("\\intbl x\\cell").repeated(500) + "\\row}" << QStringLiteral("x");
         QTest::newRow("cellx backwards") << QByteArray("{\\rtf1\\trowd\\cellx5000\\cellx100\\cellx-300\\intbl a\\cell b\\cell c\\cell\\row}") << QStringLiteral("c");
+        QTest::newRow("nesting beyond five levels") << QByteArray("{\\rtf1\\intbl\\itap8 deep\\nestcell\\nestrow\\par}") << QStringLiteral("deep");
         QTest::newRow("deep itap") << QByteArray("{\\rtf1\\intbl\\itap99999 x\\nestcell\\nestrow\\par}") << QStringLiteral("x");
         QTest::newRow("picture garbage") << QByteArray("{\\rtf1{\\pict\\pngblip zz99}ok\\par}") << QStringLiteral("ok");
         QTest::newRow("empty font and colour tables") << QByteArray("{\\rtf1{\\fonttbl}{\\colortbl}\\f5\\cf9 ok\\par}") << QStringLiteral("ok");

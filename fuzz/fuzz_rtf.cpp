@@ -1,0 +1,32 @@
+// The RTF reader on arbitrary bytes: it must never crash, hang or grow without bound, and the
+// document it makes must survive replace-all, plain text and pagination.
+
+#include "platform/VeldoraError.h"
+#include "richtext/RichDocument.h"
+
+#include <QGuiApplication>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv); // fonts and image readers
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    RichDocument document;
+    try {
+        document.loadRtf(bytes);
+    } catch (const VeldoraError &) {
+        return 0; // not RTF: refused with a message
+    }
+    document.replaceAll(QStringLiteral("#1#"), QStringLiteral("Значение #1#"));
+    (void)document.plainText();
+    (void)document.pageCount();
+    return 0;
+}
