@@ -190,6 +190,26 @@ void RtfDocumentBuilder::writeTable(QTextCursor &cursor, const rtf::Table &table
     }
 }
 
+void RtfDocumentBuilder::appendRuns(const std::vector<rtf::Block> &blocks, std::vector<rtf::Run> &runs)
+{
+    // Tables inside a cell written as text: their text follows, separated by spaces. The
+    // reader keeps nesting to a few levels, so the recursion is shallow.
+    for (const rtf::Block &block : blocks) {
+        if (!runs.empty())
+            runs.push_back(rtf::Run{QStringLiteral(" "), rtf::CharState(), -1});
+        if (block.table) {
+            for (const rtf::Row &row : block.table->rows)
+                for (const rtf::Cell &cell : row.cells)
+                    appendRuns(cell.blocks, runs);
+            continue;
+        }
+        for (const rtf::Run &run : block.paragraph.runs) {
+            if (run.image < 0)
+                runs.push_back(run);
+        }
+    }
+}
+
 void RtfDocumentBuilder::writeRowsAsText(QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end)
 {
     for (size_t r = begin; r < end; ++r) {
@@ -198,14 +218,7 @@ void RtfDocumentBuilder::writeRowsAsText(QTextCursor &cursor, const rtf::Table &
         for (size_t c = 0; c < row.cells.size(); ++c) {
             if (c > 0)
                 line.runs.push_back(rtf::Run{QStringLiteral("\t"), rtf::CharState(), -1});
-            for (const rtf::Block &block : row.cells[c].blocks) {
-                if (block.table)
-                    continue;
-                for (const rtf::Run &run : block.paragraph.runs) {
-                    if (run.image < 0)
-                        line.runs.push_back(run);
-                }
-            }
+            appendRuns(row.cells[c].blocks, line.runs);
         }
         writeParagraph(cursor, line, false);
     }

@@ -36,6 +36,7 @@ private:
                         const std::vector<int> &grid);
     void writeRowsAsText(QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end);
     void markFiller(QTextCursor &cursor);
+    static void appendRuns(const std::vector<rtf::Block> &blocks, std::vector<rtf::Run> &runs);
     std::vector<int> rowEdges(const rtf::Row &row) const;
 
     QTextCharFormat charFormat(const rtf::CharState &state);
