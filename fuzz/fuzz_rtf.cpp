@@ -9,6 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 
+// Fontconfig keeps its font cache for the life of the process; that is no leak of ours.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
