@@ -18,6 +18,7 @@ function(veldora_add_test name)
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE veldora_options Qt6::Test ${A_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     VELDORA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VELDORA_PROGRAM_DIR="${VELDORA_PROGRAM_DIR}")

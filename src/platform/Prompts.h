@@ -61,7 +61,8 @@ public:
     virtual FileAnswer openFile(const FileRequest &request) = 0;
     virtual FileAnswer saveFile(const FileRequest &request) = 0;
     // The system print or printer set-up dialog over `printer`; true when the user accepted.
-    virtual bool printDialog(PrintKind kind, QPrinter &printer) = 0;
+    // `pageCount`, when above 0, bounds the page range the print dialog offers.
+    virtual bool printDialog(PrintKind kind, QPrinter &printer, int pageCount = 0) = 0;
 
     // Shorthands.
     void information(const QString &text);

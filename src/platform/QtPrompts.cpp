@@ -84,12 +84,16 @@ Prompts::FileAnswer QtPrompts::saveFile(const FileRequest &request)
     return runFileDialog(QFileDialog::AcceptSave, request);
 }
 
-bool QtPrompts::printDialog(PrintKind kind, QPrinter &printer)
+bool QtPrompts::printDialog(PrintKind kind, QPrinter &printer, int pageCount)
 {
     if (kind == PrintKind::PageSetup) {
         QPageSetupDialog dialog(&printer, parentWindow());
         return dialog.exec() == QDialog::Accepted;
     }
     QPrintDialog dialog(&printer, parentWindow());
+    if (pageCount > 0) {
+        dialog.setMinMax(1, pageCount);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    }
     return dialog.exec() == QDialog::Accepted;
 }

@@ -9,5 +9,5 @@ public:
     Button message(const Message &message) override;
     FileAnswer openFile(const FileRequest &request) override;
     FileAnswer saveFile(const FileRequest &request) override;
-    bool printDialog(PrintKind kind, QPrinter &printer) override;
+    bool printDialog(PrintKind kind, QPrinter &printer, int pageCount = 0) override;
 };

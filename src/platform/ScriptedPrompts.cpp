@@ -24,9 +24,9 @@ Prompts::FileAnswer ScriptedPrompts::saveFile(const FileRequest &request)
     return {false, {}, request.filterIndex};
 }
 
-bool ScriptedPrompts::printDialog(PrintKind kind, QPrinter &)
+bool ScriptedPrompts::printDialog(PrintKind kind, QPrinter &, int pageCount)
 {
-    m_asked.append({kind == PrintKind::Print ? Asked::Kind::Print : Asked::Kind::PageSetup, {}, {}});
+    m_asked.append({kind == PrintKind::Print ? Asked::Kind::Print : Asked::Kind::PageSetup, {}, {}, pageCount});
     return m_prints.isEmpty() ? true : m_prints.dequeue();
 }
 

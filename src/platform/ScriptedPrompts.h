@@ -15,12 +15,13 @@ public:
         enum class Kind { Message, OpenFile, SaveFile, Print, PageSetup } kind;
         Message message;
         FileRequest file;
+        int pageCount = 0; // what a print dialog was told of the document
     };
 
     Button message(const Message &message) override;
     FileAnswer openFile(const FileRequest &request) override;
     FileAnswer saveFile(const FileRequest &request) override;
-    bool printDialog(PrintKind kind, QPrinter &printer) override;
+    bool printDialog(PrintKind kind, QPrinter &printer, int pageCount = 0) override;
 
     void queueButton(Button button) { m_buttons.enqueue(button); }
     void queueFile(const FileAnswer &answer) { m_files.enqueue(answer); }

@@ -337,7 +337,7 @@ bool RichTextView::printWithDialog()
     m_printer.setFromTo(1, pages);
     m_printer.setCopyCount(1);
     m_printer.setCollateCopies(true);
-    if (!prompts().printDialog(Prompts::PrintKind::Print, m_printer))
+    if (!prompts().printDialog(Prompts::PrintKind::Print, m_printer, m_document->pageCount()))
         return false;
     if (m_printer.printRange() == QPrinter::CurrentPage) {
         m_printer.setPrintRange(QPrinter::PageRange);

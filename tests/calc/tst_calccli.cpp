@@ -1,6 +1,7 @@
+#include "tests/CliRun.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTest>
 
 // veldora-cli plugins and calc, run as a user runs them, over the test plug-ins.
@@ -15,11 +16,7 @@ private Q_SLOTS:
     void calc();
 
 private:
-    struct Run {
-        int code = -1;
-        QString out;
-        QString err;
-    };
+    using Run = CliRun;
     Run run(const QStringList &arguments) const;
 
     const QString m_folder = QStringLiteral(VELDORA_CALC_TEST_PLUGINS);
@@ -32,25 +29,13 @@ void TestCalcCli::initTestCase()
 
 TestCalcCli::Run TestCalcCli::run(const QStringList &arguments) const
 {
-    QProcess process;
-    process.start(QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-cli"), arguments);
-    Run result;
-    if (!process.waitForFinished(60000))
-        return result;
-    result.code = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    // Qt's own start-up remarks are no part of what the command says.
-    for (const QString &line : QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'))) {
-        if (!line.isEmpty() && !line.startsWith(QLatin1String("QStandardPaths:")))
-            result.err += line + QLatin1Char('\n');
-    }
-    return result;
+    return runCli(arguments);
 }
 
 void TestCalcCli::listsAcceptedPlugins()
 {
     const Run listed = run({QStringLiteral("plugins"), QStringLiteral("--dir"), m_folder});
-    QCOMPARE(listed.code, 0);
+    QCOMPARE(listed.exitCode, 0);
     const QString dir = QDir::toNativeSeparators(m_folder + QLatin1Char('/'));
     QCOMPARE(listed.out,
              dir + QStringLiteral("a_alpha.dll\tTestland\t2010 - Не ограничено (Alpha)\n") + dir
@@ -61,7 +46,7 @@ void TestCalcCli::listsAcceptedPlugins()
                  + QStringLiteral("f_other.dll\tOtherland\t2001 - Не ограничено (Other)\n"));
 
     const Run empty = run({QStringLiteral("plugins"), QStringLiteral("--dir"), m_folder + QStringLiteral("/subfolder.dll")});
-    QCOMPARE(empty.code, 0);
+    QCOMPARE(empty.exitCode, 0);
     QCOMPARE(empty.out, QString());
 }
 
@@ -126,7 +111,7 @@ void TestCalcCli::calc()
     QFETCH(QString, err);
 
     const Run result = run(QStringList{QStringLiteral("calc"), QStringLiteral("--dir"), m_folder} + arguments);
-    QCOMPARE(result.code, code);
+    QCOMPARE(result.exitCode, code);
     QCOMPARE(result.out, out);
     if (err.isEmpty())
         QCOMPARE(result.err, QString());

@@ -1,32 +1,14 @@
+#include "tests/CliRun.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
 #include <QTest>
 
 namespace {
 
 const QString fixtures = QStringLiteral(VELDORA_FIXTURES "/document");
-
-struct CliResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliResult runCli(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-cli"), args);
-    CliResult result;
-    if (!process.waitForFinished(120000))
-        return result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
 
 } // namespace
 
@@ -69,7 +51,7 @@ void TestDocumentCli::words()
 {
     QFETCH(QString, amount);
     QFETCH(QString, line);
-    const CliResult result = runCli({QStringLiteral("words"), amount});
+    const CliRun result = runCli({QStringLiteral("words"), amount});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, line);
 }
@@ -104,7 +86,7 @@ void TestDocumentCli::fillFromFiles()
     QFETCH(QStringList, options);
     QFETCH(QStringList, present);
     QFETCH(QStringList, absent);
-    const CliResult result = runCli(QStringList{QStringLiteral("fill"), QStringLiteral("--recipient"),
+    const CliRun result = runCli(QStringList{QStringLiteral("fill"), QStringLiteral("--recipient"),
                                                 fixtures + QStringLiteral("/recipient.gsp"), QStringLiteral("--payer"),
                                                 fixtures + QStringLiteral("/payer.req")}
                                     + options + QStringList{QStringLiteral("--text")});
@@ -118,7 +100,7 @@ void TestDocumentCli::fillFromFiles()
 void TestDocumentCli::fillStartsFromTheInitialValues()
 {
     const QString pdf = QDir::temp().filePath(QStringLiteral("veldora-fill-%1.pdf").arg(QCoreApplication::applicationPid()));
-    const CliResult result = runCli({QStringLiteral("fill"), QStringLiteral("--kind"), QStringLiteral("0"),
+    const CliRun result = runCli({QStringLiteral("fill"), QStringLiteral("--kind"), QStringLiteral("0"),
                                      QStringLiteral("--pdf"), pdf});
     QCOMPARE(result.exitCode, 0);
     QFile file(pdf);
@@ -146,7 +128,7 @@ void TestDocumentCli::badArguments_data()
 void TestDocumentCli::badArguments()
 {
     QFETCH(QStringList, args);
-    const CliResult result = runCli(args);
+    const CliRun result = runCli(args);
     QCOMPARE(result.exitCode, 2);
     QVERIFY(result.out.isEmpty());
     QVERIFY(!result.err.isEmpty());
@@ -155,7 +137,7 @@ void TestDocumentCli::badArguments()
 void TestDocumentCli::missingDetailsFile()
 {
     const QString missing = fixtures + QStringLiteral("/no-such.gsp");
-    const CliResult result = runCli({QStringLiteral("fill"), QStringLiteral("--recipient"), missing, QStringLiteral("--text")});
+    const CliRun result = runCli({QStringLiteral("fill"), QStringLiteral("--recipient"), missing, QStringLiteral("--text")});
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.err.contains(missing), qPrintable(result.err));
     QVERIFY(result.out.isEmpty());

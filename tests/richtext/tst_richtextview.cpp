@@ -26,7 +26,7 @@ public:
     Button message(const Message &) override { return Ok; }
     FileAnswer openFile(const FileRequest &) override { return {}; }
     FileAnswer saveFile(const FileRequest &) override { return {}; }
-    bool printDialog(PrintKind, QPrinter &printer) override
+    bool printDialog(PrintKind, QPrinter &printer, int) override
     {
         printer.setPageSize(QPageSize(QPageSize::A5));
         printer.setPageOrientation(QPageLayout::Landscape);
@@ -154,6 +154,7 @@ private Q_SLOTS:
         QVERIFY(!view.printWithDialog()); // cancelled: nothing printed
         QCOMPARE(asked->asked().size(), 1);
         QCOMPARE(asked->asked().first().kind, ScriptedPrompts::Asked::Kind::Print);
+        QCOMPARE(asked->asked().first().pageCount, 2); // the range the dialog offers
         // The dialog opens on all pages, one copy, collated.
         QCOMPARE(view.printer().printRange(), QPrinter::AllPages);
         QCOMPARE(view.printer().fromPage(), 1);
