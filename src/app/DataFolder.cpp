@@ -1,6 +1,6 @@
 #include "app/DataFolder.h"
 
-#include "platform/SpecialFolders.h"
+#include "platform/ShellFolders.h"
 #include "platform/VeldoraError.h"
 
 #include <QDir>

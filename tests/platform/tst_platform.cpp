@@ -2,7 +2,7 @@
 #include "platform/Currency.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/SettingsStore.h"
-#include "platform/SpecialFolders.h"
+#include "platform/ShellFolders.h"
 #include "platform/TextEncoding.h"
 #include "platform/VeldoraError.h"
 
