@@ -123,19 +123,15 @@ void TDM::ADODataSet1BeforeInsert(DataSet &dataSet)
 void TDM::DataSource3DataChange(const QString &)
 {
     if (ADODataSet3->state() != DataSet::State::Insert)
-        PLTfromDB();
-    ReplaceAll();
+        Q_EMIT payerRowChanged();
+    Q_EMIT directoryChanged();
 }
 
 void TDM::DataSource4DataChange(const QString &)
 {
-    if (ADODataSet4->state() != DataSet::State::Insert) {
-        if (DetailsMode() == 1)
-            PLTfromDB();
-        else
-            GSPfromDB();
-    }
-    ReplaceAll();
+    if (ADODataSet4->state() != DataSet::State::Insert)
+        Q_EMIT directoryRowChanged();
+    Q_EMIT directoryChanged();
 }
 
 QString storeFilePath(const QString &dataFolder)

@@ -25,13 +25,6 @@ public:
     DataSet *const ADODataSet3; // payer rows of the directory
     DataSet *const ADODataSet4; // the directory list, one kind at a time
 
-    // What the change notifications of the directory data sets call. The details and the
-    // fill plug in here at start-up; until then they do nothing (DetailsMode: recipient).
-    std::function<int()> DetailsMode = [] { return 0; };
-    std::function<void()> GSPfromDB = [] {};
-    std::function<void()> PLTfromDB = [] {};
-    std::function<void()> ReplaceAll = [] {};
-
     // A new GUID in registry form: 38 characters, braces, capital hexadecimal digits.
     QString NewGUID() const;
 
@@ -54,6 +47,14 @@ public:
     static QStringList mainFields();
     static QStringList payerFields();
     static QStringList directoryFields();
+
+Q_SIGNALS:
+    // The current row of the payer rows (ADODataSet3) or of the directory list (ADODataSet4)
+    // changed while no new row is being made: whoever holds the details loads it.
+    void payerRowChanged();
+    void directoryRowChanged();
+    // Any change of those two data sets: the document shows their state again.
+    void directoryChanged();
 };
 
 // The calls that connecting makes into the catalogue window and the types editor; each

@@ -12,45 +12,6 @@
 
 namespace {
 
-template <typename Record>
-struct Column {
-    QLatin1String name;
-    DetailsValue Record::*member;
-    bool isDate = false;
-};
-
-// The columns each writer sets, in the order it sets them; the loaders read the same.
-const Column<RecipientDetails> recipientColumns[] = {
-    {QLatin1String("RCV_name"), &RecipientDetails::name_court},
-    {QLatin1String("RCV_POInstanse"), &RecipientDetails::instant},
-    {QLatin1String("RCV_POPrimer"), &RecipientDetails::purpose},
-    {QLatin1String("RCV_NumSchet"), &RecipientDetails::numer},
-    {QLatin1String("RCV_PORorSchet"), &RecipientDetails::ks},
-    {QLatin1String("RCV_BIK"), &RecipientDetails::bik},
-    {QLatin1String("RCV_POBankName"), &RecipientDetails::bank_name},
-    {QLatin1String("RCV_POname"), &RecipientDetails::dest},
-    {QLatin1String("RCV_INN"), &RecipientDetails::destINN},
-    {QLatin1String("RCV_type"), &RecipientDetails::type},
-    {QLatin1String("RCV_POCodeBK"), &RecipientDetails::kbk},
-    {QLatin1String("RCV_KPP"), &RecipientDetails::destKPP},
-    {QLatin1String("RCV_PO_OKATO"), &RecipientDetails::OKATO},
-    {QLatin1String("RCV_DATE_Actuals"), &RecipientDetails::date_actual, true},
-    {QLatin1String("RCV_Autor"), &RecipientDetails::autor},
-};
-
-const Column<PayerDetails> payerColumns[] = {
-    {QLatin1String("RCV_type"), &PayerDetails::name_court},
-    {QLatin1String("RCV_name"), &PayerDetails::FIOplt},
-    {QLatin1String("RCV_NumSchet"), &PayerDetails::numer},
-    {QLatin1String("RCV_BIK"), &PayerDetails::bik},
-    {QLatin1String("RCV_PLNumBank"), &PayerDetails::bank_name},
-    {QLatin1String("RCV_INN"), &PayerDetails::INN},
-    {QLatin1String("RCV_PLAddress"), &PayerDetails::Adres},
-    {QLatin1String("RCV_KPP"), &PayerDetails::KPP},
-    {QLatin1String("RCV_DATE_Actuals"), &PayerDetails::date_actual, true},
-    {QLatin1String("RCV_Autor"), &PayerDetails::autor},
-};
-
 const QString kindColumn = QStringLiteral("RCV_types");
 const QString guidColumn = QStringLiteral("guid");
 
@@ -78,45 +39,63 @@ DetailsValue readValue(const DataSet &list, const QString &column, bool isDate)
     return DetailsValue::text(list.asString(column));
 }
 
-template <typename Record, std::size_t N>
-void writeRecord(DataSet &list, const Record &record, const Column<Record> (&columns)[N], int kind)
+// The columns are those of the record's field table, which the details files and the
+// details window share.
+template <typename Record>
+void writeRecord(DataSet &list, const Record &record, int kind)
 {
-    for (const Column<Record> &c : columns)
-        writeValue(list, c.name, record.*c.member);
+    for (const DetailsField<Record> &field : Record::fields())
+        writeValue(list, field.column, field.of(record));
     list.setInteger(kindColumn, kind);
 }
 
-template <typename Record, std::size_t N>
-void loadRecord(const DataSet &list, Record &record, const Column<Record> (&columns)[N])
+template <typename Record>
+void loadRecord(const DataSet &list, Record &record)
 {
     if (list.state() != DataSet::State::Browse)
         return;
     Record loaded;
-    for (const Column<Record> &c : columns)
-        loaded.*c.member = readValue(list, c.name, c.isDate);
+    for (const DetailsField<Record> &field : Record::fields())
+        field.of(loaded) = readValue(list, field.column, field.isDate);
     record = loaded;
 }
 
 } // namespace
 
-Directory::Directory(DetailsSession &session, TDM &dm, Callbacks callbacks)
-    : m_session(session), m_dm(dm), m_dmAlive(&dm), m_callbacks(std::move(callbacks))
+class Directory::Quiet
 {
-    m_dm.DetailsMode = [this] { return m_session.DetailsMode; };
-    m_dm.GSPfromDB = [this] { GSPfromDB(); };
-    m_dm.PLTfromDB = [this] { PLTfromDB(); };
-    m_dm.ReplaceAll = [this] { refill(); };
+public:
+    explicit Quiet(Directory &directory) : m_directory(directory) { ++m_directory.m_quiet; }
+    ~Quiet() { --m_directory.m_quiet; }
+    Quiet(const Quiet &) = delete;
+    Quiet &operator=(const Quiet &) = delete;
+
+private:
+    Directory &m_directory;
+};
+
+Directory::Directory(DetailsSession &session, TDM &dm, Callbacks callbacks)
+    : m_session(session), m_dm(dm), m_callbacks(std::move(callbacks))
+{
+    QObject::connect(&m_dm, &TDM::payerRowChanged, &m_listening, [this] { PLTfromDB(); });
+    QObject::connect(&m_dm, &TDM::directoryRowChanged, &m_listening, [this] { onDirectoryRowChanged(); });
+    QObject::connect(&m_dm, &TDM::directoryChanged, &m_listening, [this] { onDirectoryChanged(); });
 }
 
-Directory::~Directory()
+Directory::~Directory() = default;
+
+void Directory::onDirectoryRowChanged()
 {
-    // The data module may outlive the directory; leave it calling nothing of ours.
-    if (!m_dmAlive)
-        return;
-    m_dm.DetailsMode = [] { return 0; };
-    m_dm.GSPfromDB = [] {};
-    m_dm.PLTfromDB = [] {};
-    m_dm.ReplaceAll = [] {};
+    if (m_session.DetailsMode == DetailsSession::PayerMode)
+        PLTfromDB();
+    else
+        GSPfromDB();
+}
+
+void Directory::onDirectoryChanged()
+{
+    if (m_quiet == 0)
+        refill();
 }
 
 DataSet &Directory::list() const
@@ -132,22 +111,22 @@ void Directory::refill()
 
 void Directory::GSPtoBD()
 {
-    writeRecord(list(), m_session.recipient, recipientColumns, DetailsSession::RecipientMode);
+    writeRecord(list(), m_session.recipient, DetailsSession::RecipientMode);
 }
 
 void Directory::PLTtoBD()
 {
-    writeRecord(list(), m_session.payer, payerColumns, DetailsSession::PayerMode);
+    writeRecord(list(), m_session.payer, DetailsSession::PayerMode);
 }
 
 void Directory::GSPfromDB()
 {
-    loadRecord(list(), m_session.recipient, recipientColumns);
+    loadRecord(list(), m_session.recipient);
 }
 
 void Directory::PLTfromDB()
 {
-    loadRecord(list(), m_session.payer, payerColumns);
+    loadRecord(list(), m_session.payer);
 }
 
 void Directory::reopenForDetailsMode()
@@ -163,6 +142,7 @@ void Directory::reopenForDetailsMode()
 void Directory::newRow(int kind)
 {
     const QDate today = Clock::instance().today();
+    Quiet quiet(*this);
     list().insert();
     list().setString(guidColumn, m_dm.NewGUID());
     list().setInteger(kindColumn, kind);
@@ -196,6 +176,7 @@ void Directory::dxBarButton6Click()
 
 void Directory::addAsNewRow(void (Directory::*writer)())
 {
+    Quiet quiet(*this);
     list().insert();
     const QString guid = m_dm.NewGUID();
     list().setString(guidColumn, guid);
@@ -221,6 +202,7 @@ void Directory::dxBarButton31Click()
 void Directory::writeIntoCurrentRow(void (Directory::*writer)())
 {
     // On an empty list this starts a new row, which gets no guid.
+    Quiet quiet(*this);
     list().edit();
     (this->*writer)();
     list().post();
@@ -244,8 +226,10 @@ void Directory::deleteCurrentRow()
     question.text = QStringLiteral("Удалить текущую запись?");
     question.buttons = Prompts::Ok | Prompts::Cancel;
     question.icon = Prompts::Icon::Question;
-    if (prompts().message(question) == Prompts::Ok)
+    if (prompts().message(question) == Prompts::Ok) {
+        Quiet quiet(*this);
         list().deleteRow();
+    }
     refill();
 }
 

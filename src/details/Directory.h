@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPointer>
+#include <QObject>
 
 #include <functional>
 
@@ -13,9 +13,9 @@ class TDM;
 // list's current row, loads the current row into a record, and runs the commands that add,
 // change and delete rows.
 //
-// Constructing it plugs the data module's change notification in: from then on every
+// Constructing it listens to the data module's change notifications: from then on every
 // change of the list loads its current row into the record that DetailsMode names and
-// refills the document.
+// refills the document. A command that changes several fields of a row refills once.
 class Directory
 {
 public:
@@ -66,8 +66,17 @@ private:
     void writeIntoCurrentRow(void (Directory::*writer)());
     void deleteCurrentRow();
 
+    void onDirectoryRowChanged();
+    void onDirectoryChanged();
+
+    // While a command changes a row field by field, the notifications refill nothing; the
+    // command refills once at its end.
+    class Quiet;
+
     DetailsSession &m_session;
     TDM &m_dm;
-    QPointer<TDM> m_dmAlive; // the module may go first at shut-down
     Callbacks m_callbacks;
+    int m_quiet = 0;
+    // Owns the connections to the data module, which may go first at shut-down.
+    QObject m_listening;
 };

@@ -59,7 +59,7 @@ private Q_SLOTS:
     void amountTextInput();
     void noValueAndEmptyTextStayApart();
     void changeNotifications();
-    void directoryNotificationFollowsDetailsMode();
+    void directoryNotifications();
     void modelFollowsDataSet();
 };
 
@@ -442,28 +442,25 @@ void TestDataSet::changeNotifications()
     QCOMPARE(step([&] { list.close(); }), QStringList());
 }
 
-void TestDataSet::directoryNotificationFollowsDetailsMode()
+void TestDataSet::directoryNotifications()
 {
     StoreFixture store;
     TDM dm;
-    int mode = 0;
     QStringList calls;
-    dm.DetailsMode = [&] { return mode; };
-    dm.GSPfromDB = [&] { calls << QStringLiteral("GSP"); };
-    dm.PLTfromDB = [&] { calls << QStringLiteral("PLT"); };
-    dm.ReplaceAll = [&] { calls << QStringLiteral("fill"); };
+    connect(&dm, &TDM::directoryRowChanged, this, [&] { calls << QStringLiteral("row"); });
+    connect(&dm, &TDM::payerRowChanged, this, [&] { calls << QStringLiteral("payer"); });
+    connect(&dm, &TDM::directoryChanged, this, [&] { calls << QStringLiteral("fill"); });
     dm.openStore(store.path);
     DataSet &list = *dm.ADODataSet4;
 
     calls.clear();
     list.next();
-    QCOMPARE(calls, QStringList({u"GSP"_s, u"fill"_s}));
-    mode = 1;
+    QCOMPARE(calls, QStringList({u"row"_s, u"fill"_s}));
     calls.clear();
     list.close();
     list.setCommandText(TDM::payersCommand());
     list.open();
-    QCOMPARE(calls, QStringList({u"PLT"_s, u"fill"_s}));
+    QCOMPARE(calls, QStringList({u"row"_s, u"fill"_s}));
     // While a row is being inserted only the document is refilled.
     calls.clear();
     list.insert();
@@ -471,7 +468,7 @@ void TestDataSet::directoryNotificationFollowsDetailsMode()
     QCOMPARE(calls, QStringList({u"fill"_s, u"fill"_s}));
     calls.clear();
     list.post();
-    QCOMPARE(calls, QStringList({u"PLT"_s, u"fill"_s}));
+    QCOMPARE(calls, QStringList({u"row"_s, u"fill"_s}));
 }
 
 void TestDataSet::modelFollowsDataSet()

@@ -254,9 +254,11 @@ void TestDataStore::adoconnectingStartupCases()
 
     TDM dm;
     QStringList calls;
-    dm.GSPfromDB = [&] { calls << QStringLiteral("GSPfromDB:") + dm.ADODataSet4->asString(QStringLiteral("RCV_name")); };
-    dm.PLTfromDB = [&] { calls << QStringLiteral("PLTfromDB:") + QString::number(dm.ADODataSet4->isActive()); };
-    dm.ReplaceAll = [&] { calls << QStringLiteral("ReplaceAll"); };
+    connect(&dm, &TDM::directoryRowChanged, this,
+            [&] { calls << QStringLiteral("GSPfromDB:") + dm.ADODataSet4->asString(QStringLiteral("RCV_name")); });
+    connect(&dm, &TDM::payerRowChanged, this,
+            [&] { calls << QStringLiteral("PLTfromDB:") + QString::number(dm.ADODataSet4->isActive()); });
+    connect(&dm, &TDM::directoryChanged, this, [&] { calls << QStringLiteral("ReplaceAll"); });
     ConnectingSeams seams;
     seams.preloadlist = [&](int v) { calls << QStringLiteral("preloadlist(%1):%2").arg(v).arg(v == 0 ? dm.ADODataSet1->recordCount() : dm.ADODataSet2->recordCount()); };
     seams.bindTypesEditor = [&] { calls << QStringLiteral("bindTypesEditor"); };
@@ -292,7 +294,7 @@ void TestDataStore::disconnectClosesEveryDataSetSilently()
     StoreFixture store;
     TDM dm;
     int notifications = 0;
-    dm.ReplaceAll = [&] { ++notifications; };
+    connect(&dm, &TDM::directoryChanged, this, [&] { ++notifications; });
     dm.openStore(store.path);
     dm.ADODataSet4->edit();
     dm.ADODataSet4->setString(QStringLiteral("RCV_name"), QStringLiteral("не сохранится"));

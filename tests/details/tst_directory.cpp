@@ -9,12 +9,16 @@
 #include "platform/Clock.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/VeldoraError.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QLocale>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -106,8 +110,7 @@ class TestDirectory : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        TestEnvironment::enterTestMode();
         Clock::install(std::make_unique<FixedClock>(QDateTime(today, QTime(10, 30))));
     }
     void init()
@@ -134,6 +137,7 @@ private Q_SLOTS:
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void deleteFromEmptyListFails();
+    void oneFillPerCommand();
     void failedPostStopsTheCommand();
     void shutDownInEitherOrder();
 };
@@ -339,6 +343,24 @@ void TestDirectory::deleteFromEmptyListFails()
     QCOMPARE(rig.refills, 0);
 }
 
+// A command that writes a whole record fills the document once, not once per column.
+void TestDirectory::oneFillPerCommand()
+{
+    Rig rig;
+    rig.session.recipient = sampleRecipient();
+    const std::pair<const char *, std::function<void()>> commands[] = {
+        {"into the current row", [&] { rig.directory.dxBarButton33Click(); }},
+        {"as a new row", [&] { rig.directory.dxBarButton32Click(); }},
+        {"new empty row", [&] { rig.directory.dxBarButton3Click(); }},
+        {"delete", [&] { rig.directory.dxBarButton34Click(); }},
+    };
+    for (const auto &[name, command] : commands) {
+        rig.refills = 0;
+        command();
+        QVERIFY2(rig.refills == 1, qPrintable(QStringLiteral("%1: %2 fills").arg(QLatin1String(name)).arg(rig.refills)));
+    }
+}
+
 void TestDirectory::failedPostStopsTheCommand()
 {
     Rig rig;
@@ -351,8 +373,7 @@ void TestDirectory::failedPostStopsTheCommand()
     } catch (const VeldoraError &error) {
         QVERIFY2(error.message().contains(QStringLiteral("RCV_name")), qPrintable(error.message()));
     }
-    // Writing the columns refilled the document as it went; the command's own refill at
-    // the end did not run.
+    // Neither the columns written nor the command's own refill at the end refilled anything.
     QCOMPARE(rig.browsingRefills, 0);
     QCOMPARE(rig.list().state(), DataSet::State::Edit);
     rig.list().cancel();
