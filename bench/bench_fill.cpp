@@ -1,6 +1,6 @@
 // One whole fill of the shipped receipt: loading kvit3.rtf and the 22 replace-all passes, as
 // every change of the details or the amount runs it.
-#include "document/AmountSource.h"
+#include "document/PaymentAmount.h"
 #include "document/DocumentFill.h"
 #include "richtext/RichDocument.h"
 
@@ -33,12 +33,10 @@ void fillShippedTemplate(benchmark::State &state)
 {
     RichDocument document;
     DocumentFill fill(document, QStringLiteral(VELDORA_PROGRAM_DIR));
-    const FillInput input = sampleInput(static_cast<int>(state.range(0)));
-    fill.setInputProvider([&] { return input; });
-    const StartupAmountSource amount;
-    fill.setAmountSource(&amount);
+    FillInput input = sampleInput(static_cast<int>(state.range(0)));
+    input.amount = startupPaymentAmount();
     for (auto _ : state)
-        fill.ReplaceAll();
+        fill.ReplaceAll(input);
 }
 
 // The load alone, to tell the reader's share of a fill from the replacing.

@@ -1,8 +1,43 @@
-# veldora_add_library(NAME SOURCES ... [QT ...] [DEPS ...])
-#   One static library per src/ folder, named veldora_<NAME>.
+# Every src/ folder builds a core library and, where it has windows, a window library:
+#
+#   veldora_add_library(NAME SOURCES ... [QT ...] [DEPS ...])
+#     veldora_<NAME>: Qt Core, Gui and Sql only. A source of it that includes a header of
+#     Qt Widgets or Qt PrintSupport does not compile.
+#   veldora_add_window_library(NAME SOURCES ... [DEPS ...])
+#     veldora_<NAME>_ui: the windows of the folder over its core library, with Widgets and
+#     PrintSupport.
+
+# Shadows of the window headers: a folder that a core library searches first, holding one file
+# for every header of Qt Widgets and Qt PrintSupport, each an #error.
+set(VELDORA_CORE_GUARD ${CMAKE_BINARY_DIR}/core-guard)
+if(NOT EXISTS ${VELDORA_CORE_GUARD}/stamp)
+  foreach(module Widgets PrintSupport)
+    get_target_property(dirs Qt6::${module} INTERFACE_INCLUDE_DIRECTORIES)
+    foreach(dir IN LISTS dirs)
+      get_filename_component(leaf ${dir} NAME)
+      if(leaf STREQUAL "Qt${module}")
+        file(GLOB headers RELATIVE ${dir} ${dir}/*)
+        foreach(header IN LISTS headers)
+          if(NOT IS_DIRECTORY ${dir}/${header})
+            file(WRITE ${VELDORA_CORE_GUARD}/Qt${module}/${header}
+                 "#error \"a core library includes a window header (Qt${module}/${header}); move the file to the folder's window library\"\n")
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+  endforeach()
+  file(WRITE ${VELDORA_CORE_GUARD}/stamp "")
+endif()
+
 function(veldora_add_library name)
   cmake_parse_arguments(A "" "" "SOURCES;QT;DEPS" ${ARGN})
+  foreach(q IN LISTS A_QT)
+    if(NOT q MATCHES "^(Core|Gui|Sql)$")
+      message(FATAL_ERROR "veldora_${name}: a core library links Qt Core, Gui and Sql only, not ${q}")
+    endif()
+  endforeach()
   add_library(veldora_${name} STATIC ${A_SOURCES})
+  target_include_directories(veldora_${name} BEFORE PRIVATE ${VELDORA_CORE_GUARD})
   target_include_directories(veldora_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
   target_link_libraries(veldora_${name} PUBLIC veldora_options ${A_DEPS})
   foreach(q IN LISTS A_QT)
@@ -10,14 +45,23 @@ function(veldora_add_library name)
   endforeach()
 endfunction()
 
+function(veldora_add_window_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(veldora_${name}_ui STATIC ${A_SOURCES})
+  target_include_directories(veldora_${name}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
+  target_link_libraries(veldora_${name}_ui PUBLIC veldora_options veldora_${name} ${A_DEPS}
+                        Qt6::Widgets Qt6::PrintSupport)
+endfunction()
+
 # veldora_add_test(NAME SOURCES ... [LIBS ...] [ENV ...])
 #   One QTest executable registered with CTest, with its environment pinned: offscreen
-#   widgets, Russian locale, no dependence on the machine's home folder.
+#   widgets, Russian locale, no dependence on the machine's home folder. Every test links the
+#   test support (temporary home, test mode of the standard paths, Russian locale).
 function(veldora_add_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE veldora_options Qt6::Test ${A_LIBS})
+  target_link_libraries(${name} PRIVATE veldora_options Qt6::Test veldora_test_support ${A_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     VELDORA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"

@@ -1,5 +1,5 @@
 // Feeds arbitrary text to the command-line step of start-up.
-#include "app/CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // details file or the directory holds, the fill ends, and the amount in words keeps its shape.
 // Run it with ASAN_OPTIONS=detect_leaks=0: fontconfig keeps its font caches until the end,
 // which the leak check at exit reports.
-#include "document/AmountSource.h"
+#include "document/PaymentAmount.h"
 #include "document/BuiltinReceipt.h"
 #include "document/DocumentFill.h"
 #include "document/SUmmPROP.h"
@@ -53,9 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RichDocument document;
     loadBuiltinReceipt(document);
     DocumentFill fill(document, QString());
-    fill.setInputProvider([&] { return input; });
-    const FixedAmountSource source({value(20), static_cast<double>(amount) / 10000.0});
-    fill.setAmountSource(&source);
-    fill.ReplaceAll();
+    input.amount = {value(20), static_cast<Currency>(amount)};
+    fill.ReplaceAll(input);
     return 0;
 }

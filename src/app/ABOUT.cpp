@@ -1,4 +1,5 @@
 #include "app/ABOUT.h"
+#include "platform/VeldoraIdentity.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     QFont bold = ProductName->font();
     bold.setBold(true);
     ProductName->setFont(bold);
-    ProductName->setText(QStringLiteral("Велдора 4.3"));
+    ProductName->setText(QStringLiteral("Велдора ") + VeldoraIdentity::version());
 
     auto *band = new QHBoxLayout;
     band->addWidget(icon);

@@ -2,6 +2,7 @@
 
 #include "platform/ShellFolders.h"
 #include "platform/VeldoraError.h"
+#include "platform/VeldoraIdentity.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,8 @@ QString dataFolderPath()
 {
     const QString appData = QDir::fromNativeSeparators(GetSpecialFolderPath(CSIDL_APPDATA));
     if (appData.isEmpty())
-        return QDir::rootPath() + QStringLiteral("Veldora/");
-    return appData + QStringLiteral("/Veldora/");
+        return QDir::rootPath() + VeldoraIdentity::product() + QLatin1Char('/');
+    return appData + QLatin1Char('/') + VeldoraIdentity::product() + QLatin1Char('/');
 }
 
 void ensureFolder(const QString &folder)

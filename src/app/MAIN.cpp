@@ -1,11 +1,14 @@
 #include "app/MAIN.h"
 
-#include "app/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "app/DataFolder.h"
 #include "calc/uCalcGSP.h"
 #include "catalogue/uGSP_BD_frm.h"
 #include "document/AmountBox.h"
+#include "details/DetailsFillText.h"
+#include "details/DetailsSession.h"
 #include "document/CurrencyEdit.h"
+#include "document/DocumentFill.h"
 #include "richtext/RichTextView.h"
 #include "platform/Prompts.h"
 #include "platform/VeldoraError.h"
@@ -14,6 +17,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QStyle>
 #include <QToolBar>
 #include <QGroupBox>
@@ -149,11 +153,11 @@ void TForm1::createLayout()
 
     amountBox = new AmountBox(page);
     amountBox->setMinimumWidth(335);
-    connect(amountBox, &AmountBox::sourceClicked, this, &TForm1::fill); // cxRadioButton7Click
+    connect(amountBox, &AmountBox::sourceClicked, this, &TForm1::cxRadioButton7Click);
     connect(amountBox->cxButton2, &QPushButton::clicked, this, &TForm1::cxButton2Click);
     connect(amountBox->cxButton3, &QPushButton::clicked, this, &TForm1::cxButton3Click);
-    connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::fill); // CheckBox1Click
-    connect(CheckBox2, &QCheckBox::clicked, this, &TForm1::fill); // CheckBox2Click
+    connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
+    connect(CheckBox2, &QCheckBox::clicked, this, &TForm1::CheckBox2Click);
 
     pageLayout->addWidget(payerBox);
     pageLayout->addWidget(recipientBox);
@@ -276,9 +280,62 @@ void TForm1::setAmountWindows(TCalcGSPfrm *calc, TGSP_BD_frm *catalogue)
     m_catalogue = catalogue;
 }
 
+void TForm1::setDocumentFill(DocumentFill *fill, const DetailsSession *session)
+{
+    m_fill = fill;
+    m_session = session;
+}
+
+void TForm1::ReplaceAll()
+{
+    if (!m_fill || !m_session)
+        return;
+    FillInput input;
+    input.documentKind = dxBarCombo2->currentIndex();
+    input.recipient = recipientFillText(m_session->recipient);
+    input.payer = payerFillText(m_session->payer);
+    input.omitRecipient = CheckBox2->isChecked();
+    input.omitPayer = CheckBox1->isChecked();
+    input.amount = amountBox->paymentAmount();
+    // The names follow the details even when the template cannot be read.
+    FillResult shown = DocumentFill::shownNames(input);
+    auto showNames = [this, &shown] {
+        cxButtonEdit1->setText(shown.payerName);
+        cxButtonEdit2->setText(shown.recipientName);
+    };
+    try {
+        shown = m_fill->ReplaceAll(input);
+    } catch (...) {
+        showNames();
+        throw;
+    }
+    showNames();
+}
+
 void TForm1::fill()
 {
     m_seams.refreshDocument();
+}
+
+void TForm1::dxBarButton16Click()
+{
+    if (m_about)
+        m_about->exec();
+}
+
+void TForm1::cxRadioButton7Click()
+{
+    fill();
+}
+
+void TForm1::CheckBox1Click()
+{
+    fill();
+}
+
+void TForm1::CheckBox2Click()
+{
+    fill();
 }
 
 void TForm1::cxButton2Click()

@@ -6,6 +6,9 @@
 #include <QMainWindow>
 
 class AmountBox;
+class QDialog;
+class DetailsSession;
+class DocumentFill;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -42,8 +45,18 @@ public:
 
     // The windows the amount box's "..." buttons open; not owned.
     void setAmountWindows(TCalcGSPfrm *calc, TGSP_BD_frm *catalogue);
+    // The fill of the document view and the details it shows; not owned.
+    void setDocumentFill(DocumentFill *fill, const DetailsSession *session);
+    // The about window of "О программе"; not owned.
+    void setAboutBox(QDialog *about) { m_about = about; }
+    void dxBarButton16Click();
+    // One fill: the input built from this window's boxes and the details, the names shown.
+    void ReplaceAll();
 
-    // Handlers of the amount box and the document view.
+    // Handlers of the amount box, the two omit boxes and the document view.
+    void cxRadioButton7Click();
+    void CheckBox1Click();
+    void CheckBox2Click();
     void cxButton2Click();
     void cxButton3Click();
     void dxBarCombo1Change();
@@ -119,5 +132,8 @@ private:
     RecentFiles m_recent;
     TCalcGSPfrm *m_calc = nullptr;
     TGSP_BD_frm *m_catalogue = nullptr;
+    DocumentFill *m_fill = nullptr;
+    const DetailsSession *m_session = nullptr;
+    QDialog *m_about = nullptr;
     bool m_shown = false;
 };

@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "platform/VeldoraIdentity.h"
 
 #include "app/ABOUT.h"
 #include "app/MAIN.h"
@@ -18,6 +19,7 @@
 #include "document/BuiltinReceipt.h"
 #include "document/DocumentFill.h"
 #include "platform/Prompts.h"
+#include "platform/QtPrompts.h"
 #include "platform/VeldoraApplication.h"
 #include "richtext/RichTextView.h"
 
@@ -35,14 +37,14 @@ VeldoraProgram::~VeldoraProgram() = default;
 void VeldoraProgram::createWindows()
 {
     Form1 = std::make_unique<TForm1>(seams);
-    Prompts::setParentWindow(Form1.get());
+    QtPrompts::setParentWindow(Form1.get());
     frmRecipient = std::make_unique<TfrmRecipient>(Form1.get());
     DM = std::make_unique<TDM>();
     frmEdType = std::make_unique<TfrmEdType>(Form1.get());
     frmADDrec = std::make_unique<TfrmADDrec>(Form1.get());
     frmADDRECGSP = std::make_unique<TfrmADDRECGSP>(Form1.get());
     AboutBox = std::make_unique<TAboutBox>(Form1.get());
-    CalcGSPfrm = std::make_unique<TCalcGSPfrm>(Form1.get(), programFolder + QStringLiteral("/Plugins/"));
+    CalcGSPfrm = std::make_unique<TCalcGSPfrm>(Form1.get(), VeldoraIdentity::pluginFolder(programFolder));
     GSP_BD_frm = std::make_unique<TGSP_BD_frm>(Form1.get());
 }
 
@@ -60,20 +62,7 @@ void VeldoraProgram::createServices()
     // The view shows the sample receipt until the first fill replaces it.
     loadBuiltinReceipt(form->WPRichText1->document());
     documentFill = std::make_unique<DocumentFill>(form->WPRichText1->document(), programFolder);
-    documentFill->setAmountSource(form->amountBox);
-    documentFill->setInputProvider([this, form] {
-        FillInput input;
-        input.documentKind = form->dxBarCombo2->currentIndex();
-        input.recipient = recipientFillText(session->recipient);
-        input.payer = payerFillText(session->payer);
-        input.omitRecipient = form->CheckBox2->isChecked();
-        input.omitPayer = form->CheckBox1->isChecked();
-        return input;
-    });
-    documentFill->setNamesCallback([form](const QString &payerName, const QString &recipientName) {
-        form->cxButtonEdit1->setText(payerName);
-        form->cxButtonEdit2->setText(recipientName);
-    });
+    form->setDocumentFill(documentFill.get(), session.get());
 
     directory = std::make_unique<Directory>(
         *session, *DM,
@@ -84,7 +73,8 @@ void VeldoraProgram::wireCommands()
 {
     TForm1 *form = Form1.get();
     form->setAmountWindows(CalcGSPfrm.get(), GSP_BD_frm.get());
-    QObject::connect(form->dxBarButton16, &QAction::triggered, AboutBox.get(), &QDialog::exec);
+    form->setAboutBox(AboutBox.get());
+    QObject::connect(form->dxBarButton16, &QAction::triggered, form, &TForm1::dxBarButton16Click);
 
     auto bind = [form](QAction *action, std::function<void()> handler) {
         QObject::connect(action, &QAction::triggered, form, std::move(handler));
@@ -118,7 +108,7 @@ void VeldoraProgram::wireSeams()
     seams.RDATEiniPLT = [this](const QString &path) { return detailsFiles->RDATEiniPLT(path); };
     seams.setCurFileGSP = [this](const QString &path) { session->CurFileGSP = path; };
     seams.setCurFilePLT = [this](const QString &path) { session->CurFilePLT = path; };
-    seams.refreshDocument = [this] { documentFill->ReplaceAll(); };
+    seams.refreshDocument = [this] { Form1->ReplaceAll(); };
 }
 
 void VeldoraProgram::start(const QStringList &arguments, const StartupSeams *replacement)
@@ -136,9 +126,8 @@ void VeldoraProgram::start(const QStringList &arguments, const StartupSeams *rep
 int runVeldora(int argc, char **argv)
 {
     VeldoraApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationName(QStringLiteral("Veldora"));
-    QApplication::setApplicationVersion(QStringLiteral("4.3"));
+    VeldoraIdentity::applyTo(app);
+    Prompts::install(std::make_unique<QtPrompts>());
     Prompts::setDefaultCaption(QStringLiteral("Велдора"));
 
     VeldoraProgram program;

@@ -1,9 +1,11 @@
 #include "calc/uCalcGSP.h"
+#include "platform/VeldoraIdentity.h"
 
 #include "calc/CalcCheckGroup.h"
 #include "calc/CalcMoneyEdit.h"
 #include "calc/CalcRadioGroup.h"
 #include "calc/uGSPEnginee.h"
+#include "calc/CalcArithmetic.h"
 #include "platform/Currency.h"
 #include "platform/SettingsStore.h"
 
@@ -349,7 +351,7 @@ void TCalcGSPfrm::updateTabOrder()
         setTabOrder(order.at(i - 1), order.at(i));
 }
 
-double TCalcGSPfrm::resultValue() const
+Currency TCalcGSPfrm::resultValue() const
 {
     return GOSP_result->value();
 }
@@ -373,7 +375,7 @@ void TCalcGSPfrm::FormCreate()
 
     GSPManager = std::make_unique<TGSPManager>();
     GSPManager->setModulesFindPath(m_pluginFolder.isEmpty()
-                                       ? QCoreApplication::applicationDirPath() + QStringLiteral("/Plugins/")
+                                       ? VeldoraIdentity::pluginFolder()
                                        : m_pluginFolder);
     GSPManager->setOnGSPPropertiesChange(
         [this](TGSPManager *sender, const GSPParamOption &options) { OnChangeProperties(sender, options); });
@@ -451,7 +453,7 @@ void TCalcGSPfrm::OnChangeProperties(TGSPManager *, const GSPParamOption &GSPOpt
     cxCurrencyEdit1->setVisible(GSPOptions.MROTEnable);
     cxRadioGroup1->setVisible(GSPOptions.FaceEnable);
     cxLabel2->setText(GSPOptions.MROTCaption.isEmpty() ? MrotLabel : GSPOptions.MROTCaption);
-    cxCurrencyEdit1->setValue(currencyToDouble(GSPOptions.MROTDefValue));
+    cxCurrencyEdit1->setValue(GSPOptions.MROTDefValue);
 
     // A hidden group keeps the entries it had.
     if (GSPOptions.SudEnable) {
@@ -483,23 +485,23 @@ void TCalcGSPfrm::OnChangeProperties(TGSPManager *, const GSPParamOption &GSPOpt
     CalcGSP();
 }
 
-GSPCalculationData TCalcGSPfrm::requestData(double sum, bool calcString) const
+GSPCalculationData TCalcGSPfrm::requestData(Currency sum, bool calcString) const
 {
     GSPCalculationData request;
     request.Sud = issou_chk->itemIndex();
     request.Instance = cxRadioGroup3->itemIndex();
     request.Face = cxRadioGroup1->itemIndex();
-    request.Sum = currencyFromDouble(sum);
-    request.Mrot = currencyFromDouble(cxCurrencyEdit1->value());
+    request.Sum = sum;
+    request.Mrot = cxCurrencyEdit1->value();
     request.CalcString = calcString;
     request.CalcValue = true;
     request.OtherOpt = cxCheckGroup1->states();
     return request;
 }
 
-double TCalcGSPfrm::duty(double sum)
+Currency TCalcGSPfrm::duty(Currency sum)
 {
-    return currencyToDouble(GSPManager->Calculate(requestData(sum, false)).Value);
+    return GSPManager->Calculate(requestData(sum, false)).Value;
 }
 
 void TCalcGSPfrm::CalcGSP()
@@ -507,21 +509,24 @@ void TCalcGSPfrm::CalcGSP()
     if (m_rebuilding || !GSPManager || GSPManager->ModulesCount() <= 0 || !isVisible())
         return;
     const GSPResult result = GSPManager->Calculate(requestData(gosp_summ->value(), true));
-    const double value = currencyToDouble(result.Value);
-    GOSP_result->setValue(value);
+    GOSP_result->setValue(result.Value);
     gosp_resmemo->clear();
     QString text = result.StringValue;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     gosp_resmemo->setPlainText(text);
-    cxCurrencyEdit5->setValue(value);
+    cxCurrencyEdit5->setValue(result.Value);
     cxCurrencyEdit15->setValue(gosp_summ->value());
 }
 
 void TCalcGSPfrm::GSPsum()
 {
-    cxCurrencyEdit11->setValue(cxCurrencyEdit5->value() + cxCurrencyEdit6->value() + cxCurrencyEdit7->value()
-                               + cxCurrencyEdit8->value() + cxCurrencyEdit9->value()
-                               + cxCurrencyEdit10->value());
+    const std::optional<Currency> total =
+        CalcArithmetic::total({cxCurrencyEdit5->value(), cxCurrencyEdit6->value(), cxCurrencyEdit7->value(),
+                               cxCurrencyEdit8->value(), cxCurrencyEdit9->value(), cxCurrencyEdit10->value()});
+    if (total)
+        cxCurrencyEdit11->setValue(*total);
+    else
+        cxCurrencyEdit11->clearValue();
 }
 
 void TCalcGSPfrm::GSPSubAdd()
@@ -530,29 +535,30 @@ void TCalcGSPfrm::GSPSubAdd()
         return;
     cxCurrencyEdit16->setValue(duty(cxCurrencyEdit15->value()));
     cxCurrencyEdit14->setValue(duty(cxCurrencyEdit13->value()));
-    const double difference = cxCurrencyEdit14->value() - cxCurrencyEdit16->value();
-    cxCurrencyEdit12->setValue(difference);
-    if (difference >= 0) {
-        cxLabel12->setText(QStringLiteral("К доплате"));
-    } else {
-        cxLabel12->setText(QStringLiteral("К возврату"));
-        cxCurrencyEdit12->setValue(-difference);
-    }
+    const CalcArithmetic::Surcharge surcharge =
+        CalcArithmetic::surcharge(cxCurrencyEdit16->value(), cxCurrencyEdit14->value());
+    cxCurrencyEdit12->setValue(surcharge.amount);
+    cxLabel12->setText(surcharge.refund ? QStringLiteral("К возврату") : QStringLiteral("К доплате"));
 }
 
 void TCalcGSPfrm::GSPDiff()
 {
-    const double price = cxCurrencyEdit17->value();
-    const double granted = cxCurrencyEdit19->value();
-    if (granted >= price)
+    const Currency price = cxCurrencyEdit17->value();
+    const bool calculator = GSPManager && GSPManager->ModulesCount() > 0;
+    if (cxCurrencyEdit19->value() >= price)
         return;
-    cxCurrencyEdit20->setValue(price - granted);
-    if (!GSPManager || GSPManager->ModulesCount() <= 0)
+    std::optional<Currency> claimDuty;
+    if (calculator)
+        claimDuty = duty(price);
+    const std::optional<CalcArithmetic::Distribution> shares =
+        CalcArithmetic::distribution(price, cxCurrencyEdit19->value(), claimDuty);
+    if (!shares)
         return;
-    cxCurrencyEdit18->setValue(duty(price));
-    // A price of 0 with a negative granted part would divide by zero: the shares stay.
-    if (price == 0)
-        return;
-    cxCurrencyEdit21->setValue((granted * 100 / price) * cxCurrencyEdit18->value() / 100);
-    cxCurrencyEdit22->setValue((cxCurrencyEdit20->value() * 100 / price) * cxCurrencyEdit18->value() / 100);
+    cxCurrencyEdit20->setValue(shares->refused);
+    if (claimDuty)
+        cxCurrencyEdit18->setValue(*claimDuty);
+    if (shares->claimantShare)
+        cxCurrencyEdit21->setValue(*shares->claimantShare);
+    if (shares->defendantShare)
+        cxCurrencyEdit22->setValue(*shares->defendantShare);
 }

@@ -30,7 +30,7 @@ public:
     ~TCalcGSPfrm() override;
 
     // The simple result that "OK" hands back.
-    double resultValue() const;
+    Currency resultValue() const;
     TGSPManager &manager() const { return *GSPManager; }
     QString savedCountry() const { return SavedCountry; }
     int savedSubVersion() const { return SavedSubVersion; }
@@ -100,8 +100,8 @@ private:
     void GSPSubAdd();
     void GSPDiff();
     // A request with the options of the tab "Простой".
-    GSPCalculationData requestData(double sum, bool calcString) const;
-    double duty(double sum);
+    GSPCalculationData requestData(Currency sum, bool calcString) const;
+    Currency duty(Currency sum);
 
     std::unique_ptr<TGSPManager> GSPManager;
     QString m_pluginFolder;

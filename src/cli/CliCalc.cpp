@@ -1,6 +1,8 @@
 #include "calc/uGSPEnginee.h"
+#include "platform/VeldoraIdentity.h"
 #include "cli/CliRegistry.h"
 #include "platform/Currency.h"
+#include "platform/Money.h"
 #include "platform/ScriptedPrompts.h"
 
 #include <QCoreApplication>
@@ -16,16 +18,9 @@ const char Usage[] =
     "    [--options]\n";
 
 // "1234.56", "1 234,56": the amount in rubles.
-std::optional<Currency> parseAmount(QString text)
+std::optional<Currency> parseAmount(const QString &text)
 {
-    text.remove(QLatin1Char(' '));
-    text.remove(QChar(0x00A0));
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double amount = QLocale::c().toDouble(text, &ok);
-    if (!ok)
-        return std::nullopt;
-    return currencyFromDouble(amount);
+    return Money::parse(text);
 }
 
 std::optional<int> parsePosition(const QString &text)
@@ -37,7 +32,7 @@ std::optional<int> parsePosition(const QString &text)
 
 QString amountText(Currency value)
 {
-    return QString::number(currencyToDouble(value), 'f', 2);
+    return Money::plainText(value);
 }
 
 void printGroup(QTextStream &out, const char *name, bool enabled, const QString &caption,
@@ -61,7 +56,7 @@ void printOptions(QTextStream &out, const GSPParamOption &o)
 
 int runCalc(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Plugins/");
+    QString folder = VeldoraIdentity::pluginFolder();
     QString country;
     std::optional<int> version;
     GSPCalculationData data;

@@ -2,8 +2,9 @@
 #include "details/DetailsFiles.h"
 #include "details/DetailsFillText.h"
 #include "details/DetailsSession.h"
-#include "document/AmountSource.h"
+#include "document/PaymentAmount.h"
 #include "document/DocumentFill.h"
+#include "platform/Money.h"
 #include "platform/VeldoraError.h"
 #include "richtext/RichDocument.h"
 
@@ -28,7 +29,7 @@ struct FillOptions {
     QString recipientFile;
     QString payerFile;
     std::optional<QString> amountText;
-    std::optional<double> amountValue;
+    std::optional<Currency> amountValue;
     bool omitRecipient = false;
     bool omitPayer = false;
     bool text = false;
@@ -62,11 +63,10 @@ QString parse(const QStringList &args, FillOptions &options)
                 return QStringLiteral("--amount-text: нужен текст");
             options.amountText = v;
         } else if (arg == QLatin1String("--amount")) {
-            bool ok = false;
             if (value(v))
-                options.amountValue = QLocale::c().toDouble(v.trimmed(), &ok);
-            if (!ok)
-                return QStringLiteral("--amount: нужна сумма с точкой перед копейками");
+                options.amountValue = Money::parse(v);
+            if (!options.amountValue)
+                return QStringLiteral("--amount: нужна сумма в рублях (1234.56 или 1 234,56)");
         } else if (arg == QLatin1String("--omit-recipient")) {
             options.omitRecipient = true;
         } else if (arg == QLatin1String("--omit-payer")) {
@@ -106,25 +106,18 @@ VELDORA_CLI_COMMAND({
         if (!options.payerFile.isEmpty() && !files.RDATEiniPLT(options.payerFile))
             throw VeldoraError(QStringLiteral("Файл реквизитов не найден: %1").arg(options.payerFile));
 
-        std::unique_ptr<AmountSource> amount;
-        if (options.amountText)
-            amount = std::make_unique<FixedAmountSource>(PaymentAmount{*options.amountText, *options.amountValue});
-        else
-            amount = std::make_unique<StartupAmountSource>();
+        FillInput input;
+        input.documentKind = options.kind;
+        input.recipient = recipientFillText(session.recipient);
+        input.payer = payerFillText(session.payer);
+        input.omitRecipient = options.omitRecipient;
+        input.omitPayer = options.omitPayer;
+        input.amount = options.amountText ? PaymentAmount{*options.amountText, *options.amountValue}
+                                          : startupPaymentAmount();
 
         RichDocument document;
         DocumentFill fill(document, QCoreApplication::applicationDirPath());
-        fill.setInputProvider([&] {
-            FillInput input;
-            input.documentKind = options.kind;
-            input.recipient = recipientFillText(session.recipient);
-            input.payer = payerFillText(session.payer);
-            input.omitRecipient = options.omitRecipient;
-            input.omitPayer = options.omitPayer;
-            return input;
-        });
-        fill.setAmountSource(amount.get());
-        fill.ReplaceAll();
+        fill.ReplaceAll(input);
 
         if (options.text)
             out << document.plainText();

@@ -1,4 +1,5 @@
 #include "calc/uGSPEnginee.h"
+#include "platform/VeldoraIdentity.h"
 #include "cli/CliRegistry.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,7 @@ VELDORA_CLI_COMMAND({
                    "    модули расчета, которые примет программа, в порядке просмотра: путь, страна,\n"
                    "    строка версии (через табуляцию); по умолчанию папка Plugins программы"),
     [](const QStringList &args, QTextStream &out, QTextStream &err) {
-        QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Plugins/");
+        QString folder = VeldoraIdentity::pluginFolder();
         for (int i = 0; i < args.size(); ++i) {
             if (args.at(i) == QLatin1String("--dir") && i + 1 < args.size()) {
                 folder = args.at(++i);

@@ -1,26 +1,27 @@
 #include "cli/CliRegistry.h"
 #include "document/DocumentFill.h"
+#include "platform/Money.h"
 
 #include <QLocale>
 
 VELDORA_CLI_COMMAND({
     QStringLiteral("words"),
     QStringLiteral("words СУММА\n"
-                   "    сумма прописью, как в документе; СУММА в рублях с точкой перед копейками\n"
-                   "    (1234.56); пустая строка, если сумма прописью не пишется"),
+                   "    сумма прописью, как в документе; СУММА в рублях (1234.56 или 1 234,56);\n"
+                   "    пустая строка, если сумма прописью не пишется"),
     [](const QStringList &args, QTextStream &out, QTextStream &err) {
         if (args.size() != 1) {
             err << "Использование: veldora-cli words СУММА\n";
             return 2;
         }
-        bool ok = false;
-        const double amount = QLocale::c().toDouble(args.first().trimmed(), &ok);
-        if (!ok) {
-            err << "Не число: " << args.first() << '\n';
+        Money::ParseError error = Money::ParseError::None;
+        const std::optional<Currency> amount = Money::parse(args.first(), QLocale(), &error);
+        if (!amount && error != Money::ParseError::OutOfRange) {
+            err << "Не сумма: " << args.first() << '\n';
             return 2;
         }
-        // The same conversion as the fill's: an amount beyond Currency reads as nothing.
-        out << DocumentFill::amountInWordsText(amount) << '\n';
+        // The same text as the fill's "#SOMPR#"; an amount beyond Currency has no words.
+        out << (amount ? DocumentFill::amountInWordsText(*amount) : QString()) << '\n';
         return 0;
     },
 })

@@ -2,8 +2,9 @@
 #include "platform/Prompts.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/VeldoraError.h"
+#include "platform/VeldoraIdentity.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,9 +31,8 @@ int main(int argc, char **argv)
     // The command line needs no screen; painting PDF pages needs fonts, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationName(QStringLiteral("Veldora"));
+    QGuiApplication app(argc, argv);
+    VeldoraIdentity::applyTo(app);
     // Nothing here may wait for a person: every prompt is answered by its default.
     Prompts::install(std::make_unique<ScriptedPrompts>());
 

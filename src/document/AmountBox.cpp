@@ -27,10 +27,10 @@ AmountBox::AmountBox(QWidget *parent) : QGroupBox(QStringLiteral(" Сумма п
 
     cxCalcEdit1 = new CalcEdit(this);
     named(cxCalcEdit1, "cxCalcEdit1");
-    cxCalcEdit1->setValue(0.0);
+    cxCalcEdit1->setValue(0);
     cxCurrencyEdit8 = new CurrencyEdit(this);
     named(cxCurrencyEdit8, "cxCurrencyEdit8");
-    cxCurrencyEdit8->setValue(1000.0);
+    cxCurrencyEdit8->setValue(startupPaymentAmount().value);
     cxCurrencyEdit9 = new CurrencyEdit(this);
     named(cxCurrencyEdit9, "cxCurrencyEdit9");
 
@@ -63,13 +63,23 @@ AmountBox::AmountBox(QWidget *parent) : QGroupBox(QStringLiteral(" Сумма п
     grid->setColumnStretch(0, 1);
 }
 
+namespace {
+// The text the box shows and the value it holds, both made from the one Currency.
+PaymentAmount amountOf(const MoneyEdit *box, MoneyEdit::Style style)
+{
+    if (box->isEmptyValue())
+        return {};
+    return {MoneyEdit::display(style, box->value()), box->value()};
+}
+} // namespace
+
 PaymentAmount AmountBox::paymentAmount() const
 {
     if (cxRadioButton12->isChecked())
-        return {CalcEdit::display(cxCalcEdit1->value()), cxCalcEdit1->value()};
+        return amountOf(cxCalcEdit1, MoneyEdit::Style::NumberRubles);
     if (cxRadioButton13->isChecked())
-        return {cxCurrencyEdit8->text(), cxCurrencyEdit8->value()};
+        return amountOf(cxCurrencyEdit8, MoneyEdit::Style::CurrencyFormat);
     if (cxRadioButton14->isChecked())
-        return {cxCurrencyEdit9->text(), cxCurrencyEdit9->value()};
+        return amountOf(cxCurrencyEdit9, MoneyEdit::Style::CurrencyFormat);
     return {};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/AmountSource.h"
+#include "document/PaymentAmount.h"
 
 #include <QGroupBox>
 
@@ -11,13 +11,14 @@ class QRadioButton;
 
 // " Сумма платежа ": which amount the payment document carries. Exactly one of the four
 // sources is chosen; every box keeps its value while another source is chosen.
-class AmountBox final : public QGroupBox, public AmountSource
+class AmountBox final : public QGroupBox
 {
     Q_OBJECT
 public:
     explicit AmountBox(QWidget *parent = nullptr);
 
-    PaymentAmount paymentAmount() const override;
+    // The amount of the chosen source at this moment: the box's text and its value.
+    PaymentAmount paymentAmount() const;
 
     QRadioButton *cxRadioButton11 = nullptr; // Не указывать сумму
     QRadioButton *cxRadioButton12 = nullptr; // Вручную введенная
@@ -30,6 +31,6 @@ public:
     QPushButton *cxButton3 = nullptr;
 
 Q_SIGNALS:
-    // A click on any of the four sources (cxRadioButton7Click): the document is filled anew.
+    // A click on any of the four sources: the document is filled anew.
     void sourceClicked();
 };

@@ -1,18 +1,12 @@
 #pragma once
 
-#include <QDoubleSpinBox>
+#include "platform/MoneyEdit.h"
 
 // The box of a typed amount: two decimals, grouped thousands and "р." written behind the
 // figures ("1 234,50р.").
-class CalcEdit final : public QDoubleSpinBox
+class CalcEdit final : public MoneyEdit
 {
     Q_OBJECT
 public:
-    explicit CalcEdit(QWidget *parent = nullptr);
-
-    QString textFromValue(double value) const override;
-    double valueFromText(const QString &text) const override;
-    QValidator::State validate(QString &input, int &pos) const override;
-
-    static QString display(double value);
+    explicit CalcEdit(QWidget *parent = nullptr) : MoneyEdit(Style::NumberRubles, parent) {}
 };

@@ -1,14 +1,11 @@
 #include "document/DocumentFill.h"
 
 #include "document/SUmmPROP.h"
-#include "platform/Currency.h"
 #include "platform/VeldoraError.h"
 #include "richtext/RichDocument.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include <array>
 #include <utility>
@@ -50,38 +47,11 @@ const std::array<Placeholder<PayerFillText>, 6> payerPlaceholders = {{
     {"#106#", &PayerFillText::KPP},
 }};
 
-class EditBlock
-{
-public:
-    explicit EditBlock(QTextDocument *document) : m_cursor(document) { m_cursor.beginEditBlock(); }
-    ~EditBlock() { m_cursor.endEditBlock(); }
-    EditBlock(const EditBlock &) = delete;
-    EditBlock &operator=(const EditBlock &) = delete;
-
-private:
-    QTextCursor m_cursor;
-};
-
 } // namespace
 
 DocumentFill::DocumentFill(RichDocument &document, QString programFolder)
     : m_document(document), m_programFolder(std::move(programFolder))
 {
-}
-
-void DocumentFill::setInputProvider(InputProvider provider)
-{
-    m_inputProvider = std::move(provider);
-}
-
-void DocumentFill::setAmountSource(const AmountSource *source)
-{
-    m_amountSource = source;
-}
-
-void DocumentFill::setNamesCallback(NamesCallback callback)
-{
-    m_namesCallback = std::move(callback);
 }
 
 QString DocumentFill::templateFileName(int documentKind)
@@ -102,26 +72,13 @@ QString DocumentFill::templatePath(int documentKind) const
     return name.isEmpty() ? QString() : QDir(m_programFolder).filePath(name);
 }
 
-QString DocumentFill::amountInWordsText(double value)
+QString DocumentFill::amountInWordsText(Currency value)
 {
-    if (!(value > 0.0))
-        return {};
-    try {
-        return AmountInWords(currencyFromDouble(value));
-    } catch (const VeldoraError &) {
-        // Far beyond anything AmountInWords spells; it would give the empty text as well.
-        return {};
-    }
+    return value > 0 ? AmountInWords(value) : QString();
 }
 
-void DocumentFill::ReplaceAll()
+FillResult DocumentFill::ReplaceAll(const FillInput &input)
 {
-    const FillInput input = m_inputProvider ? m_inputProvider() : FillInput();
-
-    // The names show whatever the omit flags say.
-    if (m_namesCallback)
-        m_namesCallback(input.payer.FIOplt, input.recipient.name_court);
-
     const QString path = templatePath(input.documentKind);
     if (!path.isEmpty()) {
         if (!QFileInfo(path).isFile())
@@ -130,31 +87,19 @@ void DocumentFill::ReplaceAll()
         m_document.loadRtfFile(path);
     }
 
-    {
-        // One edit block for all the passes: the document is laid out once at the end rather
-        // than after every replacement, which in a large table costs far more than the
-        // search (a tenfold difference on the shipped receipt).
-        EditBlock block(m_document.body());
-        replacePlaceholders(input);
-    }
-    // Whoever watches the document (the view's pages and scroll range) looked at it while
-    // the block was open, before its layout was brought up to date; tell them again.
-    Q_EMIT m_document.contentChanged();
-}
-
-void DocumentFill::replacePlaceholders(const FillInput &input)
-{
+    QList<std::pair<QString, QString>> replacements;
     for (const auto &placeholder : recipientPlaceholders)
-        tw(QLatin1String(placeholder.text),
-           input.omitRecipient ? QString() : input.recipient.*placeholder.field);
+        replacements.append({QLatin1String(placeholder.text),
+                             input.omitRecipient ? QString() : input.recipient.*placeholder.field});
     for (const auto &placeholder : payerPlaceholders)
-        tw(QLatin1String(placeholder.text), input.omitPayer ? QString() : input.payer.*placeholder.field);
+        replacements.append({QLatin1String(placeholder.text), input.omitPayer ? QString() : input.payer.*placeholder.field});
+    m_amount = input.amount;
+    replacements.append({QStringLiteral("#SUM#"), m_amount.text});
+    replacements.append({QStringLiteral("#SOMPR#"), amountInWordsText(m_amount.value)});
+    // All passes in one edit: the document is laid out once, not after every replacement.
+    m_document.replaceAll(replacements);
 
-    const PaymentAmount amount = m_amountSource ? m_amountSource->paymentAmount() : PaymentAmount();
-    m_paymentAmountText = amount.text;
-    m_paymentAmountValue = amount.value;
-    tw(QStringLiteral("#SUM#"), m_paymentAmountText);
-    tw(QStringLiteral("#SOMPR#"), amountInWordsText(m_paymentAmountValue));
+    return shownNames(input);
 }
 
 void DocumentFill::tw(const QString &dest, const QString &src)

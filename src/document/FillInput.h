@@ -1,8 +1,10 @@
 #pragma once
 
+#include "document/PaymentAmount.h"
+
 #include <QString>
 
-// What one fill of the payment document reads, as plain texts. The details records live above
+// What one fill of the payment document reads: the details as plain texts and the amount. The details records live above
 // this folder, so whoever owns them turns each field into text first: a text field as stored,
 // a field with no value as the empty text, the date in the user's short date form.
 
@@ -48,4 +50,11 @@ struct FillInput {
     PayerFillText payer;
     bool omitRecipient = false; // "не указывать получателя"
     bool omitPayer = false;     // "не указывать плательщика"
+    PaymentAmount amount;       // no amount: empty text and 0
+};
+
+// What the window shows after a fill: the names in "Кто платит" and "Куда платит".
+struct FillResult {
+    QString payerName;
+    QString recipientName;
 };

@@ -1,11 +1,9 @@
-#include "document/AmountSource.h"
+#include "document/PaymentAmount.h"
 
-#include <QLocale>
+#include "platform/Money.h"
 
-AmountSource::~AmountSource() = default;
-
-PaymentAmount StartupAmountSource::paymentAmount() const
+PaymentAmount startupPaymentAmount()
 {
-    constexpr double startDuty = 1000.0;
-    return {QLocale().toCurrencyString(startDuty), startDuty};
+    constexpr Currency startDuty = 1000 * CurrencyScale;
+    return {Money::currencyText(startDuty), startDuty};
 }

@@ -1,9 +1,6 @@
 #include "platform/Prompts.h"
 
-#include "platform/QtPrompts.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "platform/ScriptedPrompts.h"
 
 namespace {
 std::unique_ptr<Prompts> &installed()
@@ -16,12 +13,6 @@ QString &caption()
 {
     static QString text;
     return text;
-}
-
-QPointer<QWidget> &parent()
-{
-    static QPointer<QWidget> window;
-    return window;
 }
 } // namespace
 
@@ -44,7 +35,7 @@ Prompts &Prompts::instance()
 {
     auto &prompts = installed();
     if (!prompts)
-        prompts = std::make_unique<QtPrompts>();
+        prompts = std::make_unique<ScriptedPrompts>();
     return *prompts;
 }
 
@@ -61,14 +52,4 @@ void Prompts::setDefaultCaption(const QString &text)
 QString Prompts::defaultCaption()
 {
     return caption();
-}
-
-void Prompts::setParentWindow(QWidget *window)
-{
-    parent() = window;
-}
-
-QWidget *Prompts::parentWindow()
-{
-    return parent().data();
 }

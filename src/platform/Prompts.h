@@ -6,12 +6,12 @@
 
 #include <memory>
 
-class QPrinter;
-class QWidget;
+class QPrinter; // only named: the window side shows the print dialogs
 
 // Every message box, question, file dialog and print dialog of the program goes through this
-// interface. The program installs QtPrompts; tests install ScriptedPrompts, which records what
-// was asked and answers from a queue.
+// interface, which knows nothing of windows. The program's start-up installs QtPrompts (the
+// real dialogs); tests and veldora-cli install ScriptedPrompts, which records what was asked and
+// answers from a queue.
 class Prompts
 {
 public:
@@ -69,15 +69,13 @@ public:
     void error(const QString &text);
     bool question(const QString &text, const QString &caption = {});
 
-    // The prompts the program uses; QtPrompts unless another one was installed.
+    // The prompts installed last. Before anything is installed, a ScriptedPrompts answers:
+    // code without windows never waits for a person.
     static Prompts &instance();
     static void install(std::unique_ptr<Prompts> prompts);
     // The caption of message boxes that name none: the program's title.
     static void setDefaultCaption(const QString &caption);
     static QString defaultCaption();
-    // The window over which dialogs open; may be null.
-    static void setParentWindow(QWidget *window);
-    static QWidget *parentWindow();
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Prompts::Buttons)

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 
 namespace {
@@ -41,7 +42,7 @@ QStringList qtFilters(const QStringList &filters)
 Prompts::FileAnswer runFileDialog(QFileDialog::AcceptMode mode, const Prompts::FileRequest &request)
 {
     const QStringList filters = qtFilters(request.filters);
-    QFileDialog dialog(Prompts::parentWindow(), request.title);
+    QFileDialog dialog(QtPrompts::parentWindow(), request.title);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
@@ -96,4 +97,22 @@ bool QtPrompts::printDialog(PrintKind kind, QPrinter &printer, int pageCount)
         dialog.setOption(QAbstractPrintDialog::PrintPageRange);
     }
     return dialog.exec() == QDialog::Accepted;
+}
+
+namespace {
+QPointer<QWidget> &parent()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+} // namespace
+
+void QtPrompts::setParentWindow(QWidget *window)
+{
+    parent() = window;
+}
+
+QWidget *QtPrompts::parentWindow()
+{
+    return parent().data();
 }

@@ -2,6 +2,8 @@
 
 #include "platform/Prompts.h"
 
+class QWidget;
+
 // The real dialogs of Qt.
 class QtPrompts final : public Prompts
 {
@@ -10,4 +12,8 @@ public:
     FileAnswer openFile(const FileRequest &request) override;
     FileAnswer saveFile(const FileRequest &request) override;
     bool printDialog(PrintKind kind, QPrinter &printer, int pageCount = 0) override;
+
+    // The window over which dialogs open; may be null.
+    static void setParentWindow(QWidget *window);
+    static QWidget *parentWindow();
 };

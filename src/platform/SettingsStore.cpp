@@ -1,11 +1,13 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/VeldoraError.h"
+#include "platform/VeldoraIdentity.h"
 
 #include <QSettings>
 
 namespace {
-const QString KeyPath = QStringLiteral("SOFTWARE/Quorvel/Veldora/4.3/Settings");
+const QString KeyPath = QStringLiteral("SOFTWARE/%1/%2/%3/Settings")
+                            .arg(VeldoraIdentity::maker(), VeldoraIdentity::product(), VeldoraIdentity::version());
 
 QString &fileOverride()
 {
@@ -21,7 +23,7 @@ std::unique_ptr<QSettings> openDefault()
     return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER"), QSettings::NativeFormat);
 #else
     return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QStringLiteral("Quorvel"), QStringLiteral("Veldora"));
+                                       VeldoraIdentity::maker(), VeldoraIdentity::product());
 #endif
 }
 } // namespace

@@ -7,7 +7,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QPainter>
-#include <QPrinter>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -98,32 +99,22 @@ QList<int> PagePainter::printOrder(int pageCount, int fromPage, int toPage, int 
     return order;
 }
 
-void PagePainter::print(QPrinter &printer) const
+void PagePainter::paintPages(QPagedPaintDevice &device, const QList<int> &order, const QString &target) const
 {
-    const int count = m_document.pageCount();
-    const bool all = printer.printRange() == QPrinter::AllPages;
-    // A printer that makes copies itself gets each page once; otherwise we repeat them.
-    const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
-    const QList<int> order = printOrder(count, all ? 0 : printer.fromPage(), all ? 0 : printer.toPage(), copies,
-                                        printer.collateCopies());
     if (order.isEmpty())
-        throw VeldoraError(QCoreApplication::translate("PagePainter", "В документе нет страниц с %1 по %2.")
-                               .arg(printer.fromPage())
-                               .arg(printer.toPage()));
-
-    printer.setFullPage(true);
-    printer.setPageLayout(m_document.pageSetup().pageLayout());
+        throw VeldoraError(QCoreApplication::translate("PagePainter", "В документе нет страниц для вывода в «%1».").arg(target));
+    // The pages are painted from the paper's corner: the margins are the document's own.
+    QPageLayout layout = m_document.pageSetup().pageLayout();
+    layout.setMode(QPageLayout::FullPageMode);
+    device.setPageLayout(layout);
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        const QString target = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
-                                                                              : printer.printerName();
+    if (!painter.begin(&device))
         throw VeldoraError(QCoreApplication::translate("PagePainter", "Не удалось начать печать в «%1».").arg(target));
-    }
-    const qreal scale = printer.resolution() / LayoutUnits::DotsPerInch;
+    const qreal scale = device.logicalDpiX() / LayoutUnits::DotsPerInch;
     bool first = true;
     for (int page : order) {
         if (!first)
-            printer.newPage();
+            device.newPage();
         first = false;
         painter.save();
         painter.scale(scale, scale);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QRectF>
+#include <QString>
 
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 class RichDocument;
 
 // Paints the pages of a RichDocument: the body's share of the page between the margins, the
@@ -17,9 +19,10 @@ public:
     // Coordinates of `painter`: twips, paper's top left corner at the origin.
     void paintPage(QPainter &painter, int pageIndex, const QRectF &clip, int selectionStart,
                    int selectionEnd) const;
-    // Prints the range, copies and collation `printer` asks for; throws VeldoraError when the
-    // printer cannot start or the range holds no page.
-    void print(QPrinter &printer) const;
+    // Paints the pages of `order` (1-based, repeats allowed) onto a printer or a PDF writer,
+    // whose page layout follows the document's page set-up and whose full page is the paper.
+    // Throws VeldoraError naming `target` when the device cannot start or `order` is empty.
+    void paintPages(QPagedPaintDevice &device, const QList<int> &order, const QString &target) const;
 
     // The order in which pages go out: 1-based page numbers, copies included.
     static QList<int> printOrder(int pageCount, int fromPage, int toPage, int copies, bool collate);

@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -147,39 +147,46 @@ void RichDocument::loadRtf(const QByteArray &rtf)
 
 int RichDocument::replaceAll(const QString &find, const QString &replace)
 {
-    if (find.isEmpty())
-        return 0;
+    return replaceAll(QList<std::pair<QString, QString>>{{find, replace}});
+}
+
+int RichDocument::replaceAll(const QList<std::pair<QString, QString>> &replacements)
+{
     QTextDocument *document = body();
-    int count = 0;
-    int from = 0;
-    // One edit block for the whole pass, so the pages are laid out again once and not after
-    // every replacement.
+    // One edit block for all the passes, so the pages are laid out again once and not after
+    // every replacement (in a large table a tenfold difference).
     QTextCursor batch(document);
     bool editing = false;
-    for (;;) {
-        QTextCursor match = document->find(find, from);
-        if (match.isNull())
-            break;
-        const int start = match.selectionStart();
-        const int end = match.selectionEnd();
-        if (isProtected(document, start, end)) {
-            from = start + 1;
+    int count = 0;
+    for (const auto &[find, replace] : replacements) {
+        if (find.isEmpty())
             continue;
+        int from = 0;
+        for (;;) {
+            QTextCursor match = document->find(find, from);
+            if (match.isNull())
+                break;
+            const int start = match.selectionStart();
+            const int end = match.selectionEnd();
+            if (isProtected(document, start, end)) {
+                from = start + 1;
+                continue;
+            }
+            if (!editing) {
+                suspendLayout();
+                batch.beginEditBlock();
+                editing = true;
+            }
+            QTextCursor first(document);
+            first.setPosition(start + 1);
+            const QTextCharFormat format = first.charFormat();
+            if (replace.isEmpty())
+                match.removeSelectedText();
+            else
+                match.insertText(replace, format);
+            from = start + int(replace.size());
+            ++count;
         }
-        if (!editing) {
-            suspendLayout();
-            batch.beginEditBlock();
-            editing = true;
-        }
-        QTextCursor first(document);
-        first.setPosition(start + 1);
-        const QTextCharFormat format = first.charFormat();
-        if (replace.isEmpty())
-            match.removeSelectedText();
-        else
-            match.insertText(replace, format);
-        from = start + int(replace.size());
-        ++count;
     }
     if (editing)
         batch.endEditBlock();
@@ -281,19 +288,17 @@ void RichDocument::paintPage(QPainter &painter, int pageIndex, const QRectF &cli
     PagePainter(*this).paintPage(painter, pageIndex, clip, selectionStart, selectionEnd);
 }
 
-void RichDocument::print(QPrinter &printer) const
-{
-    ensureLayout();
-    PagePainter(*this).print(printer);
-}
-
 void RichDocument::exportPdf(const QString &path) const
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setCreator(QCoreApplication::applicationName());
-    PagePainter(*this).print(printer);
+    ensureLayout();
+    const QString target = QDir::toNativeSeparators(path);
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(1200);
+        writer.setCreator(QCoreApplication::applicationName());
+        const PagePainter painter(*this);
+        painter.paintPages(writer, PagePainter::printOrder(pageCount(), 0, 0, 1, true), target);
+    }
     if (!QFileInfo::exists(path))
-        throw VeldoraError(tr("Не удалось записать файл «%1».").arg(QDir::toNativeSeparators(path)));
+        throw VeldoraError(tr("Не удалось записать файл «%1».").arg(target));
 }

@@ -2,14 +2,15 @@
 
 #include "richtext/PageSetup.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class QImage;
 class QPainter;
-class QPrinter;
 class QTextDocument;
 class QRectF;
 
@@ -42,6 +43,8 @@ public:
     // unchanged, the search goes on behind the inserted text. Returns the number of
     // replacements.
     int replaceAll(const QString &find, const QString &replace);
+    // Several passes of replaceAll, in order, as one change: one layout, one contentChanged.
+    int replaceAll(const QList<std::pair<QString, QString>> &replacements);
 
     // The plain text of the body: paragraphs one per line, table cells separated by a tab,
     // one table row per line.
@@ -72,10 +75,7 @@ public:
     void paintPage(QPainter &painter, int pageIndex, const QRectF &clip, int selectionStart = 0,
                    int selectionEnd = 0) const;
 
-    // Prints the pages that `printer` asks for (all, or its page range), with its copies and
-    // collation. The printer's paper follows the document's page set-up.
-    void print(QPrinter &printer) const;
-    // Writes the document as PDF, page for page as print() would print it.
+    // Writes the document as PDF, page for page as the printer would print it.
     void exportPdf(const QString &path) const;
 
 Q_SIGNALS:

@@ -1,5 +1,7 @@
 #include "richtext/RichTextView.h"
 
+#include "richtext/DocumentPrinter.h"
+
 #include "platform/Prompts.h"
 #include "richtext/PageSetup.h"
 
@@ -326,7 +328,7 @@ QPrinter &RichTextView::printer()
 
 void RichTextView::print(QPrinter &printer) const
 {
-    m_document->print(printer);
+    printDocument(*m_document, printer);
 }
 
 bool RichTextView::printWithDialog()
@@ -345,7 +347,7 @@ bool RichTextView::printWithDialog()
     } else if (m_printer.printRange() == QPrinter::Selection) {
         m_printer.setPrintRange(QPrinter::AllPages);
     }
-    m_document->print(m_printer);
+    printDocument(*m_document, m_printer);
     return true;
 }
 

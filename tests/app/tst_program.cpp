@@ -10,6 +10,8 @@
 #include "platform/ScriptedPrompts.h"
 #include "platform/SettingsStore.h"
 #include "richtext/RichTextView.h"
+#include "platform/Money.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -45,20 +47,14 @@ private Q_SLOTS:
 private:
     QString text() const { return m_program->Form1->WPRichText1->plainText(); }
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    QByteArray m_oldHome;
+    std::unique_ptr<TestEnvironment> m_environment;
     ScriptedPrompts *m_prompts = nullptr;
     std::unique_ptr<VeldoraProgram> m_program;
 };
 
 void TestProgram::init()
 {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    m_home = std::make_unique<QTemporaryDir>();
-    m_oldHome = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(m_home->path()));
-    QStandardPaths::setTestModeEnabled(true);
-    SettingsStore::setFileOverride(m_home->filePath(QStringLiteral("settings.ini")));
+    m_environment = std::make_unique<TestEnvironment>(TestEnvironment::TemporaryHome);
     auto prompts = std::make_unique<ScriptedPrompts>();
     m_prompts = prompts.get();
     Prompts::install(std::move(prompts));
@@ -72,10 +68,7 @@ void TestProgram::cleanup()
 {
     m_program.reset();
     Prompts::install(nullptr);
-    SettingsStore::setFileOverride(QString());
-    qputenv("HOME", m_oldHome);
-    m_home.reset();
-    QLocale::setDefault(QLocale::c());
+    m_environment.reset();
 }
 
 void TestProgram::firstStartFillsTheDocument()
@@ -121,7 +114,7 @@ void TestProgram::amountSources()
     QVERIFY(!text().contains(QStringLiteral("одна тысяча")));
     QVERIFY(!text().contains(QLocale().toCurrencyString(1000.0)));
 
-    box.cxCalcEdit1->setValue(1234.5);
+    box.cxCalcEdit1->setValue(12345000);
     box.cxRadioButton12->click(); // "Вручную введенная"
     QVERIFY(text().contains(QStringLiteral("1\u00A0234,50р.")));
     QVERIFY(text().contains(QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 50 коп.")));
@@ -141,24 +134,24 @@ void TestProgram::calculatedDutyGoesIntoTheDocument()
     // Cancel changes nothing.
     QTimer::singleShot(0, &calc, [&calc] { calc.cxButton1->click(); });
     m_program->Form1->amountBox->cxButton2->click();
-    QCOMPARE(m_program->Form1->amountBox->cxCurrencyEdit8->value(), 1000.0);
+    QCOMPARE(m_program->Form1->amountBox->cxCurrencyEdit8->value(), 1000 * CurrencyScale);
 
     QTimer::singleShot(0, &calc, [&calc] {
-        calc.gosp_summ->setValue(1500000.0);
+        calc.gosp_summ->setValue(1500000 * CurrencyScale);
         Q_EMIT calc.gosp_summ->textEdited(calc.gosp_summ->text());
-        QVERIFY(calc.resultValue() > 0.0);
+        QVERIFY(calc.resultValue() > 0);
         calc.cxButton2->click();
     });
     m_program->Form1->amountBox->cxButton2->click();
-    const double duty = m_program->Form1->amountBox->cxCurrencyEdit8->value();
-    QVERIFY(duty > 1000.0);
+    const Currency duty = m_program->Form1->amountBox->cxCurrencyEdit8->value();
+    QVERIFY(duty > 1000 * CurrencyScale);
     QCOMPARE(duty, calc.resultValue());
-    QVERIFY2(text().contains(QLocale().toCurrencyString(duty)), qPrintable(text()));
+    QVERIFY2(text().contains(Money::currencyText(duty)), qPrintable(text()));
 }
 
 void TestProgram::openedPayerFileFillsAndJoinsRecentFiles()
 {
-    const QString path = m_home->filePath(QStringLiteral("payer.req"));
+    const QString path = m_environment->filePath(QStringLiteral("payer.req"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[data]\r\nFIOplt=\xC8\xE2\xE0\xED\xEE\xE2 \xC8. \xC8.\r\nINN=771234567890\r\n");

@@ -3,6 +3,7 @@
 #include "calc/CalcRadioGroup.h"
 #include "calc/uCalcGSP.h"
 #include "calc/uGSPEnginee.h"
+#include "platform/Currency.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/SettingsStore.h"
 
@@ -56,6 +57,12 @@ QStringList comboItems(const QComboBox *box)
     for (int i = 0; i < box->count(); ++i)
         items.append(box->itemText(i));
     return items;
+}
+
+// An amount of the test tables in Currency.
+Currency rub(double amount)
+{
+    return currencyFromDouble(amount);
 }
 
 // The shown text of a money box, "" when empty.
@@ -231,12 +238,12 @@ void TestCalcGSP::noPluginFound()
 {
     const auto window = makeWindow(m_dir->filePath(QStringLiteral("Plugins/")));
     window->show();
-    window->gosp_summ->setValue(1000);
-    window->cxCurrencyEdit15->setValue(1000);
-    window->cxCurrencyEdit13->setValue(500);
-    window->cxCurrencyEdit17->setValue(1000);
-    window->cxCurrencyEdit19->setValue(100);
-    window->cxCurrencyEdit6->setValue(-5);
+    window->gosp_summ->setValue(rub(1000));
+    window->cxCurrencyEdit15->setValue(rub(1000));
+    window->cxCurrencyEdit13->setValue(rub(500));
+    window->cxCurrencyEdit17->setValue(rub(1000));
+    window->cxCurrencyEdit19->setValue(rub(100));
+    window->cxCurrencyEdit6->setValue(rub(-5));
 
     QCOMPARE(window->resultValue(), 0.0);
     QCOMPARE(shown(window->GOSP_result), QString());
@@ -304,7 +311,7 @@ void TestCalcGSP::restoresCountryAndVersion()
     if (version < 0) {
         // Until the user picks a version nothing is computed.
         window->show();
-        window->gosp_summ->setValue(1000);
+        window->gosp_summ->setValue(rub(1000));
         QCOMPARE(shown(window->GOSP_result), QStringLiteral("0,00"));
         window->cxComboBox2->setCurrentIndex(0);
         QVERIFY(window->manager().HasCalculator());
@@ -412,7 +419,7 @@ void TestCalcGSP::requestReachesPlugin()
     window->cxRadioGroup1->button(1)->click();
     for (const int tick : ticks)
         window->cxCheckGroup1->box(tick)->click();
-    window->cxCurrencyEdit1->setValue(123.4567);
+    window->cxCurrencyEdit1->setValue(rub(123.4567));
     QTest::keyClicks(window->gosp_summ, typedSum);
 
     QCOMPARE(window->gosp_resmemo->toPlainText(), echo + QStringLiteral("\nвторая строка"));
@@ -427,13 +434,13 @@ void TestCalcGSP::calculatesOnlyWhileShown()
 {
     const auto window = makeWindow();
     clearRequests("a_alpha.dll");
-    window->gosp_summ->setValue(1000);
+    window->gosp_summ->setValue(rub(1000));
     window->issou_chk->setItemIndex(1);
     QCOMPARE(requests("a_alpha.dll"), QString());
     QCOMPARE(shown(window->GOSP_result), QString());
 
     window->show();
-    window->gosp_summ->setValue(2000);
+    window->gosp_summ->setValue(rub(2000));
     QCOMPARE(shown(window->GOSP_result), QStringLiteral("80,00"));
     // The request of the simple tab, then the two of "Доплата/возврат", which want no text.
     const QStringList lines = requests("a_alpha.dll").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -444,12 +451,12 @@ void TestCalcGSP::calculatesOnlyWhileShown()
 
     // Setting the value it holds is no change: nothing is asked.
     clearRequests("a_alpha.dll");
-    window->gosp_summ->setValue(2000);
+    window->gosp_summ->setValue(rub(2000));
     window->issou_chk->setItemIndex(1);
     QCOMPARE(requests("a_alpha.dll"), QString());
 
     window->hide();
-    window->gosp_summ->setValue(3000);
+    window->gosp_summ->setValue(rub(3000));
     QCOMPARE(shown(window->GOSP_result), QStringLiteral("80,00"));
 }
 
@@ -458,7 +465,7 @@ void TestCalcGSP::throwingPluginExplains()
     writeSettings(QStringLiteral("Errorland"), 0);
     const auto window = makeWindow();
     window->show();
-    window->gosp_summ->setValue(100);
+    window->gosp_summ->setValue(rub(100));
     QCOMPARE(shown(window->GOSP_result), QStringLiteral("0,00"));
     QCOMPARE(window->gosp_resmemo->toPlainText(), QStringLiteral("Сбой в модуле: деление на ноль"));
 }
@@ -483,11 +490,11 @@ void TestCalcGSP::combinedTotal()
     CalcMoneyEdit *boxes[] = {window->cxCurrencyEdit5, window->cxCurrencyEdit6, window->cxCurrencyEdit7,
                               window->cxCurrencyEdit8, window->cxCurrencyEdit9, window->cxCurrencyEdit10};
     for (int i = 0; i < 6; ++i)
-        boxes[i]->setValue(amounts.at(i));
+        boxes[i]->setValue(rub(amounts.at(i)));
     QCOMPARE(shown(window->cxCurrencyEdit11).replace(QChar(0x00A0), QLatin1Char(' ')), total);
     // The total is editable and overwritten by the next change.
-    window->cxCurrencyEdit11->setValue(1);
-    window->cxCurrencyEdit7->setValue(amounts.at(2) + 1);
+    window->cxCurrencyEdit11->setValue(rub(1));
+    window->cxCurrencyEdit7->setValue(rub(amounts.at(2) + 1));
     QCOMPARE(window->cxCurrencyEdit11->value(), window->cxCurrencyEdit5->value() + window->cxCurrencyEdit6->value()
                                                     + window->cxCurrencyEdit7->value() + window->cxCurrencyEdit8->value()
                                                     + window->cxCurrencyEdit9->value() + window->cxCurrencyEdit10->value());
@@ -524,8 +531,8 @@ void TestCalcGSP::surchargeOrRefund()
 
     // Runs whether the window is shown or not.
     const auto window = makeWindow();
-    window->cxCurrencyEdit15->setValue(initial);
-    window->cxCurrencyEdit13->setValue(changed);
+    window->cxCurrencyEdit15->setValue(rub(initial));
+    window->cxCurrencyEdit13->setValue(rub(changed));
     const auto plain = [](QString text) { return text.replace(QChar(0x00A0), QLatin1Char(' ')); };
     QCOMPARE(plain(shown(window->cxCurrencyEdit16)), initialDuty);
     QCOMPARE(plain(shown(window->cxCurrencyEdit14)), changedDuty);
@@ -571,8 +578,8 @@ void TestCalcGSP::distribution()
     QFETCH(QStringList, expected);
 
     const auto window = makeWindow(plugins ? PluginFolder : m_dir->filePath(QStringLiteral("none/")));
-    window->cxCurrencyEdit17->setValue(price);
-    window->cxCurrencyEdit19->setValue(granted);
+    window->cxCurrencyEdit17->setValue(rub(price));
+    window->cxCurrencyEdit19->setValue(rub(granted));
     QStringList actual;
     for (const CalcMoneyEdit *edit : {window->cxCurrencyEdit20, window->cxCurrencyEdit18, window->cxCurrencyEdit21,
                                       window->cxCurrencyEdit22})
@@ -591,11 +598,11 @@ void TestCalcGSP::okHandsBackResult()
     });
     QCOMPARE(window->exec(), int(QDialog::Accepted));
     QVERIFY(!window->isVisible());
-    QCOMPARE(window->resultValue(), 100.0);
-    QCOMPARE(window->GOSP_result->value(), 100.0);
+    QCOMPARE(window->resultValue(), rub(100));
+    QCOMPARE(window->GOSP_result->value(), rub(100));
 
     // The next opening shows what was left; "Отмена" only hides.
-    double summOnReopen = 0;
+    Currency summOnReopen = 0;
     int tabOnReopen = -1;
     QTimer::singleShot(0, window.get(), [&] {
         summOnReopen = window->gosp_summ->value();
@@ -603,9 +610,9 @@ void TestCalcGSP::okHandsBackResult()
         window->cxButton1->click();
     });
     QCOMPARE(window->exec(), int(QDialog::Rejected));
-    QCOMPARE(summOnReopen, 2500.0);
+    QCOMPARE(summOnReopen, rub(2500));
     QCOMPARE(tabOnReopen, 2);
-    QCOMPARE(window->resultValue(), 100.0);
+    QCOMPARE(window->resultValue(), rub(100));
 }
 
 void TestCalcGSP::keyboardOrder()
@@ -666,19 +673,19 @@ void TestCalcGSP::moneyEdit()
     QFETCH(QString, display);
 
     CalcMoneyEdit edit;
-    edit.setValue(7);
+    edit.setValue(rub(7));
     int changes = 0;
     connect(&edit, &CalcMoneyEdit::valueChanged, this, [&] { ++changes; });
     edit.selectAll();
     QTest::keyClick(&edit, Qt::Key_Delete);
     QTest::keyClicks(&edit, typed);
     QCOMPARE(edit.isEmptyValue(), empty);
-    QCOMPARE(edit.value(), value);
+    QCOMPARE(edit.value(), rub(value));
     Q_EMIT edit.editingFinished();
     QCOMPARE(edit.text().replace(QChar(0x00A0), QLatin1Char(' ')), display);
     QVERIFY(changes >= 1);
     const int before = changes;
-    edit.setValue(value);
+    edit.setValue(rub(value));
     QCOMPARE(changes, before + (empty ? 1 : 0)); // empty to 0 is a change, the same value is none
 }
 

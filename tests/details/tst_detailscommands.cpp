@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/VeldoraError.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,8 +60,7 @@ private:
 
 void TestDetailsCommands::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    TestEnvironment::enterTestMode();
 }
 
 void TestDetailsCommands::init()

@@ -44,7 +44,9 @@ void TestDocumentCli::words_data()
                              << QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 57 коп.\n");
     QTest::newRow("zero gives an empty line") << QStringLiteral("0") << QStringLiteral("\n");
     QTest::newRow("one milliard") << QStringLiteral("1000000000") << QStringLiteral("\n");
-    QTest::newRow("beyond any amount") << QStringLiteral("1e300") << QStringLiteral("\n");
+    QTest::newRow("beyond any amount") << QStringLiteral("99999999999999999999999") << QStringLiteral("\n");
+    QTest::newRow("grouped, comma") << QStringLiteral("1 234,125")
+                                    << QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 12 коп.\n");
 }
 
 void TestDocumentCli::words()
@@ -114,7 +116,8 @@ void TestDocumentCli::badArguments_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("words without amount") << QStringList{QStringLiteral("words")};
-    QTest::newRow("words, not a number") << QStringList{QStringLiteral("words"), QStringLiteral("1,5")};
+    QTest::newRow("words, not a number") << QStringList{QStringLiteral("words"), QStringLiteral("полтора")};
+    QTest::newRow("words, exponent") << QStringList{QStringLiteral("words"), QStringLiteral("1e300")};
     QTest::newRow("fill without output") << QStringList{QStringLiteral("fill")};
     QTest::newRow("fill, both outputs")
         << QStringList{QStringLiteral("fill"), QStringLiteral("--text"), QStringLiteral("--pdf"), QStringLiteral("x.pdf")};

@@ -1,8 +1,10 @@
-#include "document/AmountSource.h"
+#include "document/PaymentAmount.h"
 #include "document/BuiltinReceipt.h"
 #include "document/DocumentFill.h"
+#include "platform/Money.h"
 #include "platform/VeldoraError.h"
 #include "richtext/RichDocument.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -113,8 +115,7 @@ private Q_SLOTS:
 
 void TestDocumentFill::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    TestEnvironment::enterTestMode();
 }
 
 void TestDocumentFill::fill_data()
@@ -122,7 +123,7 @@ void TestDocumentFill::fill_data()
     QTest::addColumn<bool>("omitRecipient");
     QTest::addColumn<bool>("omitPayer");
     QTest::addColumn<QString>("amountText");
-    QTest::addColumn<double>("amountValue");
+    QTest::addColumn<qint64>("amountValue");
     QTest::addColumn<QString>("purpose");
     QTest::addColumn<QString>("payerName");
     QTest::addColumn<QString>("expected");
@@ -135,6 +136,7 @@ void TestDocumentFill::fill_data()
     const QString emptyP(5, QLatin1Char('|'));
     const QString sum = QStringLiteral("1 000,00 ₽");
     const QString words = QStringLiteral("1000 ( одна тысяча ) рублей");
+    const qint64 thousand = 1000 * CurrencyScale;
 
     auto withPurpose = [&](const QString &purpose) {
         RecipientFillText changed = r;
@@ -147,42 +149,47 @@ void TestDocumentFill::fill_data()
         return payerLine(changed);
     };
 
-    QTest::newRow("everything") << false << false << sum << 1000.0 << r.purpose << p.FIOplt
+    QTest::newRow("everything") << false << false << sum << thousand << r.purpose << p.FIOplt
                                 << fixtureText(rLine, pLine, sum, words);
-    QTest::newRow("omit recipient") << true << false << sum << 1000.0 << r.purpose << p.FIOplt
+    QTest::newRow("omit recipient") << true << false << sum << thousand << r.purpose << p.FIOplt
                                     << fixtureText(emptyR, pLine, sum, words);
-    QTest::newRow("omit payer") << false << true << sum << 1000.0 << r.purpose << p.FIOplt
+    QTest::newRow("omit payer") << false << true << sum << thousand << r.purpose << p.FIOplt
                                 << fixtureText(rLine, emptyP, sum, words);
-    QTest::newRow("omit both") << true << true << sum << 1000.0 << r.purpose << p.FIOplt
+    QTest::newRow("omit both") << true << true << sum << thousand << r.purpose << p.FIOplt
                                << fixtureText(emptyR, emptyP, sum, words);
-    QTest::newRow("manual zero") << false << false << QStringLiteral("0,00р.") << 0.0 << r.purpose
+    QTest::newRow("manual zero") << false << false << QStringLiteral("0,00р.") << Q_INT64_C(0) << r.purpose
                                  << p.FIOplt << fixtureText(rLine, pLine, QStringLiteral("0,00р."), QString());
-    QTest::newRow("no amount") << false << false << QString() << 0.0 << r.purpose << p.FIOplt
+    QTest::newRow("no amount") << false << false << QString() << Q_INT64_C(0) << r.purpose << p.FIOplt
                                << fixtureText(rLine, pLine, QString(), QString());
-    QTest::newRow("negative") << false << false << QStringLiteral("-5,00р.") << -5.0 << r.purpose
+    QTest::newRow("negative") << false << false << QStringLiteral("-5,00р.") << Q_INT64_C(-50000) << r.purpose
                               << p.FIOplt << fixtureText(rLine, pLine, QStringLiteral("-5,00р."), QString());
-    QTest::newRow("kopecks") << false << false << QStringLiteral("1 234,56 ₽") << 1234.56 << r.purpose
+    QTest::newRow("kopecks") << false << false << QStringLiteral("1 234,56 ₽") << Q_INT64_C(12345600) << r.purpose
                              << p.FIOplt
                              << fixtureText(rLine, pLine, QStringLiteral("1 234,56 ₽"),
                                             QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 56 коп."));
-    QTest::newRow("too large to spell") << false << false << QStringLiteral("1e300") << 1e300 << r.purpose
-                                        << p.FIOplt << fixtureText(rLine, pLine, QStringLiteral("1e300"), QString());
-    QTest::newRow("not a number") << false << false << QStringLiteral("?") << std::nan("")
-                                  << r.purpose << p.FIOplt << fixtureText(rLine, pLine, QStringLiteral("?"), QString());
+    QTest::newRow("too large to spell") << false << false << QStringLiteral("1 000 000 000,00 ₽")
+                                        << Q_INT64_C(10000000000000) << r.purpose << p.FIOplt
+                                        << fixtureText(rLine, pLine, QStringLiteral("1 000 000 000,00 ₽"), QString());
+    // Figures and words from one value: half a kopeck rounds to even in both.
+    const QString halfKopeck = Money::currencyText(Q_INT64_C(12341250));
+    QTest::newRow("figures and words agree") << false << false << halfKopeck << Q_INT64_C(12341250) << r.purpose
+                                             << p.FIOplt
+                                             << fixtureText(rLine, pLine, halfKopeck,
+                                                            QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 12 коп."));
     // A value that holds a later placeholder gets it replaced in turn; an earlier one stays.
     QTest::newRow("purpose holds #SUM#")
-        << false << false << sum << 1000.0 << QStringLiteral("Пошлина #SUM# по иску") << p.FIOplt
+        << false << false << sum << thousand << QStringLiteral("Пошлина #SUM# по иску") << p.FIOplt
         << fixtureText(withPurpose(QStringLiteral("Пошлина ") + sum + QStringLiteral(" по иску")), pLine, sum, words);
     QTest::newRow("purpose holds #sompr#")
-        << false << false << sum << 1000.0 << QStringLiteral("(#sompr#)") << p.FIOplt
+        << false << false << sum << thousand << QStringLiteral("(#sompr#)") << p.FIOplt
         << fixtureText(withPurpose(QLatin1Char('(') + words + QLatin1Char(')')), pLine, sum, words);
     QTest::newRow("payer holds an earlier placeholder")
-        << false << false << sum << 1000.0 << r.purpose << QStringLiteral("#1#")
+        << false << false << sum << thousand << r.purpose << QStringLiteral("#1#")
         << fixtureText(rLine, withPayer(QStringLiteral("#1#")), sum, words);
     // Replacing goes on behind the inserted text: a value holding its own placeholder is
     // written once and not searched again.
     QTest::newRow("payer holds its own placeholder")
-        << false << false << sum << 1000.0 << r.purpose << QStringLiteral("#101##101#")
+        << false << false << sum << thousand << r.purpose << QStringLiteral("#101##101#")
         << fixtureText(rLine, withPayer(QStringLiteral("#101##101#")), sum, words);
 }
 
@@ -191,7 +198,7 @@ void TestDocumentFill::fill()
     QFETCH(bool, omitRecipient);
     QFETCH(bool, omitPayer);
     QFETCH(QString, amountText);
-    QFETCH(double, amountValue);
+    QFETCH(qint64, amountValue);
     QFETCH(QString, purpose);
     QFETCH(QString, payerName);
     QFETCH(QString, expected);
@@ -205,16 +212,15 @@ void TestDocumentFill::fill()
     input.payer.FIOplt = payerName;
     input.omitRecipient = omitRecipient;
     input.omitPayer = omitPayer;
-    fill.setInputProvider([&] { return input; });
-    const FixedAmountSource amount({amountText, amountValue});
-    fill.setAmountSource(&amount);
+    input.amount = {amountText, amountValue};
 
-    fill.ReplaceAll();
+    fill.ReplaceAll(input);
     QCOMPARE(document.plainText().trimmed(), expected);
     QCOMPARE(fill.PaymentAmountText(), amountText);
+    QCOMPARE(fill.PaymentAmountValue(), amountValue);
 
     // The fill starts from the template every time: a second one gives the same document.
-    fill.ReplaceAll();
+    fill.ReplaceAll(input);
     QCOMPARE(document.plainText().trimmed(), expected);
 }
 
@@ -227,13 +233,10 @@ void TestDocumentFill::namesShownWhateverTheOmitFlags()
     input.payer = samplePayer();
     input.omitRecipient = true;
     input.omitPayer = true;
-    fill.setInputProvider([&] { return input; });
-    QStringList shown;
-    fill.setNamesCallback([&](const QString &payer, const QString &recipient) { shown << payer << recipient; });
-
-    fill.ReplaceAll();
-    QCOMPARE(shown, (QStringList{input.payer.FIOplt, input.recipient.name_court}));
-    // Without an amount source both amount placeholders vanish.
+    const FillResult shown = fill.ReplaceAll(input);
+    QCOMPARE(shown.payerName, input.payer.FIOplt);
+    QCOMPARE(shown.recipientName, input.recipient.name_court);
+    // Without an amount both amount placeholders vanish.
     QCOMPARE(document.plainText().trimmed(),
              fixtureText(QString(13, QLatin1Char('|')), QString(5, QLatin1Char('|')), QString(), QString()));
 }
@@ -245,23 +248,21 @@ void TestDocumentFill::switchingKindsReloadsTheTemplate()
     FillInput input;
     input.recipient = sampleRecipient();
     input.payer = samplePayer();
-    fill.setInputProvider([&] { return input; });
-    const StartupAmountSource amount;
-    fill.setAmountSource(&amount);
+    input.amount = startupPaymentAmount();
     const QString sum = QLocale().toCurrencyString(1000.0);
 
-    fill.ReplaceAll();
+    fill.ReplaceAll(input);
     const QString receipt = document.plainText();
     QVERIFY(receipt.startsWith(QStringLiteral("К: Арбитражный суд|")));
 
     input.documentKind = PaymentOrderKind;
-    fill.ReplaceAll();
+    fill.ReplaceAll(input);
     QCOMPARE(document.plainText().trimmed(),
              QStringLiteral("ПЛАТЕЖКА ") + input.recipient.dest + QLatin1Char(' ') + input.payer.FIOplt
                  + QLatin1Char(' ') + sum);
 
     input.documentKind = ReceiptKind;
-    fill.ReplaceAll();
+    fill.ReplaceAll(input);
     QCOMPARE(document.plainText(), receipt);
 }
 
@@ -274,10 +275,9 @@ void TestDocumentFill::noKindFillsThePresentDocument()
     input.documentKind = -1;
     input.recipient = sampleRecipient();
     input.payer = samplePayer();
-    fill.setInputProvider([&] { return input; });
 
-    fill.ReplaceAll();
-    // No amount source: "#SUM#" at the end of the line is gone.
+    fill.ReplaceAll(input);
+    // No amount: "#SUM#" at the end of the line is gone.
     QCOMPARE(document.plainText().trimmed(),
              QStringLiteral("ПЛАТЕЖКА ") + input.recipient.dest + QLatin1Char(' ') + input.payer.FIOplt);
 }
@@ -302,30 +302,26 @@ void TestDocumentFill::unreadableTemplateKeepsTheDocument()
     FillInput input;
     input.recipient = sampleRecipient();
     input.payer = samplePayer();
-    fill.setInputProvider([&] { return input; });
-    int namesShown = 0;
-    fill.setNamesCallback([&](const QString &, const QString &) { ++namesShown; });
 
     try {
-        fill.ReplaceAll();
+        fill.ReplaceAll(input);
         QFAIL("an unreadable template must be reported");
     } catch (const VeldoraError &error) {
         QVERIFY2(error.message().contains(QStringLiteral("kvit3.rtf")), qPrintable(error.message()));
     }
     QCOMPARE(document.plainText(), before);
-    QCOMPARE(namesShown, 1);
 
     if (otherTemplate.isEmpty())
         return;
     input.documentKind = PaymentOrderKind;
-    fill.ReplaceAll();
+    fill.ReplaceAll(input);
     QVERIFY(document.plainText().startsWith(otherTemplate));
 }
 
 void TestDocumentFill::startupAmount()
 {
-    const PaymentAmount amount = StartupAmountSource().paymentAmount();
-    QCOMPARE(amount.value, 1000.0);
+    const PaymentAmount amount = startupPaymentAmount();
+    QCOMPARE(amount.value, 1000 * CurrencyScale);
     QCOMPARE(amount.text, QLocale().toCurrencyString(1000.0));
     QCOMPARE(DocumentFill::amountInWordsText(amount.value), QStringLiteral("1000 ( одна тысяча ) рублей"));
 }
@@ -349,10 +345,8 @@ void TestDocumentFill::builtinReceipt()
     input.documentKind = -1;
     input.recipient = sampleRecipient();
     input.payer = samplePayer();
-    fill.setInputProvider([&] { return input; });
-    const FixedAmountSource amount({QStringLiteral("1 000,00 ₽"), 1000.0});
-    fill.setAmountSource(&amount);
-    fill.ReplaceAll();
+    input.amount = {QStringLiteral("1 000,00 ₽"), 1000 * CurrencyScale};
+    fill.ReplaceAll(input);
     const QString filled = document.plainText();
     QCOMPARE(leftoverPlaceholders(filled), 0);
     QCOMPARE(filled.count(QStringLiteral("1 000,00 ₽")), 4);
@@ -380,10 +374,8 @@ void TestDocumentFill::shippedTemplates()
     input.documentKind = kind;
     input.recipient = sampleRecipient();
     input.payer = samplePayer();
-    fill.setInputProvider([&] { return input; });
-    const FixedAmountSource amount({QStringLiteral("1 234,56 ₽"), 1234.56});
-    fill.setAmountSource(&amount);
-    fill.ReplaceAll();
+    input.amount = {QStringLiteral("1 234,56 ₽"), Q_INT64_C(12345600)};
+    fill.ReplaceAll(input);
 
     const QString text = document.plainText();
     QCOMPARE(leftoverPlaceholders(text), 0);
@@ -416,11 +408,10 @@ void TestDocumentFill::watchersSeeTheFinalLayout()
     input.recipient = sampleRecipient();
     input.recipient.purpose = QStringLiteral("Государственная пошлина за подачу искового заявления. ").repeated(80);
     input.payer = samplePayer();
-    fill.setInputProvider([&] { return input; });
     QList<int> seen;
     connect(&document, &RichDocument::contentChanged, this, [&] { seen << document.pageCount(); });
 
-    fill.ReplaceAll();
+    fill.ReplaceAll(input);
     QVERIFY(document.pageCount() > 1);
     QVERIFY(!seen.isEmpty());
     QCOMPARE(seen.last(), document.pageCount());

@@ -4,6 +4,7 @@
 #include "RuDuty.h"
 #include "RulesNk2010.h"
 #include "RulesNk2024.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QLocale>
 #include <QStandardPaths>
@@ -61,8 +62,7 @@ class TestRuDuty : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        TestEnvironment::enterTestMode();
     }
 
     // Every scale: ascending limits, an open last line, no jump at any limit, the cap reached.

@@ -4,6 +4,7 @@
 #include "calc/uGSPEnginee.h"
 #include "platform/Prompts.h"
 #include "platform/ScriptedPrompts.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QLocale>
 #include <QStandardPaths>
@@ -70,8 +71,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        TestEnvironment::enterTestMode();
         Prompts::install(std::make_unique<ScriptedPrompts>());
         m_manager.setModulesFindPath(QStringLiteral(VELDORA_PROGRAM_DIR "/Plugins"));
         m_manager.setOnGSPPropertiesChange([this](TGSPManager *, const GSPParamOption &) { ++m_optionEvents; });

@@ -1,6 +1,8 @@
 #include "platform/VeldoraError.h"
+#include "richtext/DocumentPrinter.h"
 #include "richtext/PagePainter.h"
 #include "richtext/RichDocument.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QFile>
 #include <QLocale>
@@ -56,8 +58,7 @@ class TestRichDocument : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        TestEnvironment::enterTestMode();
         QVERIFY(m_dir.isValid());
     }
 
@@ -206,12 +207,12 @@ private Q_SLOTS:
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(2, 2);
         printer.setCopyCount(3);
-        document.print(printer);
+        printDocument(document, printer);
         QCOMPARE(pdfPages(pdf), 3);
         QVERIFY(!pdfText(pdf).contains(QLatin1String("Body")));
 
         printer.setFromTo(5, 6);
-        QVERIFY_THROWS_EXCEPTION(VeldoraError, document.print(printer));
+        QVERIFY_THROWS_EXCEPTION(VeldoraError, printDocument(document, printer));
     }
 
     void printOrder_data()

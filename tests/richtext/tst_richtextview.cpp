@@ -1,6 +1,7 @@
 #include "platform/Prompts.h"
 #include "platform/ScriptedPrompts.h"
 #include "richtext/RichTextView.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -48,8 +49,7 @@ class TestRichTextView : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        TestEnvironment::enterTestMode();
         QVERIFY(m_dir.isValid());
     }
 

@@ -3,6 +3,7 @@
 #include "richtext/RichDocument.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TextProperties.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QLocale>
 #include <QStandardPaths>
@@ -55,8 +56,7 @@ class TestRtfReader : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        TestEnvironment::enterTestMode();
     }
 
     void cyrillicThroughHexAndUnicode()
