@@ -144,12 +144,21 @@ private:
     }
 
     Answer refuse(const std::string &reason);
+    // Nothing to pay by law: the reason with its article, and the zero result.
+    Answer exempt(const std::string &reason);
     Answer finish(Exact amount);
     Answer property(const CourtRules &court);
     Answer courtOrder(const CourtRules &court);
     Answer nonProperty(const CourtRules &court);
     Answer divorce(const CourtRules &court);
     Answer complaint(const CourtRules &court, const ComplaintRule &rule, const char *name);
+    Answer higherInstance(const CourtRules &court);
+    // A payer of point 2 of the exemption article with a claim the threshold does not limit.
+    Answer exemptPayerFixedClaim(const CourtRules &court);
+    std::string exemptionPoints(const CourtRules &court) const
+    {
+        return "п. 2 и 3 " + std::string(court.exemptionArticle);
+    }
     // Adds the lines of the property scale; returns why the price gives no duty, or nothing.
     std::string scaleLines(const CourtRules &court, Currency claim, ScaleResult &result);
 
@@ -161,6 +170,14 @@ private:
 Answer Calculation::refuse(const std::string &reason)
 {
     m_text.line("Госпошлина не рассчитана: " + reason);
+    m_text.line("Результат: 0" + std::string(kNbsp) + "руб.");
+    return Answer{0, m_text.take()};
+}
+
+Answer Calculation::exempt(const std::string &reason)
+{
+    m_text.line(reason);
+    m_text.line("Госпошлина не уплачивается.");
     m_text.line("Результат: 0" + std::string(kNbsp) + "руб.");
     return Answer{0, m_text.take()};
 }
@@ -246,7 +263,7 @@ Answer Calculation::property(const CourtRules &court)
         return finish(r.value);
 
     const std::string threshold = whole(court.exemptionThreshold);
-    m_text.line(sentence("Льгота (" + std::string(court.exemptionRule) + "): при цене иска не более " + threshold +
+    m_text.line(sentence("Льгота (" + exemptionPoints(court) + "): при цене иска не более " + threshold +
                          " госпошлина не уплачивается; при большей цене она уменьшается на госпошлину при цене иска " +
                          threshold));
     if (m_request.price <= court.exemptionThreshold) {
@@ -274,6 +291,8 @@ Answer Calculation::courtOrder(const CourtRules &court)
     // The share is taken from the exact claim duty; rounding happens once, on the result.
     Exact share = r.value / 100 * court.orderPercent;
     m_text.line(percentInt(court.orderPercent) + " × " + money(r.value) + " = " + money(share) + kNbsp + "руб.");
+    m_text.line("Доля берётся от точной, не округлённой госпошлины по " + subpoint(1, court.article) +
+                "; до полного рубля округляется только результат.");
     if (court.orderMinimum > 0 && share < exactFromCurrency(court.orderMinimum)) {
         share = exactFromCurrency(court.orderMinimum);
         m_text.line("Это меньше наименьшего размера: применяется " + money(share) + kNbsp + "руб.");
@@ -309,8 +328,9 @@ Answer Calculation::complaint(const CourtRules &court, const ComplaintRule &rule
     const std::string baseRule = subpoint(court.nonPropertySubpoint, court.article) +
                                  " для исковых заявлений неимущественного характера (" +
                                  byPayerText(court.nonProperty) + ")";
-    if (rule.percentOfNonProperty == 100 && rule.subpoint == court.nonPropertySubpoint) {
-        m_text.line(std::string(name) + ": госпошлина в размере, установленном " + baseRule + ".");
+    if (rule.percentOfNonProperty == 100) {
+        m_text.line(std::string(name) + ": " + subpoint(rule.subpoint, court.article) +
+                    " — в размере госпошлины, установленной " + baseRule + ".");
         m_text.line("Госпошлина по жалобе не зависит от цены иска.");
         return finish(exactFromCurrency(base));
     }
@@ -323,9 +343,55 @@ Answer Calculation::complaint(const CourtRules &court, const ComplaintRule &rule
     return finish(amount);
 }
 
+Answer Calculation::higherInstance(const CourtRules &court)
+{
+    const bool supervisory = ticked(SupervisoryTick);
+    // п. 6 п. 1 ст. 333.36 frees the parties' appeal and cassation complaints in a divorce case,
+    // a cassation complaint to the Supreme Court included; a supervisory complaint is not named.
+    if (ticked(DivorceTick) && court.divorceComplaintExemption != nullptr) {
+        if (!supervisory) {
+            const char *name = m_request.instance == AppealInstance ? "Апелляционная жалоба" : "Кассационная жалоба";
+            return exempt(std::string(name) + " по иску о расторжении брака: стороны освобождены от уплаты " +
+                          "госпошлины (" + court.divorceComplaintExemption + ").");
+        }
+        m_text.line("Освобождение по " + std::string(court.divorceComplaintExemption) +
+                    " касается апелляционных и кассационных жалоб по искам о расторжении брака; надзорная "
+                    "жалоба оплачивается.");
+    }
+    if (ticked(ExemptionTick))
+        return refuse("льгота по искам ценой до 1" + std::string(kNbsp) + "000" + kNbsp +
+                      "000 руб. рассчитывается для заявлений в первой инстанции; освобождение "
+                      "от госпошлины по жалобе определяется по " + exemptionPoints(court) + ".");
+    if (ticked(CourtOrderTick) && m_request.instance == AppealInstance)
+        return refuse("судебный приказ обжалуется в кассационном порядке, апелляционная жалоба на "
+                      "него не подаётся.");
+    if (m_request.instance == AppealInstance)
+        return complaint(court, court.appeal, "Апелляционная жалоба");
+    if (m_request.instance == CassationInstance) {
+        if (ticked(CourtOrderTick) && court.orderCassation.subpoint != 0)
+            return complaint(court, court.orderCassation, "Кассационная жалоба на судебный приказ");
+        return complaint(court, court.cassation, "Кассационная жалоба");
+    }
+    if (supervisory)
+        return complaint(court, court.supervisory, "Надзорная жалоба в Президиум Верховного Суда РФ");
+    return complaint(court, court.supreme, "Кассационная жалоба в Верховный Суд РФ");
+}
+
+Answer Calculation::exemptPayerFixedClaim(const CourtRules &court)
+{
+    const std::string article = court.exemptionArticle;
+    const std::string claim = ticked(DivorceTick)
+                                  ? "Исковое заявление о расторжении брака"
+                                  : "Исковое заявление неимущественного характера или имущественного, не подлежащее оценке";
+    return exempt(claim + ": плательщик, названный в п." + kNbsp + "2 " + article +
+                  ", освобождён от уплаты госпошлины. Ограничение ценой иска " + whole(court.exemptionThreshold) +
+                  " (п." + kNbsp + "3 " + article + ") относится только к исковым заявлениям имущественного характера.");
+}
+
 Answer Calculation::run()
 {
     const OptionTexts &names = optionTexts();
+    m_text.line(m_rules.applies);
     auto inRange = [](int index, const std::vector<std::string> &list) {
         return index >= 0 && std::size_t(index) < list.size();
     };
@@ -358,28 +424,18 @@ Answer Calculation::run()
         return refuse("дела о расторжении брака рассматривает суд общей юрисдикции; для арбитражного суда "
                       "этот случай не применяется.");
 
-    if (m_request.instance != FirstInstance) {
-        if (ticked(ExemptionTick))
-            return refuse("льгота по искам ценой до 1" + std::string(kNbsp) + "000" + kNbsp +
-                          "000 руб. рассчитывается для заявлений в первой инстанции; освобождение "
-                          "от госпошлины по жалобе определяется по " + court.exemptionRule + ".");
-        if (ticked(CourtOrderTick) && m_request.instance == AppealInstance)
-            return refuse("судебный приказ обжалуется в кассационном порядке, апелляционная жалоба на "
-                          "него не подаётся.");
-        if (m_request.instance == AppealInstance)
-            return complaint(court, court.appeal, "Апелляционная жалоба");
-        if (m_request.instance == CassationInstance) {
-            if (ticked(CourtOrderTick) && court.orderCassation.subpoint != 0)
-                return complaint(court, court.orderCassation, "Кассационная жалоба на судебный приказ");
-            return complaint(court, court.cassation, "Кассационная жалоба");
-        }
-        return complaint(court, court.supreme, "Жалоба в Верховный Суд РФ");
-    }
+    if (ticked(SupervisoryTick) && m_request.instance != SupremeCourt)
+        return refuse("надзорная жалоба подаётся в Президиум Верховного Суда РФ; для неё выберите "
+                      "инстанцию «" + names.instances[std::size_t(SupremeCourt)] + "».");
+    if (m_request.instance != FirstInstance)
+        return higherInstance(court);
 
+    if (ticked(ExemptionTick) && (ticked(NonPropertyTick) || ticked(DivorceTick)))
+        return exemptPayerFixedClaim(court);
     if (ticked(ExemptionTick) && kindCount > 0)
-        return refuse("льгота по цене иска до 1" + std::string(kNbsp) + "000" + kNbsp +
-                      "000 руб. относится к исковым заявлениям имущественного характера, подлежащим "
-                      "оценке; для отмеченного случая она не применяется.");
+        return refuse("льгота по искам ценой до 1" + std::string(kNbsp) + "000" + kNbsp +
+                      "000 руб. относится к исковым заявлениям; к заявлению о вынесении судебного "
+                      "приказа она здесь не применяется.");
     if (ticked(DivorceTick))
         return divorce(court);
     if (ticked(NonPropertyTick))
@@ -441,7 +497,8 @@ const OptionTexts &optionTexts()
         {"Иск неимущественного характера (или имущественного, не подлежащий оценке)",
          "Заявление о вынесении судебного приказа",
          "Льгота по искам ценой до 1 000 000 руб. (потребители, инвалиды I и II групп и др.)",
-         "Расторжение брака (суд общей юрисдикции)"},
+         "Расторжение брака (суд общей юрисдикции)",
+         "Надзорная жалоба (Президиум ВС РФ)"},
     };
     return texts;
 }

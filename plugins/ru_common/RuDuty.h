@@ -14,7 +14,15 @@ namespace ruduty {
 enum Court { GeneralCourt = 0, ArbitrationCourt = 1 };
 enum Instance { FirstInstance = 0, AppealInstance = 1, CassationInstance = 2, SupremeCourt = 3 };
 enum Payer { Organisation = 0, Person = 1 };
-enum Tick { NonPropertyTick = 0, CourtOrderTick = 1, ExemptionTick = 2, DivorceTick = 3, TickCount = 4 };
+// New boxes go after the existing ones: a position is what the program sends.
+enum Tick {
+    NonPropertyTick = 0,
+    CourtOrderTick = 1,
+    ExemptionTick = 2,
+    DivorceTick = 3,
+    SupervisoryTick = 4,
+    TickCount = 5
+};
 
 struct Request {
     int court = GeneralCourt;

@@ -63,17 +63,25 @@ struct CourtRules {
     Currency divorce;
     ComplaintRule appeal;
     ComplaintRule cassation;
-    ComplaintRule supreme;
+    ComplaintRule supreme;     // the ordinary complaint to the Supreme Court
+    ComplaintRule supervisory; // a supervisory complaint (Presidium of the Supreme Court)
     // A cassation complaint against a court order, when the edition names an amount of its
     // own for it (subpoint 0: an ordinary cassation complaint).
     ComplaintRule orderCassation;
-    const char *exemptionRule; // "п. 3 ст. 333.36 НК РФ"
+    // The article of the exempt payers: point 2 lists them, point 3 limits their exemption
+    // for property claims by the threshold. "ст. 333.36 НК РФ"
+    const char *exemptionArticle;
     Currency exemptionThreshold;
+    // Where the parties' appeal and cassation complaints in a divorce case are free
+    // ("пп. 6 п. 1 ст. 333.36 НК РФ"); null when the court hears no divorce.
+    const char *divorceComplaintExemption;
 };
 
 // One edition with what its plug-in tells the program about itself.
 struct DutyRules {
     const char *versionInfo;
+    // Which filings the edition applies to, the first line of every explanation.
+    const char *applies;
     const char *pluginVersion;
     int dateActBegin;
     int dateActEnd;

@@ -1,5 +1,5 @@
-// Calculator plug-in for the Russian court duty, Tax Code chapter 25.3: claims filed from
-// 29.01.2010 to 08.09.2024.
+// Calculator plug-in for the Russian court duty, Tax Code chapter 25.3 before 259-ФЗ:
+// applications and complaints sent to the court of the instance from 2015 to 08.09.2024.
 #include "RuCalculator.h"
 #include "RulesNk2010.h"
 

@@ -1,20 +1,22 @@
 #include "RulesNk2010.h"
 
-// The rules for claims filed from 29.01.2010 (374-ФЗ) to 08.09.2024, the day before the
-// 259-ФЗ amounts apply. The scales stayed the same over the whole period; the fixed amounts
-// are those of the 2015–2024 edition, the one every filing of recent years used (the earlier
-// 2010–2014 amounts are not sourced well enough to offer).
+// The rules before 259-ФЗ, for applications and complaints sent to the court of the instance
+// from 01.01.2015 to 08.09.2024. The scales are those of 374-ФЗ (from 29.01.2010); the fixed
+// amounts are those in force from 2015. The lower fixed amounts of 2010–2014 are not offered:
+// the edition declares 2015 as its first year instead of claiming amounts it does not have.
 
 using namespace ruduty;
 
 const DutyRules &rulesNk2010()
 {
     static const DutyRules rules{
-        "НК РФ, ред. 374-ФЗ (иски, поданные до 09.09.2024)",
-        "1.0",
-        2010,
+        "НК РФ до 259-ФЗ; жалобы и заявления, поданные в суд соответствующей инстанции до 09.09.2024",
+        "Применяется НК РФ в редакции до 259-ФЗ: к заявлениям и жалобам, поданным в суд "
+        "соответствующей инстанции до 09.09.2024 (размеры, действовавшие с 01.01.2015).",
+        "1.1",
+        2015,
         2024,
-        2026, 12, 15,
+        2026, 12, 16,
         // ст. 333.19: courts of general jurisdiction and justices of the peace.
         CourtRules{
             "ст. 333.19 НК РФ",
@@ -34,13 +36,15 @@ const DutyRules &rulesNk2010()
             5, roubles(600),                           // divorce
             ComplaintRule{9, 50, {}},                  // appeal: half the non-property duty
             ComplaintRule{9, 50, {}},                  // cassation: the same subpoint
-            // Complaint to the Supreme Court: the non-property amount. Single source (a
-            // web page on the Supreme Court's own details, matched by one public
-            // calculator); the best figure found.
-            ComplaintRule{3, 100, {}},
+            // The ordinary way to the Supreme Court under the civil procedure of these years
+            // is a cassation complaint, so the same half of the non-property duty.
+            ComplaintRule{9, 50, {}},
+            // A supervisory complaint: the full non-property duty.
+            ComplaintRule{4, 100, {}},
             ComplaintRule{0, 0, {}},
-            "п. 2 и 3 ст. 333.36 НК РФ",
+            "ст. 333.36 НК РФ",
             roubles(1000000),
+            "пп. 6 п. 1 ст. 333.36 НК РФ",
         },
         // ст. 333.21: arbitration courts.
         CourtRules{
@@ -59,15 +63,17 @@ const DutyRules &rulesNk2010()
             3, 50, 0,                                  // court order (so at least 1 000)
             4, ByPayer{roubles(6000), roubles(6000)},  // one rate for every payer
             0, 0,                                      // no divorce in arbitration courts
-            ComplaintRule{12, 50, {}},                 // appeal, cassation and the Supreme
-            ComplaintRule{12, 50, {}},                 // Court alike: half the non-property
-            ComplaintRule{12, 50, {}},                 // duty
+            ComplaintRule{12, 50, {}},                 // appeal, cassation, the Supreme
+            ComplaintRule{12, 50, {}},                 // Court and supervision alike: half
+            ComplaintRule{12, 50, {}},                 // the non-property duty
+            ComplaintRule{12, 50, {}},
             ComplaintRule{0, 0, {}},
             // The reduction by the duty at 1 000 000 for arbitration is confirmed for the 2024
             // edition only; that this edition had the same construction is unconfirmed, but it
             // is the best available reading.
-            "п. 2 и 3 ст. 333.37 НК РФ",
+            "ст. 333.37 НК РФ",
             roubles(1000000),
+            nullptr,                                   // no divorce in arbitration courts
         },
     };
     return rules;

@@ -1,5 +1,5 @@
-// Calculator plug-in for the Russian court duty, Tax Code chapter 25.3: claims filed from
-// 09.09.2024, as amended by 259-ФЗ.
+// Calculator plug-in for the Russian court duty, Tax Code chapter 25.3 as amended by 259-ФЗ:
+// applications and complaints sent to the court of the instance from 09.09.2024.
 #include "RuCalculator.h"
 #include "RulesNk2024.h"
 

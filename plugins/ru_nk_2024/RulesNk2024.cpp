@@ -1,18 +1,21 @@
 #include "RulesNk2024.h"
 
 // The rules as amended by 259-ФЗ of 08.08.2024: in force 08.09.2024, applied to applications
-// and complaints sent to the court from 09.09.2024.
+// and complaints sent to the court of the instance from 09.09.2024, whenever the case began
+// (an appeal sent in 2025 in a case of 2023 pays these amounts).
 
 using namespace ruduty;
 
 const DutyRules &rulesNk2024()
 {
     static const DutyRules rules{
-        "НК РФ, ред. 259-ФЗ (иски, поданные с 09.09.2024)",
-        "1.0",
+        "НК РФ в ред. 259-ФЗ; жалобы и заявления, поданные в суд соответствующей инстанции с 09.09.2024",
+        "Применяется НК РФ в редакции 259-ФЗ: к заявлениям и жалобам, поданным в суд "
+        "соответствующей инстанции с 09.09.2024, в том числе по делам, начатым раньше.",
+        "1.1",
         2024,
         9999,
-        2026, 12, 15,
+        2026, 12, 16,
         // ст. 333.19: courts of general jurisdiction and justices of the peace.
         CourtRules{
             "ст. 333.19 НК РФ",
@@ -40,10 +43,12 @@ const DutyRules &rulesNk2024()
             5, roubles(5000),                             // divorce
             ComplaintRule{19, 0, {roubles(15000), roubles(3000)}},  // appeal, private complaint
             ComplaintRule{20, 0, {roubles(20000), roubles(5000)}},  // cassation
-            ComplaintRule{21, 0, {roubles(25000), roubles(7000)}},  // Supreme Court
+            ComplaintRule{21, 0, {roubles(25000), roubles(7000)}},  // Supreme Court: cassation
+            ComplaintRule{21, 0, {roubles(25000), roubles(7000)}},  // or supervisory complaint
             ComplaintRule{19, 0, {roubles(15000), roubles(3000)}},  // cassation of a court order
-            "п. 2 и 3 ст. 333.36 НК РФ",
+            "ст. 333.36 НК РФ",
             roubles(1000000),
+            "пп. 6 п. 1 ст. 333.36 НК РФ",
         },
         // ст. 333.21: arbitration courts.
         CourtRules{
@@ -64,11 +69,13 @@ const DutyRules &rulesNk2024()
             0, 0,                                         // no divorce in arbitration courts
             ComplaintRule{19, 0, {roubles(30000), roubles(10000)}},  // appeal
             ComplaintRule{20, 0, {roubles(50000), roubles(20000)}},  // cassation
-            ComplaintRule{21, 0, {roubles(80000), roubles(30000)}},  // Supreme Court
+            ComplaintRule{21, 0, {roubles(80000), roubles(30000)}},  // Supreme Court: cassation
+            ComplaintRule{21, 0, {roubles(80000), roubles(30000)}},  // or supervisory complaint
             ComplaintRule{19, 0, {roubles(30000), roubles(10000)}},  // cassation of a court order
             // Single source (the law text of ст. 333.37 with its worked example), the best found.
-            "п. 2 и 3 ст. 333.37 НК РФ",
+            "ст. 333.37 НК РФ",
             roubles(1000000),
+            nullptr,                                      // no divorce in arbitration courts
         },
     };
     return rules;

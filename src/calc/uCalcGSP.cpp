@@ -4,8 +4,10 @@
 #include "calc/CalcCheckGroup.h"
 #include "calc/CalcMoneyEdit.h"
 #include "calc/CalcRadioGroup.h"
+#include "calc/VersionInForce.h"
 #include "calc/uGSPEnginee.h"
 #include "calc/CalcArithmetic.h"
+#include "platform/Clock.h"
 #include "platform/Currency.h"
 #include "platform/SettingsStore.h"
 
@@ -365,11 +367,13 @@ void TCalcGSPfrm::FormCreate()
 {
     SavedSubVersion = 0;
     SavedCountry.clear();
+    bool versionSaved = false;
     {
         const SettingsStore settings;
         if (settings.contains(CountryValue))
             SavedCountry = settings.readString(CountryValue);
-        if (settings.contains(SubVersionValue))
+        versionSaved = settings.contains(SubVersionValue);
+        if (versionSaved)
             SavedSubVersion = settings.readInteger(SubVersionValue, 0);
     }
 
@@ -406,7 +410,15 @@ void TCalcGSPfrm::FormCreate()
     cxComboBox2->setCurrentIndex(-1);
     if (cxComboBox2->count() > 0) {
         GSPManager->setEnableRefresh(true);
-        cxComboBox2->setCurrentIndex(SavedSubVersion);
+        // Never chosen (first start): the version in force today rather than the first by
+        // file name, which may be an outdated one.
+        int position = SavedSubVersion;
+        if (!versionSaved) {
+            const int inForce = versionInForce(GSPManager->ListOfInfo(), GSPManager->Country(),
+                                               Clock::instance().today().year());
+            position = inForce >= 0 ? inForce : 0;
+        }
+        cxComboBox2->setCurrentIndex(position);
     }
 }
 

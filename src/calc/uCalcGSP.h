@@ -18,8 +18,9 @@ class TGSPManager;
 
 // The calculation window: the duty computed by the current calculator plug-in, and the
 // combined, surcharge and distribution calculations that follow from it. Created once at
-// start-up (which scans the plug-ins and activates the version last used) and only hidden
-// when closed, so each opening shows the values left from the last one.
+// start-up (which scans the plug-ins and activates the version last used, at a first start
+// the one in force today) and only hidden when closed, so each opening shows the values left
+// from the last one.
 class TCalcGSPfrm final : public QDialog
 {
     Q_OBJECT

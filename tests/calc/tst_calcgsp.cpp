@@ -3,6 +3,7 @@
 #include "calc/CalcRadioGroup.h"
 #include "calc/uCalcGSP.h"
 #include "calc/uGSPEnginee.h"
+#include "platform/Clock.h"
 #include "platform/Currency.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/SettingsStore.h"
@@ -85,6 +86,8 @@ private Q_SLOTS:
     void noPluginFound();
     void restoresCountryAndVersion_data();
     void restoresCountryAndVersion();
+    void firstStartVersionInForce_data();
+    void firstStartVersionInForce();
     void switchingRebuildsInputs();
     void requestReachesPlugin_data();
     void requestReachesPlugin();
@@ -125,10 +128,14 @@ void TestCalcGSP::init()
     auto prompts = std::make_unique<ScriptedPrompts>();
     m_prompts = prompts.get();
     Prompts::install(std::move(prompts));
+    // A year in which of Testland's versions only Alpha (2010 - 9999) is in force, so that a
+    // first start chooses the first entry; Beta begins in 2020.
+    Clock::install(std::make_unique<FixedClock>(QDateTime(QDate(2015, 6, 1), QTime(12, 0))));
 }
 
 void TestCalcGSP::cleanup()
 {
+    Clock::install(nullptr);
     Prompts::install(nullptr);
     m_prompts = nullptr;
     SettingsStore::setFileOverride(QString());
@@ -318,6 +325,50 @@ void TestCalcGSP::restoresCountryAndVersion()
         QCOMPARE(readSetting(QStringLiteral("SubVersion")), QStringLiteral("0"));
         QCOMPARE(window->savedSubVersion(), 0);
     }
+}
+
+// Nothing saved: the window starts on the version in force today, the one that began last if
+// several are; a saved position is restored whatever the date. Testland lists Alpha
+// (2010 - 9999) and Beta (2020 - 9998); Otherland one version from 2001.
+void TestCalcGSP::firstStartVersionInForce_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<std::optional<QString>>("savedCountry");
+    QTest::addColumn<std::optional<int>>("savedSubVersion");
+    QTest::addColumn<int>("version");
+    using C = std::optional<QString>;
+    using V = std::optional<int>;
+    QTest::newRow("Beta, the newer, in force") << QDate(2026, 1, 15) << C() << V() << 1;
+    QTest::newRow("Beta's first year") << QDate(2020, 1, 1) << C() << V() << 1;
+    QTest::newRow("Beta's last year") << QDate(9998, 12, 31) << C() << V() << 1;
+    QTest::newRow("only Alpha, which has no end") << QDate(9999, 6, 1) << C() << V() << 0;
+    QTest::newRow("only Alpha") << QDate(2019, 12, 31) << C() << V() << 0;
+    QTest::newRow("none in force: the first") << QDate(2005, 3, 1) << C() << V() << 0;
+    QTest::newRow("country saved, version not") << QDate(2026, 1, 15) << C(QStringLiteral("Testland")) << V() << 1;
+    QTest::newRow("a saved choice wins") << QDate(2026, 1, 15) << C(QStringLiteral("Testland")) << V(0) << 0;
+    QTest::newRow("saved beyond the list stays unselected") << QDate(2026, 1, 15) << C() << V(5) << -1;
+    QTest::newRow("another country") << QDate(2026, 1, 15) << C(QStringLiteral("Otherland")) << V() << 0;
+}
+
+void TestCalcGSP::firstStartVersionInForce()
+{
+    QFETCH(QDate, today);
+    QFETCH(std::optional<QString>, savedCountry);
+    QFETCH(std::optional<int>, savedSubVersion);
+    QFETCH(int, version);
+
+    Clock::install(std::make_unique<FixedClock>(QDateTime(today, QTime(9, 0))));
+    writeSettings(savedCountry, savedSubVersion);
+    const auto window = makeWindow();
+    QCOMPARE(window->cxComboBox2->currentIndex(), version);
+    QCOMPARE(window->manager().HasCalculator(), version >= 0);
+    // Beta's court group is hidden and keeps the default title; Alpha's has its own.
+    if (version >= 0 && window->manager().Country() == QStringLiteral("Testland"))
+        QCOMPARE(window->issou_chk->title(), version == 0 ? QStringLiteral(" Суд (тест) ") : QStringLiteral(" Суд "));
+    // The choice made is remembered like any other.
+    QCOMPARE(readSetting(QStringLiteral("SubVersion")),
+             version >= 0 ? QString::number(version) : QString::number(*savedSubVersion));
+    QCOMPARE(window->savedSubVersion(), version >= 0 ? version : *savedSubVersion);
 }
 
 void TestCalcGSP::switchingRebuildsInputs()

@@ -52,6 +52,7 @@ const std::vector<bool> nonProperty{true};
 const std::vector<bool> order{false, true};
 const std::vector<bool> exemption{false, false, true};
 const std::vector<bool> divorce{false, false, false, true};
+const std::vector<bool> supervisory{false, false, false, false, true};
 
 } // namespace
 
@@ -254,6 +255,38 @@ private Q_SLOTS:
             << std::vector<bool>{}
             << QStringList{QStringLiteral("Апелляционная жалоба: пп. 9 п. 1 ст. 333.19 НК РФ — 50 % госпошлины, установленной пп. 3 п. 1 ст. 333.19 НК РФ для исковых заявлений неимущественного характера (для физических лиц 300 руб., для организаций 6 000 руб.)."),
                            QStringLiteral("50 % × 300,00 = 150,00 руб.")};
+        QTest::newRow("A Supreme Court cassation") << versionA() << int(GeneralCourt) << int(SupremeCourt) << int(Organisation) << 0LL
+            << std::vector<bool>{}
+            << QStringList{QStringLiteral("Кассационная жалоба в Верховный Суд РФ: пп. 9 п. 1 ст. 333.19 НК РФ — 50 % госпошлины, установленной пп. 3 п. 1 ст. 333.19 НК РФ для исковых заявлений неимущественного характера (для физических лиц 300 руб., для организаций 6 000 руб.)."),
+                           QStringLiteral("50 % × 6 000,00 = 3 000,00 руб.")};
+        QTest::newRow("A supervisory complaint") << versionA() << int(GeneralCourt) << int(SupremeCourt) << int(Person) << 0LL
+            << supervisory
+            << QStringList{QStringLiteral("Надзорная жалоба в Президиум Верховного Суда РФ: пп. 4 п. 1 ст. 333.19 НК РФ — в размере госпошлины, установленной пп. 3 п. 1 ст. 333.19 НК РФ для исковых заявлений неимущественного характера (для физических лиц 300 руб., для организаций 6 000 руб.)."),
+                           QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 300 руб.")};
+        QTest::newRow("B divorce appeal") << versionB() << int(GeneralCourt) << int(AppealInstance) << int(Person) << 0LL
+            << divorce
+            << QStringList{QStringLiteral("Апелляционная жалоба по иску о расторжении брака: стороны освобождены от уплаты госпошлины (пп. 6 п. 1 ст. 333.36 НК РФ)."),
+                           QStringLiteral("Госпошлина не уплачивается."),
+                           QStringLiteral("Результат: 0 руб.")};
+        QTest::newRow("A divorce supervisory complaint") << versionA() << int(GeneralCourt) << int(SupremeCourt) << int(Person) << 0LL
+            << std::vector<bool>{false, false, false, true, true}
+            << QStringList{QStringLiteral("Освобождение по пп. 6 п. 1 ст. 333.36 НК РФ касается апелляционных и кассационных жалоб по искам о расторжении брака; надзорная жалоба оплачивается."),
+                           QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 300 руб.")};
+        QTest::newRow("B exempt payer, non-property") << versionB() << int(GeneralCourt) << int(FirstInstance) << int(Person) << 0LL
+            << std::vector<bool>{true, false, true}
+            << QStringList{QStringLiteral("Исковое заявление неимущественного характера или имущественного, не подлежащее оценке: плательщик, названный в п. 2 ст. 333.36 НК РФ, освобождён от уплаты госпошлины. Ограничение ценой иска 1 000 000 руб. (п. 3 ст. 333.36 НК РФ) относится только к исковым заявлениям имущественного характера."),
+                           QStringLiteral("Результат: 0 руб.")};
+        QTest::newRow("A exempt payer, divorce") << versionA() << int(GeneralCourt) << int(FirstInstance) << int(Person) << 0LL
+            << std::vector<bool>{false, false, true, true}
+            << QStringList{QStringLiteral("Исковое заявление о расторжении брака: плательщик, названный в п. 2 ст. 333.36 НК РФ, освобождён от уплаты госпошлины. Ограничение ценой иска 1 000 000 руб. (п. 3 ст. 333.36 НК РФ) относится только к исковым заявлениям имущественного характера.")};
+        QTest::newRow("B exempt payer, arbitration non-property") << versionB() << int(ArbitrationCourt) << int(FirstInstance) << int(Person) << 0LL
+            << std::vector<bool>{true, false, true}
+            << QStringList{QStringLiteral("Исковое заявление неимущественного характера или имущественного, не подлежащее оценке: плательщик, названный в п. 2 ст. 333.37 НК РФ, освобождён от уплаты госпошлины. Ограничение ценой иска 1 000 000 руб. (п. 3 ст. 333.37 НК РФ) относится только к исковым заявлениям имущественного характера.")};
+        QTest::newRow("B order of the exact duty") << versionB() << int(GeneralCourt) << int(FirstInstance) << int(Person) << 30002400LL
+            << order
+            << QStringList{QStringLiteral("50 % × 10 000,60 = 5 000,30 руб."),
+                           QStringLiteral("Доля берётся от точной, не округлённой госпошлины по пп. 1 п. 1 ст. 333.19 НК РФ; до полного рубля округляется только результат."),
+                           QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 5 000 руб.")};
         QTest::newRow("B cassation of an order") << versionB() << int(GeneralCourt) << int(CassationInstance) << int(Person) << 0LL
             << order
             << QStringList{QStringLiteral("Кассационная жалоба на судебный приказ: пп. 19 п. 1 ст. 333.19 НК РФ — для физических лиц 3 000 руб., для организаций 15 000 руб.")};
@@ -273,6 +306,8 @@ private Q_SLOTS:
         QFETCH(QStringList, lines);
         const QStringList text = plain(calculate(*rules, request(court, instance, payer, kop(kopecks), ticks)).text)
                                      .split(QLatin1Char('\n'));
+        // Every explanation opens with the filings its edition applies to.
+        QCOMPARE(text.constFirst(), plain(rules->applies));
         for (const QString &line : lines)
             QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral("\n--- got:\n") + text.join(QLatin1Char('\n'))));
     }
@@ -291,10 +326,12 @@ private Q_SLOTS:
                                                         << QStringLiteral("дела о расторжении брака рассматривает суд общей юрисдикции");
         QTest::newRow("two kinds") << versionA() << int(GeneralCourt) << int(FirstInstance) << std::vector<bool>{true, true}
                                    << QStringLiteral("несовместимые случаи");
-        QTest::newRow("exemption with non-property") << versionB() << int(GeneralCourt) << int(FirstInstance) << std::vector<bool>{true, false, true}
-                                                     << QStringLiteral("относится к исковым заявлениям имущественного характера");
         QTest::newRow("exemption with order") << versionB() << int(GeneralCourt) << int(FirstInstance) << std::vector<bool>{false, true, true}
-                                              << QStringLiteral("относится к исковым заявлениям имущественного характера");
+                                              << QStringLiteral("к заявлению о вынесении судебного приказа она здесь не применяется");
+        QTest::newRow("supervisory on appeal") << versionA() << int(GeneralCourt) << int(AppealInstance) << supervisory
+                                               << QStringLiteral("надзорная жалоба подаётся в Президиум Верховного Суда РФ; для неё выберите инстанцию «Верховный Суд РФ»");
+        QTest::newRow("supervisory in the first instance") << versionB() << int(ArbitrationCourt) << int(FirstInstance) << supervisory
+                                                           << QStringLiteral("надзорная жалоба подаётся в Президиум");
         QTest::newRow("exemption on appeal") << versionB() << int(GeneralCourt) << int(AppealInstance) << exemption
                                              << QStringLiteral("рассчитывается для заявлений в первой инстанции");
         QTest::newRow("appeal against an order") << versionB() << int(ArbitrationCourt) << int(AppealInstance) << order

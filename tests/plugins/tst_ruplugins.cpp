@@ -1,6 +1,7 @@
 // The two Russian plug-ins as the calculation window uses them: found in the program folder's
 // Plugins/ by the program's own manager, activated by version, asked to calculate.
 
+#include "calc/VersionInForce.h"
 #include "calc/uGSPEnginee.h"
 #include "platform/Prompts.h"
 #include "platform/ScriptedPrompts.h"
@@ -13,8 +14,8 @@
 namespace {
 
 const QString kCountry = QStringLiteral("Россия");
-const QString kVersion2010 = QStringLiteral("2010 - 2024 (НК РФ, ред. 374-ФЗ (иски, поданные до 09.09.2024))");
-const QString kVersion2024 = QStringLiteral("2024 - Не ограничено (НК РФ, ред. 259-ФЗ (иски, поданные с 09.09.2024))");
+const QString kVersion2010 = QStringLiteral("2015 - 2024 (НК РФ до 259-ФЗ; жалобы и заявления, поданные в суд соответствующей инстанции до 09.09.2024)");
+const QString kVersion2024 = QStringLiteral("2024 - Не ограничено (НК РФ в ред. 259-ФЗ; жалобы и заявления, поданные в суд соответствующей инстанции с 09.09.2024)");
 
 enum { General = 0, Arbitration = 1 };
 enum { First = 0, Appeal = 1, Cassation = 2, Supreme = 3 };
@@ -34,6 +35,10 @@ const QList<bool> nonProperty{true, false, false, false};
 const QList<bool> order{false, true, false, false};
 const QList<bool> exemption{false, false, true, false};
 const QList<bool> divorce{false, false, false, true};
+const QList<bool> supervisory{false, false, false, false, true};
+const QList<bool> divorceSupervisory{false, false, false, true, true};
+const QList<bool> exemptNonProperty{true, false, true, false};
+const QList<bool> exemptDivorce{false, false, true, true};
 
 } // namespace
 
@@ -100,10 +105,13 @@ private Q_SLOTS:
             QCOMPARE(o.InstanceParams, (QStringList{QStringLiteral("Первая инстанция"), QStringLiteral("Апелляционная инстанция"),
                                                     QStringLiteral("Кассационная инстанция"), QStringLiteral("Верховный Суд РФ")}));
             QCOMPARE(o.FaceParams, (QStringList{QStringLiteral("Юридическое лицо"), QStringLiteral("Физическое лицо")}));
-            QCOMPARE(o.OtherOptionsParams.size(), 4);
+            // The boxes keep their positions; the supervisory complaint came after them.
+            QCOMPARE(o.OtherOptionsParams.size(), 5);
+            QVERIFY(o.OtherOptionsParams.at(0).contains(QStringLiteral("неимущественного")));
             QVERIFY(o.OtherOptionsParams.at(1).contains(QStringLiteral("судебного приказа")));
             QVERIFY(o.OtherOptionsParams.at(2).contains(QStringLiteral("1 000 000")));
             QVERIFY(o.OtherOptionsParams.at(3).contains(QStringLiteral("Расторжение брака")));
+            QCOMPARE(o.OtherOptionsParams.at(4), QStringLiteral("Надзорная жалоба (Президиум ВС РФ)"));
         }
         for (const TModuleItem &item : m_manager.ListOfInfo()) {
             if (item.Info.CountryInter != kCountry)
@@ -146,8 +154,21 @@ private Q_SLOTS:
             {"A-14 appeal organisation", 2010, General, Appeal, Org, none, "0", 3000},
             {"A-14 cassation person", 2010, General, Cassation, Person, none, "0", 150},
             {"A-14 cassation organisation", 2010, General, Cassation, Org, none, "0", 3000},
-            {"A Supreme Court person", 2010, General, Supreme, Person, none, "0", 300},
-            {"A Supreme Court organisation", 2010, General, Supreme, Org, none, "0", 6000},
+            // The Supreme Court: a cassation complaint (пп. 9), the supervisory one by its box (пп. 4).
+            {"A Supreme Court cassation person", 2010, General, Supreme, Person, none, "0", 150},
+            {"A Supreme Court cassation organisation", 2010, General, Supreme, Org, none, "0", 3000},
+            {"A supervisory complaint person", 2010, General, Supreme, Person, supervisory, "0", 300},
+            {"A supervisory complaint organisation", 2010, General, Supreme, Org, supervisory, "0", 6000},
+            {"A arbitration supervisory complaint", 2010, Arbitration, Supreme, Org, supervisory, "0", 3000},
+            // Divorce: the parties' appeal and cassation complaints are free (пп. 6 п. 1 ст. 333.36).
+            {"A divorce appeal", 2010, General, Appeal, Person, divorce, "0", 0},
+            {"A divorce cassation", 2010, General, Cassation, Person, divorce, "0", 0},
+            {"A divorce Supreme Court cassation", 2010, General, Supreme, Person, divorce, "0", 0},
+            {"A divorce supervisory complaint", 2010, General, Supreme, Person, divorceSupervisory, "0", 300},
+            // Exempt payers with a claim the 1 000 000 limit does not concern.
+            {"A exempt non-property", 2010, General, First, Person, exemptNonProperty, "0", 0},
+            {"A exempt divorce", 2010, General, First, Person, exemptDivorce, "0", 0},
+            {"A exempt arbitration non-property", 2010, Arbitration, First, Org, exemptNonProperty, "0", 0},
             {"A-17 arbitration minimum", 2010, Arbitration, First, Org, none, "30000", 2000},
             {"A-18", 2010, Arbitration, First, Org, none, "150000", 5500},
             {"A-19 9 917,12", 2010, Arbitration, First, Org, none, "345856", 9917},
@@ -189,6 +210,15 @@ private Q_SLOTS:
             {"B non-property person", 2024, General, First, Person, nonProperty, "0", 3000},
             {"B non-property organisation", 2024, General, First, Org, nonProperty, "0", 20000},
             {"B divorce", 2024, General, First, Person, divorce, "0", 5000},
+            {"B divorce appeal", 2024, General, Appeal, Person, divorce, "0", 0},
+            {"B divorce cassation", 2024, General, Cassation, Person, divorce, "0", 0},
+            {"B divorce Supreme Court cassation", 2024, General, Supreme, Person, divorce, "0", 0},
+            {"B divorce supervisory complaint", 2024, General, Supreme, Person, divorceSupervisory, "0", 7000},
+            {"B supervisory complaint person", 2024, General, Supreme, Person, supervisory, "0", 7000},
+            {"B supervisory complaint organisation", 2024, General, Supreme, Org, supervisory, "0", 25000},
+            {"B exempt non-property", 2024, General, First, Person, exemptNonProperty, "0", 0},
+            {"B exempt divorce", 2024, General, First, Person, exemptDivorce, "0", 0},
+            {"B exempt arbitration non-property", 2024, Arbitration, First, Person, exemptNonProperty, "0", 0},
             {"B-19", 2024, Arbitration, First, Org, none, "100000", 10000},
             {"B-20", 2024, Arbitration, First, Org, none, "500000", 30000},
             {"B-21", 2024, Arbitration, First, Org, none, "1500000", 70000},
@@ -209,6 +239,8 @@ private Q_SLOTS:
             {"B-29 Supreme Court person", 2024, Arbitration, Supreme, Person, none, "0", 30000},
             {"B-29 Supreme Court organisation", 2024, Arbitration, Supreme, Org, none, "0", 80000},
             {"B arbitration cassation of an order", 2024, Arbitration, Cassation, Org, order, "0", 30000},
+            {"B arbitration supervisory complaint person", 2024, Arbitration, Supreme, Person, supervisory, "0", 30000},
+            {"B arbitration supervisory complaint organisation", 2024, Arbitration, Supreme, Org, supervisory, "0", 80000},
         };
         for (const Row &r : rows)
             QTest::newRow(r.name) << r.version << r.court << r.instance << r.face << r.ticks << money(r.sum)
@@ -226,6 +258,12 @@ private Q_SLOTS:
         activate(version);
         const GSPResult result = calc(court, instance, face, ticks, sum);
         QCOMPARE(result.Value, duty);
+        // The first line says which filings the edition covers: the date the complaint or
+        // application is sent to that instance, not the date of the case.
+        QVERIFY2(result.StringValue.startsWith(version == 2010
+                                                   ? QStringLiteral("Применяется НК РФ в редакции до 259-ФЗ: к заявлениям и жалобам, поданным в суд соответствующей инстанции до 09.09.2024")
+                                                   : QStringLiteral("Применяется НК РФ в редакции 259-ФЗ: к заявлениям и жалобам, поданным в суд соответствующей инстанции с 09.09.2024")),
+                 qPrintable(result.StringValue));
         // The explanation crosses the boundary whole and ends with the rounded duty.
         QString lastLine = result.StringValue.split(QLatin1Char('\n')).constLast();
         lastLine.remove(QChar(0x00A0));
@@ -234,6 +272,28 @@ private Q_SLOTS:
         const GSPResult quiet = calc(court, instance, face, ticks, sum, false);
         QCOMPARE(quiet.Value, duty);
         QVERIFY(quiet.StringValue.isEmpty());
+    }
+
+    // The version to start on when none was ever chosen: the one in force in the year, of the
+    // two the newer one in 2024, nothing before 2015.
+    void versionInForceByYear_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QString>("version"); // empty: none
+        QTest::newRow("2014") << 2014 << QString();
+        QTest::newRow("2015") << 2015 << kVersion2010;
+        QTest::newRow("2023") << 2023 << kVersion2010;
+        QTest::newRow("2024") << 2024 << kVersion2024;
+        QTest::newRow("2026") << 2026 << kVersion2024;
+    }
+    void versionInForceByYear()
+    {
+        QFETCH(int, year);
+        QFETCH(QString, version);
+        QStringList versions;
+        m_manager.GetVersionsList(versions);
+        const int position = versionInForce(m_manager.ListOfInfo(), kCountry, year);
+        QCOMPARE(position < 0 ? QString() : versions.value(position), version);
     }
 
     // The explanation reaches the program in Russian, rule and formula included.
@@ -252,7 +312,7 @@ private Q_SLOTS:
         // No tick boxes at all: a plain property claim.
         QCOMPARE(calc(General, First, Org, {}, money("50000")).Value, 1700 * CurrencyScale);
         // More boxes than declared: the extra ones mean nothing.
-        QCOMPARE(calc(General, First, Org, {false, false, false, false, true}, money("50000")).Value, 1700 * CurrencyScale);
+        QCOMPARE(calc(General, First, Org, {false, false, false, false, false, true}, money("50000")).Value, 1700 * CurrencyScale);
         // No price, a negative price: nothing to compute from, said so.
         const GSPResult negative = calc(General, First, Org, none, money("-100"));
         QCOMPARE(negative.Value, 0);
