@@ -1,5 +1,7 @@
 #include "document/DocumentFill.h"
 
+#include "document/BankFields.h"
+#include "document/PaymentQr.h"
 #include "document/SUmmPROP.h"
 #include "platform/Currency.h"
 #include "platform/VeldoraError.h"
@@ -155,6 +157,12 @@ void DocumentFill::replacePlaceholders(const FillInput &input)
     m_paymentAmountValue = amount.value;
     tw(QStringLiteral("#SUM#"), m_paymentAmountText);
     tw(QStringLiteral("#SOMPR#"), amountInWordsText(m_paymentAmountValue));
+
+    // What banks read: the budget fields of the order and the receipt's payment QR code.
+    const Currency bankAmount = BankFields::amountOf(m_paymentAmountValue);
+    for (const BankFields::Placeholder &bank : BankFields::placeholders(input, bankAmount))
+        tw(bank.text, bank.value);
+    PaymentQr::replacePlaceholder(m_document, PaymentQr::payload(input, m_paymentAmountText, bankAmount));
 }
 
 void DocumentFill::tw(const QString &dest, const QString &src)

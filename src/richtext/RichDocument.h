@@ -12,6 +12,7 @@ class QPainter;
 class QPrinter;
 class QTextDocument;
 class QRectF;
+class QSizeF;
 
 // A paged rich-text document without a window: the body, a header and a footer, each a
 // QTextDocument laid out in twips at the text width of the page, and the page set-up. The view
@@ -42,6 +43,11 @@ public:
     // unchanged, the search goes on behind the inserted text. Returns the number of
     // replacements.
     int replaceAll(const QString &find, const QString &replace);
+
+    // The same search as replaceAll, but each occurrence becomes `image`, shown `sizeTwips`
+    // large with the character format of the text it replaces. Returns the number of
+    // replacements.
+    int replaceAllWithImage(const QString &find, const QImage &image, const QSizeF &sizeTwips);
 
     // The plain text of the body: paragraphs one per line, table cells separated by a tab,
     // one table row per line.
