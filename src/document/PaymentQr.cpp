@@ -260,7 +260,7 @@ QImage symbol(const QByteArray &bytes)
 double printedSide(const QImage &symbol)
 {
     const double modules = double(symbol.width()) / PixelsPerModule;
-    return std::clamp(modules * ModuleMillimetres, MinSideMillimetres, MaxSideMillimetres);
+    return std::min(std::max(SideMillimetres, modules * MinModuleMillimetres), MaxSideMillimetres);
 }
 
 int replacePlaceholder(RichDocument &document, const PaymentQrPayload &payload)

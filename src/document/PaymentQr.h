@@ -33,9 +33,10 @@ PaymentQrPayload payload(const FillInput &input, const QString &amountText, Curr
 
 // Pixels per module of symbol(): enough for 600 dpi at the printed size.
 inline constexpr int PixelsPerModule = 8;
-// Width of one module on paper, in millimetres, within the bounds of the printed side below.
-inline constexpr double ModuleMillimetres = 0.3;
-inline constexpr double MinSideMillimetres = 25.0;
+// The printed symbol is SideMillimetres square, quiet zone included, unless its modules would
+// come out narrower than MinModuleMillimetres; then it grows, up to MaxSideMillimetres.
+inline constexpr double SideMillimetres = 30.0;
+inline constexpr double MinModuleMillimetres = 0.25;
 inline constexpr double MaxSideMillimetres = 40.0;
 
 // The symbol at error correction level M: black modules on white, with a quiet zone of four
@@ -43,8 +44,7 @@ inline constexpr double MaxSideMillimetres = 40.0;
 // symbol.
 QImage symbol(const QByteArray &bytes);
 
-// The side of the printed symbol in millimetres: ModuleMillimetres per module, held within
-// MinSideMillimetres and MaxSideMillimetres.
+// The side of the printed symbol in millimetres (see SideMillimetres).
 double printedSide(const QImage &symbol);
 
 // Replaces every "#QR#" of the document by the symbol of `payload` at its printed size, or
