@@ -4,6 +4,7 @@
 #include "app/DataFolder.h"
 #include "calc/uCalcGSP.h"
 #include "catalogue/uGSP_BD_frm.h"
+#include "details/DetailsCheck.h"
 #include "document/AmountBox.h"
 #include "document/CurrencyEdit.h"
 #include "richtext/RichTextView.h"
@@ -321,6 +322,11 @@ void TForm1::dxBarCombo1Change()
 
 void TForm1::dxBarButton26Click()
 {
+    // Details a bank would refuse are named before the paper (or the PDF) is made; the user
+    // may still go on.
+    const QStringList problems = m_seams.documentProblems();
+    if (!problems.isEmpty() && !prompts().question(DetailsCheck::printQuestion(problems)))
+        return;
     WPRichText1->printWithDialog();
 }
 

@@ -8,6 +8,7 @@
 #include "catalogue/EdType.h"
 #include "catalogue/uGSP_BD_frm.h"
 #include "data/DMUNIT.h"
+#include "details/DetailsCheck.h"
 #include "details/DetailsCommands.h"
 #include "details/DetailsFiles.h"
 #include "details/DetailsFillText.h"
@@ -61,15 +62,7 @@ void VeldoraProgram::createServices()
     loadBuiltinReceipt(form->WPRichText1->document());
     documentFill = std::make_unique<DocumentFill>(form->WPRichText1->document(), programFolder);
     documentFill->setAmountSource(form->amountBox);
-    documentFill->setInputProvider([this, form] {
-        FillInput input;
-        input.documentKind = form->dxBarCombo2->currentIndex();
-        input.recipient = recipientFillText(session->recipient);
-        input.payer = payerFillText(session->payer);
-        input.omitRecipient = form->CheckBox2->isChecked();
-        input.omitPayer = form->CheckBox1->isChecked();
-        return input;
-    });
+    documentFill->setInputProvider([this] { return fillInput(); });
     documentFill->setNamesCallback([form](const QString &payerName, const QString &recipientName) {
         form->cxButtonEdit1->setText(payerName);
         form->cxButtonEdit2->setText(recipientName);
@@ -109,6 +102,17 @@ void VeldoraProgram::wireCommands()
     bind(form->dxBarButton30, [&dir] { dir.dxBarButton30Click(); });
 }
 
+FillInput VeldoraProgram::fillInput() const
+{
+    FillInput input;
+    input.documentKind = Form1->dxBarCombo2->currentIndex();
+    input.recipient = recipientFillText(session->recipient);
+    input.payer = payerFillText(session->payer);
+    input.omitRecipient = Form1->CheckBox2->isChecked();
+    input.omitPayer = Form1->CheckBox1->isChecked();
+    return input;
+}
+
 void VeldoraProgram::wireSeams()
 {
     seams.adoconnecting = [this](bool connect) {
@@ -119,6 +123,7 @@ void VeldoraProgram::wireSeams()
     seams.setCurFileGSP = [this](const QString &path) { session->CurFileGSP = path; };
     seams.setCurFilePLT = [this](const QString &path) { session->CurFilePLT = path; };
     seams.refreshDocument = [this] { documentFill->ReplaceAll(); };
+    seams.documentProblems = [this] { return DetailsCheck::documentProblems(fillInput()); };
 }
 
 void VeldoraProgram::start(const QStringList &arguments, const StartupSeams *replacement)

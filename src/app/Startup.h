@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/StartupSeams.h"
+#include "document/FillInput.h"
 
 #include <QStringList>
 
@@ -64,6 +65,8 @@ private:
     void createServices();
     void wireCommands();
     void wireSeams();
+    // What a fill reads now: the chosen kind, the details, the omit flags.
+    FillInput fillInput() const;
 };
 
 // The whole run: application, start-up, message loop, shut-down. Returns the exit code.

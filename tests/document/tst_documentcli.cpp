@@ -73,8 +73,8 @@ void TestDocumentCli::fillFromFiles_data()
     QTest::newRow("payment order, amount given")
         << QStringList{QStringLiteral("--kind"), QStringLiteral("1"), QStringLiteral("--amount-text"),
                        QStringLiteral("2 500,50 ₽"), QStringLiteral("--amount"), QStringLiteral("2500.5")}
-        << QStringList{QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ"), QStringLiteral("2 500,50 ₽"),
-                       QStringLiteral("2500 ( две тысячи пятьсот ) рублей 50 коп."), payer}
+        << QStringList{QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ"), QStringLiteral("2500-50"),
+                       QStringLiteral("Две тысячи пятьсот рублей 50 копеек"), payer}
         << QStringList{words, QStringLiteral("#")};
     QTest::newRow("omit both")
         << QStringList{QStringLiteral("--omit-recipient"), QStringLiteral("--omit-payer")}
