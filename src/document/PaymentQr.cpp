@@ -238,23 +238,20 @@ QImage symbol(const QByteArray &bytes)
         return {};
     constexpr int quiet = 4;
     const int width = code->width;
-    const int side = (width + 2 * quiet) * PixelsPerModule;
+    const int side = width + 2 * quiet;
     QImage image(side, side, QImage::Format_Mono);
     image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     image.fill(0);
     for (int y = 0; y < width; ++y) {
         for (int x = 0; x < width; ++x) {
             // Bit 0 of each byte: the module is dark.
-            if ((code->data[y * width + x] & 1) == 0)
-                continue;
-            const int px = (x + quiet) * PixelsPerModule;
-            const int py = (y + quiet) * PixelsPerModule;
-            for (int dy = 0; dy < PixelsPerModule; ++dy)
-                for (int dx = 0; dx < PixelsPerModule; ++dx)
-                    image.setPixel(px + dx, py + dy, 1);
+            if ((code->data[y * width + x] & 1) != 0)
+                image.setPixel(x + quiet, y + quiet, 1);
         }
     }
-    return image;
+    // Whole pixels per module: nearest-neighbour scaling keeps every edge sharp.
+    return image.scaled(side * PixelsPerModule, side * PixelsPerModule, Qt::IgnoreAspectRatio,
+                        Qt::FastTransformation);
 }
 
 double printedSide(const QImage &symbol)
