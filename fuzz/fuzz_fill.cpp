@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (words.isEmpty() != (amount < 50 || amount >= Q_INT64_C(10000000000000)))
         __builtin_trap();
 
-    // The rest: one value per line for the placeholders, in their order.
+    // The rest: one value per line for the placeholders, in their order (the payer's bank, the
+    // last, after the amount's text). The receipt's payment QR code is built from them too.
     const QStringList values = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size))
                                    .left(4000)
                                    .split(QLatin1Char('\n'));
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     input.documentKind = -1; // fill the document as it stands: the built-in receipt
     input.recipient = {value(0), value(1), value(2),  value(3),  value(4),  value(5),  value(6),
                        value(7), value(8), value(9), value(10), value(11), value(12), value(13)};
-    input.payer = {value(14), value(15), value(16), value(17), value(18), value(19)};
+    input.payer = {value(14), value(15), value(16), value(17), value(18), value(19), value(21)};
 
     RichDocument document;
     loadBuiltinReceipt(document);

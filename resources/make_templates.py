@@ -8,7 +8,8 @@ writes resources/kvit3.rtf (the PD-4 receipt), resources/plat.rtf (the payment o
 first fill). The files are committed; the build only copies them. Edit this script and run it
 again rather than editing the RTF by hand, so that the three stay consistent.
 
-The placeholders (#1# .. #14#, #101# .. #106#, #SUM#, #SOMPR#) are written as one plain run of
+The placeholders (#1# .. #14#, #101# .. #107#, #SUM#, #SOMPR#, #STATUS#, #SUMBANK#, #SOMPRBANK#,
+#QR#) are written as one plain run of
 text each: the fill finds them only when no formatting change splits them.
 """
 
@@ -62,8 +63,9 @@ def run(text, b=False, fs=None, i=False):
 class Cell:
     """One table cell: width in twips, paragraphs (each a list of runs), borders 'tblr'."""
 
-    def __init__(self, width, paras=None, borders='', align='l', valign='t', fs=None):
+    def __init__(self, width, paras=None, borders='', align='l', valign='t', fs=None, vmerge=None):
         self.width = width
+        self.vmerge = vmerge  # 'first' starts a cell merged with those below, 'cont' continues it
         if paras is None:
             paras = [[]]
         elif isinstance(paras, str):
@@ -121,6 +123,8 @@ class Doc:
         x = left
         for c in cells:
             x += c.width
+            if c.vmerge:
+                rtf.append('\\clvmgf' if c.vmerge == 'first' else '\\clvmrg')
             rtf.append('\\clvertal%s' % {'t': 't', 'c': 'c', 'b': 'b'}[c.valign])
             for side in 'tlbr':
                 if side in c.borders:
@@ -158,7 +162,8 @@ class Doc:
 # The receipt (PD-4): two halves, "ИЗВЕЩЕНИЕ" above and "КВИТАНЦИЯ" below.
 
 def receipt_half(doc, modern, upper, widths):
-    """Appends one half. `modern` adds what today's form carries; `upper` picks the captions."""
+    """Appends one half. `modern` gives today's tax form ПД-4сб (налог) with the payer's status
+    and the payment QR code; otherwise the older ПД-4. `upper` picks the captions."""
     left_w, right_w = widths
     lab = 18 if modern else None   # label size
     val = 20 if modern else None   # value size
@@ -169,6 +174,18 @@ def receipt_half(doc, modern, upper, widths):
         return Cell(left_w, [[run(text, b=True)]] if text else None, 'lr' + borders,
                     align='c', valign='t')
 
+    # Between the part's name and "КАССИР" the left column is one cell: on today's form it
+    # carries the payment QR code, centred.
+    merged = [False]
+
+    def M():
+        if not modern:
+            return L('')
+        if merged[0]:
+            return Cell(left_w, None, 'lr', vmerge='cont')
+        merged[0] = True
+        return Cell(left_w, [[run('#QR#')]], 'lr', align='c', valign='c', vmerge='first')
+
     # Rows a little taller than the text, as on the printed form.
     doc.min_row = 290 if modern else 0
     # The columns of the grid of amounts; every row that holds two fields splits at one of
@@ -178,49 +195,57 @@ def receipt_half(doc, modern, upper, widths):
     at2, at3, at4 = grid[0] + grid[1], sum(grid[:3]), sum(grid[:4])
 
     def split(at, first, second):
-        return [L(''), Cell(at, [first]), Cell(right_w - at, [second], 'r')]
+        return [M(), Cell(at, [first]), Cell(right_w - at, [second], 'r')]
 
     def lv(label, value, bold_value=True):
         return [run(label, fs=lab), run(' ', fs=lab), run(value, b=bold_value, fs=val)]
 
-    # Row 1: index and form name.
+    # Row 1: index, the payer's status (field 101 of the tax form) and the form's name.
     top = 't'
     first_left = 'ИЗВЕЩЕНИЕ' if upper else ''
-    doc.row([L(first_left, top),
-             Cell(at3, [lv('Индекс документа:', '')], top),
-             Cell(right_w - at3, [[run('Форма № ПД-4', fs=lab)]], top + 'r', align='r')])
-    doc.row([L(''), Cell(right_w, [lv('Наименование получателя платежа:', '#3#')], 'r')])
+    if modern:
+        doc.row([L(first_left, top),
+                 Cell(at2, [lv('Индекс документа:', '')], top),
+                 Cell(grid[2], [[run('(101) ', fs=small), run('#STATUS#', b=True, fs=val)]],
+                      'tblr', align='c', valign='c'),
+                 Cell(right_w - at3, [[run('Форма № ПД-4сб (налог)', fs=lab)]], top + 'r',
+                      align='r')])
+    else:
+        doc.row([L(first_left, top),
+                 Cell(at3, [lv('Индекс документа:', '')], top),
+                 Cell(right_w - at3, [[run('Форма № ПД-4', fs=lab)]], top + 'r', align='r')])
+    doc.row([M(), Cell(right_w, [lv('Наименование получателя платежа:', '#3#')], 'r')])
     if modern:
         doc.row(split(at3, lv('Налоговый орган*: ИНН', '#8#'), lv('КПП', '#9#')))
-        doc.row([L(''), Cell(right_w, [lv('Номер счета получателя платежа (казначейский счет):',
-                                          '#5#')], 'r')])
+        doc.row([M(), Cell(right_w, [lv('Номер счета получателя платежа (казначейский счет):',
+                                        '#5#')], 'r')])
     else:
-        doc.row([L(''), Cell(right_w, [lv('Налоговый орган*: ИНН', '#8#')], 'r')])
-        doc.row([L(''), Cell(right_w, [lv('Номер счета получателя платежа:', '#5#')], 'r')])
-    doc.row([L(''), Cell(right_w, [lv('Наименование банка:', '#4#')], 'r')])
+        doc.row([M(), Cell(right_w, [lv('Налоговый орган*: ИНН', '#8#')], 'r')])
+        doc.row([M(), Cell(right_w, [lv('Номер счета получателя платежа:', '#5#')], 'r')])
+    doc.row([M(), Cell(right_w, [lv('Наименование банка:', '#4#')], 'r')])
     if modern:
         doc.row(split(at2, lv('БИК:', '#7#'), lv('Кор./сч. (ЕКС):', '#6#')))
     else:
         doc.row(split(at3, lv('БИК:', '#7#'), lv('КОРСЧЕТ:', '')))
-    doc.row([L(''), Cell(right_w, [lv('Наименование платежа:', '#12#')], 'r')])
+    doc.row([M(), Cell(right_w, [lv('Наименование платежа:', '#12#')], 'r')])
     doc.row(split(at4, lv('Код бюджетной классификации:', '#10#'),
                   lv('Код ОКТМО:' if modern else 'Код ОКАТО:', '#11#')))
-    doc.row([L(''), Cell(right_w, [lv('Плательщик (Ф.И.О.):', '#101#')], 'r')])
-    doc.row([L(''), Cell(right_w, [lv('Адрес плательщика:', '#102#')], 'r')])
+    doc.row([M(), Cell(right_w, [lv('Плательщик (Ф.И.О.):', '#101#')], 'r')])
+    doc.row([M(), Cell(right_w, [lv('Адрес плательщика:', '#102#')], 'r')])
     if not modern:
-        doc.row([L(''), Cell(right_w, None, 'r')])
+        doc.row([M(), Cell(right_w, None, 'r')])
     doc.row(split(at2, lv('ИНН плательщика:', '#103#'),
                   lv('№ л/с плательщика:' if modern else '№ лицевого счета плательщика:', '#104#')))
     # The grid of amounts.
     heads = [[[run('Платеж', fs=small)], [run('по сроку', fs=small)]],
              [[run('Сумма налога (сбора)', fs=small)]], [[run('Пеня', fs=small)]],
              [[run('Штраф', fs=small)]], [[run('Итого к уплате', fs=small)]]]
-    doc.row([L('')] + [Cell(w, h, 'tblr', align='c', valign='c') for w, h in zip(grid, heads)])
+    doc.row([M()] + [Cell(w, h, 'tblr', align='c', valign='c') for w, h in zip(grid, heads)])
     values = ['', '#SUM#', '', '', '#SUM#']
-    doc.row([L('')] + [Cell(w, [[run(v, b=modern, fs=val)]] if v else None, 'tblr', align='c',
-                            valign='c') for w, v in zip(grid, values)], height=340)
+    doc.row([M()] + [Cell(w, [[run(v, b=modern, fs=val)]] if v else None, 'tblr', align='c',
+                          valign='c') for w, v in zip(grid, values)], height=340)
     if modern:
-        doc.row([L(''), Cell(right_w, [lv('Сумма прописью:', '#SOMPR#')], 'r')])
+        doc.row([M(), Cell(right_w, [lv('Сумма прописью:', '#SOMPR#')], 'r')])
     doc.row([L('КАССИР'), Cell(at4, [[run('Плательщик ', b=True, fs=lab),
                                        run('(подпись):', fs=lab)]]),
              Cell(right_w - at4, [[run('Дата:', fs=lab)]], 'r')], height=400)
@@ -252,13 +277,13 @@ def details_table(doc, modern, widths):
 def builtin_receipt(path):
     # The sample the program shows until its first fill.
     doc = Doc(margins=(1077, 567, 357, 563), font_size=22)
-    widths = (2400, 7700)
-    receipt_half(doc, False, True, widths)
-    receipt_half(doc, False, False, widths)
+    widths = (2600, 7600)
+    receipt_half(doc, True, True, widths)
+    receipt_half(doc, True, False, widths)
     doc.para(SPACER, fs=12)
     doc.para(run('Реквизиты госпошлины', b=True), align='c', fs=24, space_before=160,
              space_after=120, keep=True)
-    details_table(doc, False, (3800, 6300))
+    details_table(doc, True, (3800, 6400))
     doc.write(path)
 
 
@@ -315,7 +340,7 @@ def plat(path):
     doc.row([Cell(title, [[run('ПЛАТЕЖНОЕ ПОРУЧЕНИЕ №', b=True, fs=22)]], valign='b'),
              Cell(num, None, 'b'), Cell(gap), Cell(date, None, 'b'), Cell(gap),
              Cell(kind, None, 'b'), Cell(W - title - num - date - kind - status - 2 * gap),
-             Cell(status, None, 'tblr')], height=340)
+             Cell(status, v('#STATUS#'), 'tblr', align='c')], height=340)
     doc.row([Cell(title), Cell(num), Cell(gap), Cell(date, c('Дата'), align='c'), Cell(gap),
              Cell(kind, c('Вид платежа'), align='c'),
              Cell(W - title - num - date - kind - status - 2 * gap), Cell(status)])
@@ -323,15 +348,15 @@ def plat(path):
     # Heights come from the lines of the cells rather than from row heights, which word
     # processors fill in differently.
     doc.row([Cell(mm(20), [[run('Сумма', fs=cap)], [run('прописью', fs=cap)]], 'tb'),
-             Cell(W - mm(20), v('#SOMPR#'), 'tbl')])
+             Cell(W - mm(20), v('#SOMPRBANK#'), 'tbl')])
     # Payer.
     doc.row([Cell(A1, [[run('ИНН ', fs=cap), run('#103#', fs=val)]], 'tr'),
              Cell(A - A1, [[run('КПП ', fs=cap), run('#106#', fs=val)]], 'tr'),
-             Cell(B, c('Сумма'), 'tr'), Cell(C, v('#SUM#', b=True), 't')], height=300)
+             Cell(B, c('Сумма'), 'tr'), Cell(C, v('#SUMBANK#', b=True), 't')], height=300)
     doc.row([Cell(A, [[run('#101#', fs=val)], [], [run('Плательщик', fs=cap)]], 'r'),
              Cell(B, c('Сч. №'), 'tr'), Cell(C, v('#104#'), 't')])
-    # Payer's bank: its name and correspondent account are written by hand.
-    doc.row([Cell(A, None, 'tr'), Cell(B, c('БИК'), 'tr'), Cell(C, v('#105#'), 't')])
+    # Payer's bank; its correspondent account is not among the payer's details.
+    doc.row([Cell(A, v('#107#'), 'tr'), Cell(B, c('БИК'), 'tr'), Cell(C, v('#105#'), 't')])
     doc.row([Cell(A, c('Банк плательщика'), 'r', valign='b'), Cell(B, c('Сч. №'), 'tr'),
              Cell(C, None, 't')], height=300)
     # Recipient's bank.
@@ -346,10 +371,11 @@ def plat(path):
              Cell(C2, c('Срок плат.'), 'tr'), Cell(C3, None, 't')])
     doc.row([Cell(A, None, 'r'), Cell(B, c('Наз. пл.'), 'r'), Cell(C1, None, 'r'),
              Cell(C2, c('Очер. плат.'), 'r'), Cell(C3, v('5'))])
+    # Код (field 22): the accrual's identifier, "0" when there is none.
     doc.row([Cell(A, c('Получатель'), 'r', valign='b'), Cell(B, c('Код'), 'r'),
-             Cell(C1, None, 'r'), Cell(C2, c('Рез. поле'), 'r'), Cell(C3, None)])
+             Cell(C1, v('0'), 'r'), Cell(C2, c('Рез. поле'), 'r'), Cell(C3, None)])
     # Budget fields 104 to 110: КБК, ОКТМО, basis, period, document number and date, type.
-    budget = [(mm(51), '#10#'), (mm(30), '#11#'), (mm(10), ''), (mm(26), '0'), (mm(30), '0'),
+    budget = [(mm(51), '#10#'), (mm(30), '#11#'), (mm(10), '0'), (mm(26), '0'), (mm(30), '0'),
               (mm(25), '0')]
     budget.append((W - sum(w for w, _ in budget), ''))
     doc.row([Cell(w, v(t) if t else None, 'tbr' if n < len(budget) - 1 else 'tb', align='c',

@@ -4,6 +4,7 @@
 #include "app/DataFolder.h"
 #include "calc/uCalcGSP.h"
 #include "catalogue/uGSP_BD_frm.h"
+#include "details/DetailsCheck.h"
 #include "document/AmountBox.h"
 #include "details/DetailsFillText.h"
 #include "details/DetailsSession.h"
@@ -286,17 +287,25 @@ void TForm1::setDocumentFill(DocumentFill *fill, const DetailsSession *session)
     m_session = session;
 }
 
+FillInput TForm1::fillInput() const
+{
+    FillInput input;
+    input.documentKind = dxBarCombo2->currentIndex();
+    if (m_session) {
+        input.recipient = recipientFillText(m_session->recipient);
+        input.payer = payerFillText(m_session->payer);
+    }
+    input.omitRecipient = CheckBox2->isChecked();
+    input.omitPayer = CheckBox1->isChecked();
+    input.amount = amountBox->paymentAmount();
+    return input;
+}
+
 void TForm1::ReplaceAll()
 {
     if (!m_fill || !m_session)
         return;
-    FillInput input;
-    input.documentKind = dxBarCombo2->currentIndex();
-    input.recipient = recipientFillText(m_session->recipient);
-    input.payer = payerFillText(m_session->payer);
-    input.omitRecipient = CheckBox2->isChecked();
-    input.omitPayer = CheckBox1->isChecked();
-    input.amount = amountBox->paymentAmount();
+    const FillInput input = fillInput();
     // The names follow the details even when the template cannot be read.
     FillResult shown = DocumentFill::shownNames(input);
     auto showNames = [this, &shown] {
@@ -378,6 +387,11 @@ void TForm1::dxBarCombo1Change()
 
 void TForm1::dxBarButton26Click()
 {
+    // Details a bank would refuse are named before the paper (or the PDF) is made; the user
+    // may still go on.
+    const QStringList problems = m_seams.documentProblems();
+    if (!problems.isEmpty() && !prompts().question(DetailsCheck::printQuestion(problems)))
+        return;
     WPRichText1->printWithDialog();
 }
 

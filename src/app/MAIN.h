@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+struct FillInput;
 class AmountBox;
 class QDialog;
 class DetailsSession;
@@ -50,6 +51,8 @@ public:
     // The about window of "О программе"; not owned.
     void setAboutBox(QDialog *about) { m_about = about; }
     void dxBarButton16Click();
+    // What a fill reads now: the chosen kind, the details, the omit flags and the amount.
+    FillInput fillInput() const;
     // One fill: the input built from this window's boxes and the details, the names shown.
     void ReplaceAll();
 

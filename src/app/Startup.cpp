@@ -9,6 +9,7 @@
 #include "catalogue/EdType.h"
 #include "catalogue/uGSP_BD_frm.h"
 #include "data/DMUNIT.h"
+#include "details/DetailsCheck.h"
 #include "details/DetailsCommands.h"
 #include "details/DetailsFiles.h"
 #include "details/DetailsFillText.h"
@@ -109,6 +110,7 @@ void VeldoraProgram::wireSeams()
     seams.setCurFileGSP = [this](const QString &path) { session->CurFileGSP = path; };
     seams.setCurFilePLT = [this](const QString &path) { session->CurFilePLT = path; };
     seams.refreshDocument = [this] { Form1->ReplaceAll(); };
+    seams.documentProblems = [this] { return DetailsCheck::documentProblems(Form1->fillInput()); };
 }
 
 void VeldoraProgram::start(const QStringList &arguments, const StartupSeams *replacement)

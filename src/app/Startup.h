@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/StartupSeams.h"
+#include "document/FillInput.h"
 
 #include <QStringList>
 

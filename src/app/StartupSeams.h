@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,4 +14,6 @@ struct StartupSeams {
     std::function<void(const QString &path)> setCurFileGSP = [](const QString &) {};
     std::function<void(const QString &path)> setCurFilePLT = [](const QString &) {};
     std::function<void()> refreshDocument = [] {};
+    // The problems of the details the document carries, asked about before printing.
+    std::function<QStringList()> documentProblems = [] { return QStringList(); };
 };

@@ -1,5 +1,7 @@
 #include "cli/CliRegistry.h"
+#include "details/DetailsCheck.h"
 #include "details/DetailsFiles.h"
+#include "details/DetailsFillText.h"
 #include "details/DetailsSession.h"
 #include "platform/VeldoraError.h"
 
@@ -10,7 +12,7 @@ namespace {
 const QString NoValueText = QStringLiteral("<NoValue>");
 
 struct DetailsArgs {
-    QString action; // show or save
+    QString action; // show, check or save
     QString file;
     QString kind;   // gsp or req
     QStringList assignments;
@@ -35,21 +37,22 @@ bool parseArgs(const QStringList &args, DetailsArgs &parsed, QTextStream &err)
         }
     }
     if (positional.size() < 2) {
-        err << "Использование: veldora-cli details show|save ФАЙЛ --as gsp|req [ключ=значение ...]\n";
+        err << "Использование: veldora-cli details show|check|save ФАЙЛ --as gsp|req [ключ=значение ...]\n";
         return false;
     }
     parsed.action = positional.takeFirst();
     parsed.file = positional.takeFirst();
     parsed.assignments = positional;
-    if (parsed.action != QLatin1String("show") && parsed.action != QLatin1String("save")) {
-        err << "Неизвестное действие: " << parsed.action << " (нужно show или save)\n";
+    if (parsed.action != QLatin1String("show") && parsed.action != QLatin1String("check")
+        && parsed.action != QLatin1String("save")) {
+        err << "Неизвестное действие: " << parsed.action << " (нужно show, check или save)\n";
         return false;
     }
     if (parsed.kind != QLatin1String("gsp") && parsed.kind != QLatin1String("req")) {
         err << "Укажите вид файла: --as gsp (реквизиты для уплаты) или --as req (реквизиты плательщика)\n";
         return false;
     }
-    if (parsed.action == QLatin1String("show") && !parsed.assignments.isEmpty()) {
+    if (parsed.action != QLatin1String("save") && !parsed.assignments.isEmpty()) {
         err << "Лишние аргументы: " << parsed.assignments.join(QLatin1Char(' ')) << '\n';
         return false;
     }
@@ -144,6 +147,17 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         return 0;
     }
 
+    if (parsed.action == QLatin1String("check")) {
+        if (!read)
+            throw VeldoraError(QStringLiteral("Нет файла «%1»").arg(QDir::toNativeSeparators(parsed.file)));
+        const QList<DetailsCheck::Problem> problems = recipient
+                                                          ? DetailsCheck::checkRecipient(recipientFillText(session.recipient))
+                                                          : DetailsCheck::checkPayer(payerFillText(session.payer));
+        for (const DetailsCheck::Problem &problem : problems)
+            out << problem.message << '\n';
+        return problems.isEmpty() ? 0 : 1;
+    }
+
     const bool assigned = recipient ? assign(session.recipient, parsed.assignments, err)
                                     : assign(session.payer, parsed.assignments, err);
     if (!assigned)
@@ -161,6 +175,10 @@ VELDORA_CLI_COMMAND({
     QStringLiteral("details show ФАЙЛ --as gsp|req\n"
                    "    поля файла реквизитов (gsp: для уплаты, req: плательщика), по строке\n"
                    "    ключ=значение в порядке ключей файла; даты ДД.ММ.ГГГГ\n"
+                   "details check ФАЙЛ --as gsp|req\n"
+                   "    проверяет реквизиты (ИНН, КПП, БИК, счета с их ключом, КБК, ОКТМО; у получателя\n"
+                   "    и все поля, без которых не обойтись платежу в бюджет): по ошибке в строке,\n"
+                   "    код 1; без ошибок ничего не печатает, код 0\n"
                    "details save ФАЙЛ --as gsp|req [ключ=значение ...]\n"
                    "    меняет поля и записывает файл на месте (нет файла: начальные значения);\n"
                    "    <NoValue> в значении оставляет поле без значения"),

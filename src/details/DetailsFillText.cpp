@@ -14,5 +14,5 @@ RecipientFillText recipientFillText(const RecipientDetails &r)
 PayerFillText payerFillText(const PayerDetails &p)
 {
     return {p.FIOplt.toText(), p.Adres.toText(), p.INN.toText(),
-            p.numer.toText(),  p.bik.toText(),   p.KPP.toText()};
+            p.numer.toText(),  p.bik.toText(),   p.KPP.toText(), p.bank_name.toText()};
 }

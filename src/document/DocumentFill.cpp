@@ -1,5 +1,7 @@
 #include "document/DocumentFill.h"
 
+#include "document/BankFields.h"
+#include "document/PaymentQr.h"
 #include "document/SUmmPROP.h"
 #include "platform/VeldoraError.h"
 #include "richtext/RichDocument.h"
@@ -96,10 +98,16 @@ FillResult DocumentFill::ReplaceAll(const FillInput &input)
     m_amount = input.amount;
     replacements.append({QStringLiteral("#SUM#"), m_amount.text});
     replacements.append({QStringLiteral("#SOMPR#"), amountInWordsText(m_amount.value)});
+    // What banks read: the budget fields of the order and the receipt's payment QR code.
+    const Currency bankAmount = BankFields::amountOf(m_amount.value);
+    for (const BankFields::Placeholder &bank : BankFields::placeholders(input, bankAmount))
+        replacements.append({bank.text, bank.value});
     // All passes in one edit: the document is laid out once, not after every replacement.
     m_document.replaceAll(replacements);
+    PaymentQr::replacePlaceholder(m_document, PaymentQr::payload(input, m_amount.text, bankAmount));
 
     return shownNames(input);
+
 }
 
 void DocumentFill::tw(const QString &dest, const QString &src)

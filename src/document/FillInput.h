@@ -26,7 +26,7 @@ struct RecipientFillText {
     QString autor;      // #14#
 };
 
-// The payer's fields in the order of their placeholders "#101#" to "#106#".
+// The payer's fields in the order of their placeholders "#101#" to "#107#".
 struct PayerFillText {
     QString FIOplt; // #101#, also shown in "Кто платит"
     QString Adres;  // #102#
@@ -34,6 +34,7 @@ struct PayerFillText {
     QString numer;  // #104#
     QString bik;    // #105#
     QString KPP;    // #106#
+    QString bank_name; // #107#, the payer's bank
 };
 
 // The kinds of payment document, by their index in "Платежный документ".

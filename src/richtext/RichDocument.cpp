@@ -10,12 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QUrl>
 
 struct RichDocument::Parts {
     RtfContent content;
@@ -187,6 +189,52 @@ int RichDocument::replaceAll(const QList<std::pair<QString, QString>> &replaceme
             from = start + int(replace.size());
             ++count;
         }
+    }
+    if (editing)
+        batch.endEditBlock();
+    if (count > 0)
+        Q_EMIT contentChanged();
+    return count;
+}
+
+int RichDocument::replaceAllWithImage(const QString &find, const QImage &image, const QSizeF &sizeTwips)
+{
+    if (find.isEmpty())
+        return 0;
+    QTextDocument *document = body();
+    // The image's cache key names it: the same picture is kept once, another one never
+    // takes its place.
+    const QString name = QStringLiteral("veldora-image:%1").arg(image.cacheKey());
+    document->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    int count = 0;
+    int from = 0;
+    QTextCursor batch(document);
+    bool editing = false;
+    for (;;) {
+        QTextCursor match = document->find(find, from);
+        if (match.isNull())
+            break;
+        const int start = match.selectionStart();
+        if (isProtected(document, start, match.selectionEnd())) {
+            from = start + 1;
+            continue;
+        }
+        if (!editing) {
+            suspendLayout();
+            batch.beginEditBlock();
+            editing = true;
+        }
+        QTextCursor first(document);
+        first.setPosition(start + 1);
+        QTextImageFormat format;
+        format.merge(first.charFormat());
+        format.setName(name);
+        format.setWidth(LayoutUnits::formatLength(sizeTwips.width()));
+        format.setHeight(LayoutUnits::formatLength(sizeTwips.height()));
+        match.removeSelectedText();
+        match.insertImage(format);
+        from = start + 1;
+        ++count;
     }
     if (editing)
         batch.endEditBlock();

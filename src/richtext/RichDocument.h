@@ -13,6 +13,7 @@ class QImage;
 class QPainter;
 class QTextDocument;
 class QRectF;
+class QSizeF;
 
 // A paged rich-text document without a window: the body, a header and a footer, each a
 // QTextDocument laid out in twips at the text width of the page, and the page set-up. The view
@@ -45,6 +46,11 @@ public:
     int replaceAll(const QString &find, const QString &replace);
     // Several passes of replaceAll, in order, as one change: one layout, one contentChanged.
     int replaceAll(const QList<std::pair<QString, QString>> &replacements);
+
+    // The same search as replaceAll, but each occurrence becomes `image`, shown `sizeTwips`
+    // large with the character format of the text it replaces. Returns the number of
+    // replacements.
+    int replaceAllWithImage(const QString &find, const QImage &image, const QSizeF &sizeTwips);
 
     // The plain text of the body: paragraphs one per line, table cells separated by a tab,
     // one table row per line.

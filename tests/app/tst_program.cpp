@@ -43,6 +43,7 @@ private Q_SLOTS:
     void openedPayerFileFillsAndJoinsRecentFiles();
     void zoomList_data();
     void zoomList();
+    void printingAsksAboutTheDetails();
 
 private:
     QString text() const { return m_program->Form1->WPRichText1->plainText(); }
@@ -102,7 +103,7 @@ void TestProgram::omitFlagsAndKindRefill()
     form.dxBarCombo2->setCurrentIndex(1); // "Платежка"
     QVERIFY(text() != receipt);
     QVERIFY(text().contains(inn));
-    QVERIFY(text().contains(QStringLiteral("одна тысяча")));
+    QVERIFY(text().contains(QStringLiteral("Одна тысяча рублей 00 копеек")));
     form.dxBarCombo2->setCurrentIndex(0);
     QCOMPARE(text(), receipt);
 }
@@ -192,6 +193,36 @@ void TestProgram::zoomList()
     form.dxBarCombo1->setCurrentIndex(5);
     QCOMPARE(form.WPRichText1->zoomMode(), RichTextView::ZoomMode::Percent);
     QCOMPARE(form.WPRichText1->zoomPercent(), 100);
+}
+
+// The seed recipients leave the ОКТМО to the user: printing names it and lets the user choose.
+void TestProgram::printingAsksAboutTheDetails()
+{
+    TForm1 &form = *m_program->Form1;
+    QVERIFY(text().contains(QStringLiteral("по месту нахождения суда")));
+    m_prompts->queueButton(Prompts::No);
+    form.dxBarButton26->trigger();
+    QCOMPARE(m_prompts->asked().size(), 1);
+    const ScriptedPrompts::Asked question = m_prompts->asked().first();
+    QCOMPARE(question.kind, ScriptedPrompts::Asked::Kind::Message);
+    QVERIFY2(question.message.text.contains(QStringLiteral("– ОКТМО не указан")), qPrintable(question.message.text));
+    QCOMPARE(question.message.buttons, Prompts::Buttons(Prompts::Yes | Prompts::No));
+
+    m_prompts->clear();
+    m_prompts->queueButton(Prompts::Yes);
+    m_prompts->queuePrint(false);
+    form.dxBarButton26->trigger();
+    QCOMPARE(m_prompts->asked().size(), 2);
+    QCOMPARE(m_prompts->asked().at(1).kind, ScriptedPrompts::Asked::Kind::Print);
+
+    // Sound details and an omitted payer: straight to the print dialog.
+    m_program->session->recipient.OKATO = DetailsValue::text(QStringLiteral("45378000"));
+    form.CheckBox1->click();
+    m_prompts->clear();
+    m_prompts->queuePrint(false);
+    form.dxBarButton26->trigger();
+    QCOMPARE(m_prompts->asked().size(), 1);
+    QCOMPARE(m_prompts->asked().first().kind, ScriptedPrompts::Asked::Kind::Print);
 }
 
 QTEST_MAIN(TestProgram)

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void saveUpdatesInPlace();
     void failures_data();
     void failures();
+    void check();
 
 private:
     QTemporaryDir m_dir;
@@ -106,6 +107,38 @@ void TestCliDetails::failures()
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(error), qPrintable(run.err));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("x.gsp"))));
+}
+
+// One problem a line and exit status 1; nothing and 0 for sound details.
+void TestCliDetails::check()
+{
+    const QString documents = QStringLiteral(VELDORA_FIXTURES "/document/");
+    Run run = cli({QStringLiteral("check"), documents + QStringLiteral("recipient.gsp"), QStringLiteral("--as"),
+                   QStringLiteral("gsp")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QString());
+
+    run = cli({QStringLiteral("check"), documents + QStringLiteral("payer.req"), QStringLiteral("--as"), QStringLiteral("req")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QStringLiteral("ИНН плательщика: неверное контрольное число\n"
+                                     "Счет плательщика: не сходится контрольный ключ с БИК 044525225\n"));
+
+    const QString path = m_dir.filePath(QStringLiteral("check.gsp"));
+    QVERIFY(QFile::copy(documents + QStringLiteral("recipient.gsp"), path));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(cli({QStringLiteral("save"), path, QStringLiteral("--as"), QStringLiteral("gsp"), QStringLiteral("OKATO="),
+                  QStringLiteral("destINN=7727406021")})
+                 .exitCode,
+             0);
+    run = cli({QStringLiteral("check"), path, QStringLiteral("--as"), QStringLiteral("gsp")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QStringLiteral("ИНН получателя: неверное контрольное число\n"
+                                     "ОКТМО не указан: это код места, где находится суд (он есть на сайте суда)\n"));
+
+    run = cli({QStringLiteral("check"), m_dir.filePath(QStringLiteral("none.gsp")), QStringLiteral("--as"), QStringLiteral("gsp")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.contains(QStringLiteral("none.gsp")));
 }
 
 QTEST_GUILESS_MAIN(TestCliDetails)

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void badArguments_data();
     void badArguments();
     void missingDetailsFile();
+    void qrPayload();
 };
 
 void TestDocumentCli::initTestCase()
@@ -74,8 +75,8 @@ void TestDocumentCli::fillFromFiles_data()
     QTest::newRow("payment order, amount given")
         << QStringList{QStringLiteral("--kind"), QStringLiteral("1"), QStringLiteral("--amount-text"),
                        QStringLiteral("2 500,50 ₽"), QStringLiteral("--amount"), QStringLiteral("2500.5")}
-        << QStringList{QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ"), QStringLiteral("2 500,50 ₽"),
-                       QStringLiteral("2500 ( две тысячи пятьсот ) рублей 50 коп."), payer}
+        << QStringList{QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ"), QStringLiteral("2500-50"),
+                       QStringLiteral("Две тысячи пятьсот рублей 50 копеек"), payer}
         << QStringList{words, QStringLiteral("#")};
     QTest::newRow("omit both")
         << QStringList{QStringLiteral("--omit-recipient"), QStringLiteral("--omit-payer")}
@@ -144,6 +145,36 @@ void TestDocumentCli::missingDetailsFile()
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.err.contains(missing), qPrintable(result.err));
     QVERIFY(result.out.isEmpty());
+}
+
+// The payload the receipt's code carries, one line; the same defaults as fill.
+void TestDocumentCli::qrPayload()
+{
+    CliRun result = runCli({QStringLiteral("qr"), QStringLiteral("--recipient"), fixtures + QStringLiteral("/recipient.gsp"),
+                            QStringLiteral("--payer"), fixtures + QStringLiteral("/payer.req"), QStringLiteral("--amount"),
+                            QStringLiteral("1234.56")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out,
+             QStringLiteral("ST00011|Name=Казначейство России (ФНС России)|PersonalAcc=03100643000000018500"
+                            "|BankName=ОТДЕЛЕНИЕ ТУЛА БАНКА РОССИИ|BIC=017003983|CorrespAcc=40102810445370000059"
+                            "|PayeeINN=7727406020|KPP=770801001|CBC=18210801000011000110|OKTMO=70701000"
+                            "|Purpose=Госпошлина за иск к Иванов Иван Иванович|Sum=123456|DrawerStatus=13"
+                            "|PaytReason=0|TaxPeriod=0|DocNo=0|DocDate=0|PayerINN=771234567890|LastName=Иванов"
+                            "|FirstName=Иван|MiddleName=Иванович|PayerAddress=г. Тула, ул. Ленина, д. 1|UIN=0\n"));
+
+    // Without an amount: the 1000 the program starts with.
+    result = runCli({QStringLiteral("qr"), QStringLiteral("--recipient"), fixtures + QStringLiteral("/recipient.gsp")});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains(QStringLiteral("|Sum=100000|DrawerStatus=13|")), qPrintable(result.out));
+
+    // The initial blanks make no code.
+    result = runCli({QStringLiteral("qr")});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.out.isEmpty());
+    QCOMPARE(result.err, QStringLiteral("Нет QR-кода: не указан реквизит: наименование получателя\n"));
+
+    result = runCli({QStringLiteral("qr"), QStringLiteral("--amount"), QStringLiteral("полторы")});
+    QCOMPARE(result.exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentCli)

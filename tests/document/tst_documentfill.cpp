@@ -49,6 +49,7 @@ PayerFillText samplePayer()
     p.numer = QStringLiteral("40817810000000000001");
     p.bik = QStringLiteral("044525225");
     p.KPP = QStringLiteral("0");
+    p.bank_name = QStringLiteral("ПАО Сбербанк");
     return p;
 }
 
@@ -78,7 +79,7 @@ QString fixtureText(const QString &recipient, const QString &payer, const QStrin
 int leftoverPlaceholders(const QString &text)
 {
     static const QRegularExpression placeholder(
-        QStringLiteral("#(?:1[0-4]|[1-9]|10[1-6]|SUM|SOMPR)#"),
+        QStringLiteral("#(?:1[0-4]|[1-9]|10[1-7]|SUM|SOMPR|STATUS|SUMBANK|SOMPRBANK|QR)#"),
         QRegularExpression::CaseInsensitiveOption);
     return static_cast<int>(text.count(placeholder));
 }
@@ -111,6 +112,8 @@ private Q_SLOTS:
     void shippedTemplates_data();
     void shippedTemplates();
     void watchersSeeTheFinalLayout();
+    void paymentOrderBudgetFields_data();
+    void paymentOrderBudgetFields();
 };
 
 void TestDocumentFill::initTestCase()
@@ -336,8 +339,16 @@ void TestDocumentFill::builtinReceipt()
     QCOMPARE(sample.count(QStringLiteral("КАССИР")), 2);
     QCOMPARE(sample.count(QStringLiteral("#SUM#")), 4);
     QCOMPARE(sample.count(QStringLiteral("#3#")), 3);
-    QCOMPARE(sample.count(QStringLiteral("#SOMPR#")), 0);
-    QCOMPARE(sample.count(QStringLiteral("#6#")), 0);
+    // The same form as the shipped receipt: the tax form with the payer's status, the ЕКС, the
+    // recipient's КПП, the ОКТМО, the sum in words and the payment QR code.
+    QCOMPARE(sample.count(QStringLiteral("Форма № ПД-4сб (налог)")), 2);
+    QCOMPARE(sample.count(QStringLiteral("#STATUS#")), 2);
+    QCOMPARE(sample.count(QStringLiteral("#SOMPR#")), 2);
+    QCOMPARE(sample.count(QStringLiteral("#6#")), 3);
+    QCOMPARE(sample.count(QStringLiteral("#9#")), 3);
+    QCOMPARE(sample.count(QStringLiteral("#QR#")), 2);
+    QVERIFY(sample.contains(QStringLiteral("ОКТМО")));
+    QVERIFY(!sample.contains(QStringLiteral("ОКАТО")));
 
     // A fill with no kind chosen works on the sample itself.
     DocumentFill fill(document, fixtures + QStringLiteral("/program"));
@@ -357,8 +368,14 @@ void TestDocumentFill::shippedTemplates_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("reference");
-    QTest::newRow("receipt") << int(ReceiptKind) << QStringLiteral("kvit3.filled.txt");
-    QTest::newRow("payment order") << int(PaymentOrderKind) << QStringLiteral("plat.filled.txt");
+    QTest::addColumn<QStringList>("written"); // the amount as the document writes it
+    QTest::newRow("receipt") << int(ReceiptKind) << QStringLiteral("kvit3.filled.txt")
+                             << QStringList{QStringLiteral("1 234,56 ₽"),
+                                            QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 56 коп.")};
+    // The order in the bank's forms.
+    QTest::newRow("payment order") << int(PaymentOrderKind) << QStringLiteral("plat.filled.txt")
+                                   << QStringList{QStringLiteral("1234-56"),
+                                                  QStringLiteral("Одна тысяча двести тридцать четыре рубля 56 копеек")};
 }
 
 // The templates that ship beside the program, filled with real-looking details, against a
@@ -367,6 +384,7 @@ void TestDocumentFill::shippedTemplates()
 {
     QFETCH(int, kind);
     QFETCH(QString, reference);
+    QFETCH(QStringList, written);
 
     RichDocument document;
     DocumentFill fill(document, QStringLiteral(VELDORA_PROGRAM_DIR));
@@ -379,7 +397,8 @@ void TestDocumentFill::shippedTemplates()
 
     const QString text = document.plainText();
     QCOMPARE(leftoverPlaceholders(text), 0);
-    QVERIFY(text.contains(QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 56 коп.")));
+    for (const QString &a : written)
+        QVERIFY2(text.contains(a), qPrintable(a));
     QVERIFY(text.contains(input.recipient.ks));
     QVERIFY(text.contains(input.recipient.destKPP));
     QCOMPARE(document.pageCount(), 1);
@@ -415,6 +434,57 @@ void TestDocumentFill::watchersSeeTheFinalLayout()
     QVERIFY(document.pageCount() > 1);
     QVERIFY(!seen.isEmpty());
     QCOMPARE(seen.last(), document.pageCount());
+}
+
+void TestDocumentFill::paymentOrderBudgetFields_data()
+{
+    QTest::addColumn<QString>("inn");
+    QTest::addColumn<QString>("kpp");
+    QTest::addColumn<bool>("omitPayer");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("bank");
+    QTest::newRow("natural person") << QStringLiteral("500100732259") << QStringLiteral("0") << false
+                                    << QStringLiteral("13") << QStringLiteral("ПАО Сбербанк");
+    QTest::newRow("organisation") << QStringLiteral("7707083893") << QStringLiteral("773601001") << false
+                                  << QStringLiteral("01") << QStringLiteral("ПАО Сбербанк");
+    QTest::newRow("payer omitted") << QStringLiteral("7707083893") << QStringLiteral("773601001") << true
+                                   << QString() << QString();
+}
+
+// Field 101 (status) beside the title, 10 (payer's bank), 22 (Код) and 106 (basis) "0".
+void TestDocumentFill::paymentOrderBudgetFields()
+{
+    QFETCH(QString, inn);
+    QFETCH(QString, kpp);
+    QFETCH(bool, omitPayer);
+    QFETCH(QString, status);
+    QFETCH(QString, bank);
+
+    RichDocument document;
+    DocumentFill fill(document, QStringLiteral(VELDORA_PROGRAM_DIR));
+    FillInput input;
+    input.documentKind = PaymentOrderKind;
+    input.recipient = sampleRecipient();
+    input.payer = samplePayer();
+    input.payer.INN = inn;
+    input.payer.KPP = kpp;
+    input.omitPayer = omitPayer;
+    input.amount = {QStringLiteral("1 000,00 ₽"), 1000 * CurrencyScale};
+    fill.ReplaceAll(input);
+
+    const QStringList lines = document.plainText().split(QLatin1Char('\n'));
+    auto line = [&](const QString &start) {
+        for (const QString &l : lines)
+            if (l.startsWith(start))
+                return l;
+        return QString();
+    };
+    QCOMPARE(line(QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ")).split(QLatin1Char('\t')).last(), status);
+    QCOMPARE(line(QStringLiteral("Сумма прописью")), QStringLiteral("Сумма прописью\tОдна тысяча рублей 00 копеек"));
+    QVERIFY(line(QStringLiteral("ИНН")).endsWith(QStringLiteral("Сумма\t1000-00")));
+    QCOMPARE(line(QStringLiteral("Получатель")), QStringLiteral("Получатель\tКод\t0\tРез. поле\t"));
+    QCOMPARE(line(QStringLiteral("18210801000011000110")), QStringLiteral("18210801000011000110\t45000000\t0\t0\t0\t0\t"));
+    QCOMPARE(lines.at(lines.indexOf(line(QStringLiteral("Банк плательщика"))) - 1).split(QLatin1Char('\t')).first(), bank);
 }
 
 QTEST_MAIN(TestDocumentFill)

@@ -1,0 +1,71 @@
+#include "cli/CliRegistry.h"
+#include "details/DetailsFiles.h"
+#include "details/DetailsFillText.h"
+#include "details/DetailsSession.h"
+#include "document/PaymentAmount.h"
+#include "document/BankFields.h"
+#include "document/PaymentQr.h"
+#include "platform/Money.h"
+#include "platform/VeldoraError.h"
+
+#include <QLocale>
+
+namespace {
+
+const QString usage = QStringLiteral(
+    "qr [--recipient ФАЙЛ.gsp] [--payer ФАЙЛ.req] [--amount СУММА]\n"
+    "    печатает одной строкой содержимое платежного QR-кода квитанции, как его закодирует\n"
+    "    заполнение (без файлов: начальные значения; без суммы: 1000 из расчета госпошлины);\n"
+    "    без кода печатает причину и завершается с кодом 1");
+
+int run(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QString recipientFile;
+    QString payerFile;
+    PaymentAmount amount = startupPaymentAmount();
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        if (arg == QLatin1String("--recipient") && hasValue) {
+            recipientFile = args.at(++i);
+        } else if (arg == QLatin1String("--payer") && hasValue) {
+            payerFile = args.at(++i);
+        } else if (arg == QLatin1String("--amount") && hasValue) {
+            const std::optional<Currency> value = Money::parse(args.at(++i));
+            if (!value) {
+                err << "qr: --amount: нужна сумма в рублях (1234.56 или 1 234,56)\n";
+                return 2;
+            }
+            // What the money box would show for it.
+            amount = {Money::currencyText(*value), *value};
+        } else {
+            err << "qr: неизвестный параметр или нет значения: " << arg << "\nИспользование: veldora-cli "
+                << usage << '\n';
+            return 2;
+        }
+    }
+
+    DetailsSession session;
+    DetailsFiles files(session);
+    if (!recipientFile.isEmpty() && !files.RDATEiniGSP(recipientFile))
+        throw VeldoraError(QStringLiteral("Файл реквизитов не найден: %1").arg(recipientFile));
+    if (!payerFile.isEmpty() && !files.RDATEiniPLT(payerFile))
+        throw VeldoraError(QStringLiteral("Файл реквизитов не найден: %1").arg(payerFile));
+
+    FillInput input;
+    input.recipient = recipientFillText(session.recipient);
+    input.payer = payerFillText(session.payer);
+    input.amount = amount;
+    const PaymentQrPayload payload =
+        PaymentQr::payload(input, amount.text, BankFields::amountOf(amount.value));
+    if (payload.isEmpty()) {
+        err << "Нет QR-кода: " << payload.reason << '\n';
+        return 1;
+    }
+    out << payload.text << '\n';
+    return 0;
+}
+
+} // namespace
+
+VELDORA_CLI_COMMAND({QStringLiteral("qr"), usage, run})

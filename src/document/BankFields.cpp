@@ -1,0 +1,126 @@
+#include "document/BankFields.h"
+
+#include "document/SUmmPROP.h"
+#include "platform/VeldoraError.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr Currency kKopeck = CurrencyScale / 100;
+constexpr qint64 kMilliardRubles = 1000000000;
+
+// Kopecks of an amount, halves to the even neighbour.
+qint64 totalKopecks(Currency amount)
+{
+    qint64 k = amount / kKopeck;
+    const Currency rest = amount % kKopeck;
+    if (rest > kKopeck / 2 || (rest == kKopeck / 2 && k % 2 != 0))
+        ++k;
+    return k;
+}
+
+// Noun forms by the word class of TriadInWords (index 0 unused).
+using Forms = std::array<const char16_t *, 5>;
+constexpr Forms kMillion = {u"", u"миллион", u"миллиона", u"миллиона", u"миллионов"};
+constexpr Forms kThousand = {u"", u"тысяча", u"тысячи", u"тысячи", u"тысяч"};
+constexpr Forms kRuble = {u"", u"рубль", u"рубля", u"рубля", u"рублей"};
+constexpr Forms kKopeckNoun = {u"", u"копейка", u"копейки", u"копейки", u"копеек"};
+
+QString form(const Forms &forms, int wordClass)
+{
+    return QString::fromUtf16(forms[static_cast<std::size_t>(wordClass)]);
+}
+
+// The class of a count of kopecks 0..99, as TriadInWords gives it for 1..999.
+int kopeckClass(int kopecks)
+{
+    return kopecks == 0 ? 4 : TriadInWords(kopecks).wordClass;
+}
+
+} // namespace
+
+namespace BankFields {
+
+QString payerStatus(const QString &payerInn)
+{
+    const QString inn = payerInn.trimmed();
+    const bool organisation = inn.size() == 10
+                              && std::all_of(inn.cbegin(), inn.cend(), [](QChar c) { return c.isDigit(); });
+    return organisation ? QStringLiteral("01") : QStringLiteral("13");
+}
+
+qint64 kopecksOf(Currency amount)
+{
+    return totalKopecks(amount);
+}
+
+QString sumFigures(Currency amount)
+{
+    if (amount <= 0)
+        return {};
+    const qint64 kopecks = totalKopecks(amount);
+    return QString::number(kopecks / 100) + QLatin1Char('-')
+           + QStringLiteral("%1").arg(kopecks % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString sumInWords(Currency amount)
+{
+    if (amount <= 0)
+        return {};
+    const qint64 kopecks = totalKopecks(amount);
+    qint64 rubles = kopecks / 100;
+    if (rubles >= kMilliardRubles)
+        return {};
+
+    QStringList words;
+    auto triad = [&](qint64 scale, const Forms *noun, bool feminine) {
+        const auto n = static_cast<int>(rubles / scale);
+        rubles %= scale;
+        if (n == 0)
+            return 4;
+        TriadWords t = TriadInWords(n);
+        // Тысяча is feminine: одна тысяча, две тысячи.
+        if (feminine && t.wordClass == 1)
+            t.words.last() = QStringLiteral("одна");
+        else if (feminine && t.wordClass == 2)
+            t.words.last() = QStringLiteral("две");
+        words << t.words;
+        if (noun)
+            words << form(*noun, t.wordClass);
+        return t.wordClass;
+    };
+    triad(1000000, &kMillion, false);
+    triad(1000, &kThousand, true);
+    const int rubleClass = triad(1, nullptr, false);
+    if (words.isEmpty())
+        words << QStringLiteral("ноль");
+
+    const int k = static_cast<int>(kopecks % 100);
+    QString text = words.join(QLatin1Char(' ')) + QLatin1Char(' ') + form(kRuble, rubleClass)
+                   + QLatin1Char(' ') + QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'))
+                   + QLatin1Char(' ') + form(kKopeckNoun, kopeckClass(k));
+    text[0] = text.at(0).toUpper();
+    return text;
+}
+
+Currency amountOf(Currency value)
+{
+    return value > 0 ? value : 0;
+}
+
+QList<Placeholder> placeholders(const FillInput &input, Currency amount)
+{
+    const bool payer = !input.omitPayer;
+    return {
+        {QStringLiteral("#STATUS#"), payer ? payerStatus(input.payer.INN) : QString()},
+        {QStringLiteral("#SUMBANK#"), sumFigures(amount)},
+        {QStringLiteral("#SOMPRBANK#"), sumInWords(amount)},
+        {QStringLiteral("#107#"), payer ? input.payer.bank_name : QString()},
+    };
+}
+
+} // namespace BankFields
