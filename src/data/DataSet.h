@@ -100,13 +100,6 @@ public:
     // previous one when the last was deleted.
     void deleteRow();
 
-    // Day numbers from 30 December 1899, the fraction being the time of day.
-    static double dayNumber(const QDateTime &moment);
-    static QDateTime fromDayNumber(double day);
-    // An amount as the user reads it: the user's decimal separator, no group separators,
-    // no trailing zeros.
-    static QString formatAmount(Currency amount);
-
 Q_SIGNALS:
     // The change notification: on opening, moving, starting or cancelling a new row or an
     // edit, posting and deleting with an empty `field`; on a field change with its name.
@@ -133,8 +126,8 @@ private:
     void setState(State state);
     void checkBrowseMode();
     void setCurrent(int row);
-    QVariant storedToField(int column, const QVariant &stored) const;
-    QVariant fieldToStored(int column, const QVariant &value) const;
+    // The current row's value of a field as the store holds it; null without a current row.
+    QVariant currentStored(int field) const;
     void bindParameters(class QSqlQuery &query) const;
     Row readRow(class QSqlQuery &query, int offset) const;
     void writeRow();
