@@ -30,8 +30,8 @@ const QRegularExpression &plainSelect()
 
 } // namespace
 
-DataSet::DataSet(StoreConnection &connection, const QString &name, QObject *parent)
-    : QObject(parent), m_connection(&connection)
+DataSet::DataSet(StoreConnection &connection, const QString &name, QObject *parent, AfterInsert afterInsert)
+    : QObject(parent), m_connection(&connection), m_afterInsert(std::move(afterInsert))
 {
     setObjectName(name);
     connect(&connection, &StoreConnection::aboutToClose, this, &DataSet::close);
@@ -397,8 +397,8 @@ void DataSet::insert()
     Q_EMIT rowsReset();
     Q_EMIT currentRowChanged(m_current);
     Q_EMIT dataChange(QString());
-    if (afterInsert)
-        afterInsert(*this);
+    if (m_afterInsert)
+        m_afterInsert(*this);
 }
 
 void DataSet::edit()

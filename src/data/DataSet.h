@@ -27,7 +27,11 @@ class DataSet final : public QObject
 public:
     enum class State { Inactive, Browse, Edit, Insert };
 
-    DataSet(StoreConnection &connection, const QString &name, QObject *parent = nullptr);
+    // Runs right after a new row has been started, to set the fields of the new row.
+    using AfterInsert = std::function<void(DataSet &)>;
+
+    DataSet(StoreConnection &connection, const QString &name, QObject *parent = nullptr,
+            AfterInsert afterInsert = {});
     ~DataSet() override;
 
     // The command: a statement with "?" or ":name" placeholders. Only a plain
@@ -39,9 +43,6 @@ public:
     // Where the data set declares its fields it exposes exactly those, in this order; an
     // empty list exposes the columns as the command yields them.
     void setDeclaredFields(const QStringList &fields);
-
-    // Runs right after a new row has been started (the fields of the new row are set here).
-    std::function<void(DataSet &)> afterInsert;
 
     void open();
     // Drops any pending change; raises no change notification.
@@ -134,6 +135,7 @@ private:
     void reread(Row &row);
 
     QPointer<StoreConnection> m_connection;
+    const AfterInsert m_afterInsert;
     QString m_command;
     QVariantList m_positional;
     QVariantMap m_named;
