@@ -128,8 +128,8 @@ void RtfParser::closeGroup()
     Group &top = g();
     if (top.ownsPicture)
         appendPicture();
-    if (top.ownsFont && m_fontPending)
-        storeFont();
+    if (top.ownsFont)
+        m_tables.finishFont(m_codePage);
     if (top.ownsStory)
         finishStory(*top.story);
     m_stack.pop_back();
@@ -146,20 +146,10 @@ void RtfParser::textByte(char c)
             queueByte(c);
         break;
     case Dest::FontTable:
-        if (c == ';') {
-            storeFont();
-        } else if (m_fontName.size() < 256) {
-            m_fontName.append(c);
-            m_fontPending = true;
-        }
+        m_tables.fontByte(c, m_codePage);
         break;
     case Dest::ColorTable:
-        if (c == ';') {
-            if (m_model.colors.size() < 4096)
-                m_model.colors.push_back(m_colorSet ? QColor(m_red, m_green, m_blue) : QColor());
-            m_red = m_green = m_blue = 0;
-            m_colorSet = false;
-        }
+        m_tables.colourByte(c);
         break;
     case Dest::Picture:
         if (std::isxdigit(uchar(c)))
@@ -240,16 +230,6 @@ void RtfParser::appendPicture()
     story.paragraphOpen = true;
 }
 
-void RtfParser::storeFont()
-{
-    if (m_model.fonts.size() < 4096 || m_model.fonts.contains(m_fontNumber)) {
-        m_font.name = m_text.decode(m_fontName, m_font.codePage ? m_font.codePage : m_codePage).trimmed();
-        m_model.fonts.insert(m_fontNumber, m_font);
-    }
-    m_fontName.clear();
-    m_fontPending = false;
-}
-
 // ---- control words -----------------------------------------------------------------------
 
 void RtfParser::controlSymbol(char c)
@@ -306,8 +286,13 @@ void RtfParser::controlWord(QByteArrayView word, bool hasParam, int param, RtfTo
         return;
     if (dest == Dest::Normal || command->kind == KDest)
         flushBytes();
-    const int id = command->id;
-    switch (command->kind) {
+    dispatch(command->kind, command->id, hasParam, param, tokenizer);
+}
+
+void RtfParser::dispatch(int kind, int id, bool hasParam, int param, RtfTokenizer &tokenizer)
+{
+    const Dest dest = g().dest;
+    switch (kind) {
     case KDest: destinationWord(id); break;
     case KChar: charWord(id, hasParam, param); break;
     case KPara:
@@ -338,7 +323,7 @@ void RtfParser::destinationWord(int id)
     case DFontTable: top.dest = Dest::FontTable; break;
     case DColorTable:
         top.dest = Dest::ColorTable;
-        m_model.colors.clear();
+        m_tables.startColours();
         break;
     case DSkip: top.dest = Dest::Skip; break;
     case DPict:
@@ -397,13 +382,7 @@ void RtfParser::storyDestination(int id)
 void RtfParser::charWord(int id, bool hasParam, int param)
 {
     if (id == CF && g().dest == Dest::FontTable) {
-        // A new entry of the font table.
-        if (m_fontPending)
-            storeFont();
-        m_fontNumber = param;
-        m_font = rtf::Font();
-        m_fontName.clear();
-        m_fontPending = true;
+        m_tables.startFont(param, m_codePage);
         g().ownsFont = m_stack.size() > 1 && m_stack[m_stack.size() - 2].dest == Dest::FontTable;
     } else if (id == CUc) {
         g().uc = std::clamp(param, 0, 10);
@@ -417,7 +396,6 @@ void RtfParser::documentWord(int id, int param)
     if (RtfFormatWords::page(m_page, m_sectionPageSeen, m_bodyStarted, id, param))
         return;
     const bool has = param >= 0;
-    const bool colour = g().dest == Dest::ColorTable;
     switch (id) {
     case GAnsi: m_codePage = 1252; break;
     case GMac: m_codePage = 10000; break;
@@ -427,27 +405,14 @@ void RtfParser::documentWord(int id, int param)
     case GDeff: if (has) m_model.defaultFont = param; break;
     case GDefTab: if (has && param > 0) m_model.defaultTab = std::clamp(param, 36, MaxTwips); break;
     case GSbkNone: m_pendingPageBreak = false; break;
-    case GRed: if (colour) { m_red = std::clamp(param, 0, 255); m_colorSet = true; } break;
-    case GGreen: if (colour) { m_green = std::clamp(param, 0, 255); m_colorSet = true; } break;
-    case GBlue: if (colour) { m_blue = std::clamp(param, 0, 255); m_colorSet = true; } break;
-    default: if (g().dest == Dest::FontTable) fontWord(id, param); break;
-    }
-}
-
-void RtfParser::fontWord(int id, int param)
-{
-    switch (id) {
-    case GFCharset:
-        if (param >= 0 && codePageOfCharset(param))
-            m_font.codePage = codePageOfCharset(param);
+    case GRed: case GGreen: case GBlue:
+        if (g().dest == Dest::ColorTable)
+            m_tables.colourWord(id, param);
         break;
-    case GCpg: if (param > 0) m_font.codePage = param; break;
-    case GFamRoman: m_font.family = 1; break;
-    case GFamSwiss: m_font.family = 2; break;
-    case GFamModern: m_font.family = 3; break;
-    case GFamScript: m_font.family = 4; break;
-    case GFamDecor: m_font.family = 5; break;
-    default: break;
+    default:
+        if (g().dest == Dest::FontTable)
+            m_tables.fontWord(id, param);
+        break;
     }
 }
 

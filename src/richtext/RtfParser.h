@@ -1,6 +1,7 @@
 #pragma once
 
 #include "richtext/PageSetup.h"
+#include "richtext/RtfFileTables.h"
 #include "richtext/RtfModel.h"
 #include "richtext/RtfPictureReader.h"
 #include "richtext/RtfTableStack.h"
@@ -57,11 +58,11 @@ private:
 
     void token(const RtfToken &token, RtfTokenizer &tokenizer);
     void controlWord(QByteArrayView word, bool hasParam, int param, RtfTokenizer &tokenizer);
+    void dispatch(int kind, int id, bool hasParam, int param, RtfTokenizer &tokenizer);
     void controlSymbol(char c);
     void destinationWord(int id);
     void storyDestination(int id);
     void charWord(int id, bool hasParam, int param);
-    void fontWord(int id, int param);
     void documentWord(int id, int param);
     void specialWord(int id);
     void structureWord(int id);
@@ -75,7 +76,6 @@ private:
     void appendUnicode(int code);
     void appendPicture();
     int codePageOf(int font) const;
-    void storeFont();
 
     void endParagraph(bool force, int atLevel = -1);
     Story *newStory();
@@ -106,15 +106,7 @@ private:
     bool m_atGroupStart = false;
     bool m_skipNextWord = false;
 
-    // Font table entry under construction.
-    int m_fontNumber = 0;
-    rtf::Font m_font;
-    QByteArray m_fontName;
-    bool m_fontPending = false;
-    // Colour table entry under construction.
-    int m_red = 0, m_green = 0, m_blue = 0;
-    bool m_colorSet = false;
-
+    RtfFileTables m_tables{m_model, m_text};
     RtfPictureReader m_picture;
 
     bool m_pendingPageBreak = false;
