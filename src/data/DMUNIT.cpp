@@ -11,11 +11,16 @@
 TDM::TDM(QObject *parent)
     : QObject(parent),
       ADOConnection1(new StoreConnection(this)),
-      adsMain(new DataSet(*ADOConnection1, QStringLiteral("adsMain"), this)),
-      ADODataSet1(new DataSet(*ADOConnection1, QStringLiteral("ADODataSet1"), this)),
-      ADODataSet2(new DataSet(*ADOConnection1, QStringLiteral("ADODataSet2"), this)),
-      ADODataSet3(new DataSet(*ADOConnection1, QStringLiteral("ADODataSet3"), this)),
-      ADODataSet4(new DataSet(*ADOConnection1, QStringLiteral("ADODataSet4"), this))
+      adsMain(new DataSet(*ADOConnection1, QStringLiteral("adsMain"), this,
+                          [this](DataSet &ds) { adsMainBeforeInsert(ds); })),
+      ADODataSet1(new DataSet(*ADOConnection1, QStringLiteral("ADODataSet1"), this,
+                              [this](DataSet &ds) { ADODataSet1BeforeInsert(ds); })),
+      ADODataSet2(new DataSet(*ADOConnection1, QStringLiteral("ADODataSet2"), this,
+                              [this](DataSet &ds) { ADODataSet1BeforeInsert(ds); })),
+      ADODataSet3(new DataSet(*ADOConnection1, QStringLiteral("ADODataSet3"), this,
+                              [this](DataSet &ds) { ADODataSet1BeforeInsert(ds); })),
+      ADODataSet4(new DataSet(*ADOConnection1, QStringLiteral("ADODataSet4"), this,
+                              [this](DataSet &ds) { ADODataSet1BeforeInsert(ds); }))
 {
     setObjectName(QStringLiteral("DM"));
     ADOConnection1->setObjectName(QStringLiteral("ADOConnection1"));
@@ -29,9 +34,6 @@ TDM::TDM(QObject *parent)
     ADODataSet4->setCommandText(recipientsCommand());
     ADODataSet4->setDeclaredFields(directoryFields());
 
-    adsMain->afterInsert = [this](DataSet &ds) { adsMainBeforeInsert(ds); };
-    for (DataSet *ds : {ADODataSet1, ADODataSet2, ADODataSet3, ADODataSet4})
-        ds->afterInsert = [this](DataSet &d) { ADODataSet1BeforeInsert(d); };
     connect(ADODataSet3, &DataSet::dataChange, this, &TDM::DataSource3DataChange);
     connect(ADODataSet4, &DataSet::dataChange, this, &TDM::DataSource4DataChange);
 }

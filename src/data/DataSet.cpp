@@ -1,5 +1,7 @@
 #include "data/DataSet.h"
 
+#include "data/FieldValue.h"
+
 #include "platform/VeldoraError.h"
 
 #include <QLocale>
@@ -8,100 +10,14 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <cmath>
 
 namespace {
-
-const QDate dayZero(1899, 12, 30);
 
 QString quoted(const QString &identifier)
 {
     QString text = identifier;
     text.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-// A non-null empty text, so that it binds as '' rather than as null.
-QString nonNull(const QString &text)
-{
-    return text.isNull() ? QString(QLatin1String("")) : text;
-}
-
-bool isIntegral(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isFloating(const QVariant &value)
-{
-    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
-}
-
-// "1 234,5" or "1234.5" to ten-thousandths, exactly. Throws on anything else.
-Currency parseAmount(const QString &input)
-{
-    QString text = input.trimmed();
-    const QLocale locale;
-    text.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).remove(QChar(0x202F));
-    if (locale.groupSeparator() != locale.decimalPoint())
-        text.remove(locale.groupSeparator());
-    text.replace(locale.decimalPoint(), QLatin1String("."));
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    static const QRegularExpression form(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
-    const QRegularExpressionMatch m = form.match(text);
-    const QString whole = m.captured(2), fraction = m.captured(3);
-    if (!m.hasMatch() || (whole.isEmpty() && fraction.isEmpty()))
-        throw VeldoraError(QStringLiteral("«%1» не является суммой").arg(input));
-    if (fraction.size() > 4)
-        throw VeldoraError(QStringLiteral("В сумме «%1» больше четырёх знаков после запятой").arg(input));
-    Currency value = 0;
-    const QString digits = whole + fraction.leftJustified(4, QLatin1Char('0'));
-    for (const QChar c : digits) {
-        if (qMulOverflow(value, Currency(10), &value) || qAddOverflow(value, Currency(c.digitValue()), &value))
-            throw VeldoraError(QStringLiteral("Сумма «%1» вне допустимого диапазона").arg(input));
-    }
-    return m.captured(1) == QLatin1String("-") ? -value : value;
-}
-
-QString dateFormat()
-{
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
-}
-
-QDateTime parseDateTime(const QString &input)
-{
-    const QString text = input.trimmed();
-    QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (moment.isValid())
-        return moment;
-    const QLocale locale;
-    const QStringList dateForms = {dateFormat(), locale.dateFormat(QLocale::ShortFormat)};
-    for (const QString &form : dateForms) {
-        for (const QString &timeForm : {QStringLiteral(" HH:mm:ss"), QStringLiteral(" H:mm:ss"), QStringLiteral(" HH:mm"), QString()}) {
-            moment = QDateTime::fromString(text, form + timeForm);
-            if (moment.isValid())
-                return moment;
-        }
-    }
-    throw VeldoraError(QStringLiteral("«%1» не является датой").arg(input));
-}
-
-QString storedDateTime(const QDateTime &moment)
-{
-    if (!moment.isValid())
-        throw VeldoraError(QStringLiteral("Неверная дата"));
-    const QDateTime local = QDateTime(moment.date(), moment.time());
-    return local.toString(local.time().msec() ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")
-                                              : QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
 const QRegularExpression &plainSelect()
@@ -114,8 +30,8 @@ const QRegularExpression &plainSelect()
 
 } // namespace
 
-DataSet::DataSet(StoreConnection &connection, const QString &name, QObject *parent)
-    : QObject(parent), m_connection(&connection)
+DataSet::DataSet(StoreConnection &connection, const QString &name, QObject *parent, AfterInsert afterInsert)
+    : QObject(parent), m_connection(&connection), m_afterInsert(std::move(afterInsert))
 {
     setObjectName(name);
     connect(&connection, &StoreConnection::aboutToClose, this, &DataSet::close);
@@ -170,7 +86,7 @@ DataSet::Row DataSet::readRow(QSqlQuery &query, int offset) const
         }
         QVariant value = query.value(i + offset);
         if (value.typeId() == QMetaType::QString)
-            value = nonNull(value.toString());
+            value = FieldValue::nonNull(value.toString());
         row.stored.append(value);
     }
     row.values = row.stored;
@@ -320,7 +236,7 @@ bool DataSet::locate(const QString &field, const QVariant &value, Qt::CaseSensit
     checkBrowseMode();
     const int column = m_visible.at(requireField(field));
     const bool textual = m_kinds.at(column) == ColumnKind::Text;
-    const QVariant target = textual || !value.isValid() ? value : fieldToStored(column, value);
+    const QVariant target = textual || !value.isValid() ? value : FieldValue::toStored(m_kinds.at(column), value);
     for (int row = 0; row < m_rows.size(); ++row) {
         const QVariant &held = m_rows.at(row).values.at(column);
         bool equal;
@@ -371,116 +287,25 @@ ColumnKind DataSet::fieldKind(int field) const
     return m_kinds.at(m_visible.at(field));
 }
 
-QVariant DataSet::storedToField(int column, const QVariant &stored) const
+QVariant DataSet::currentStored(int field) const
 {
-    if (!stored.isValid())
-        return {};
-    switch (m_kinds.at(column)) {
-    case ColumnKind::Text:
-        return stored;
-    case ColumnKind::Integer:
-        return stored.toLongLong();
-    case ColumnKind::Decimal:
-        if (isIntegral(stored))
-            return currencyToDouble(stored.toLongLong());
-        if (isFloating(stored))
-            return stored.toDouble();
-        return currencyToDouble(parseAmount(stored.toString()));
-    case ColumnKind::DateTime: {
-        const QDateTime moment = QDateTime::fromString(stored.toString(), Qt::ISODateWithMs);
-        return moment.isValid() ? QVariant(moment) : stored;
-    }
-    }
-    return stored;
-}
-
-QVariant DataSet::fieldToStored(int column, const QVariant &value) const
-{
-    if (!value.isValid() || value.isNull())
-        return {};
-    const bool text = value.typeId() == QMetaType::QString;
-    const ColumnKind kind = m_kinds.at(column);
-    if (text && kind != ColumnKind::Text && value.toString().trimmed().isEmpty())
-        return {};
-    switch (kind) {
-    case ColumnKind::Text:
-        if (value.typeId() == QMetaType::QDateTime)
-            return storedDateTime(value.toDateTime());
-        return nonNull(value.toString());
-    case ColumnKind::Integer: {
-        bool ok = true;
-        qint64 number = 0;
-        if (isFloating(value)) {
-            const double d = value.toDouble();
-            ok = std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18;
-            number = ok ? qint64(d) : 0;
-        } else {
-            number = text ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
-        }
-        if (!ok)
-            throw VeldoraError(QStringLiteral("«%1» не является целым числом").arg(value.toString()));
-        return number;
-    }
-    case ColumnKind::Decimal: {
-        if (isFloating(value))
-            return currencyFromDouble(value.toDouble());
-        if (isIntegral(value)) {
-            Currency scaled = 0;
-            if (qMulOverflow(value.toLongLong(), CurrencyScale, &scaled))
-                throw VeldoraError(QStringLiteral("Сумма %1 вне допустимого диапазона").arg(value.toString()));
-            return scaled;
-        }
-        return parseAmount(value.toString());
-    }
-    case ColumnKind::DateTime:
-        if (value.typeId() == QMetaType::QDateTime)
-            return storedDateTime(value.toDateTime());
-        if (value.typeId() == QMetaType::QDate)
-            return storedDateTime(QDateTime(value.toDate(), QTime(0, 0)));
-        if (isFloating(value) || isIntegral(value))
-            return storedDateTime(fromDayNumber(value.toDouble()));
-        return storedDateTime(parseDateTime(value.toString()));
-    }
-    return value;
+    return m_current < 0 ? QVariant() : m_rows.at(m_current).values.at(m_visible.at(field));
 }
 
 QVariant DataSet::value(const QString &field) const
 {
-    const int column = m_visible.at(requireField(field));
-    if (m_current < 0)
-        return {};
-    return storedToField(column, m_rows.at(m_current).values.at(column));
+    const int index = requireField(field);
+    return FieldValue::toField(fieldKind(index), currentStored(index));
 }
 
 QVariant DataSet::rowValue(int row, int field) const
 {
-    const int column = m_visible.at(field);
-    return storedToField(column, m_rows.at(row).values.at(column));
+    return FieldValue::toField(fieldKind(field), m_rows.at(row).values.at(m_visible.at(field)));
 }
 
 QString DataSet::rowText(int row, int field) const
 {
-    const int column = m_visible.at(field);
-    const QVariant held = m_rows.at(row).values.at(column);
-    if (!held.isValid())
-        return {};
-    switch (m_kinds.at(column)) {
-    case ColumnKind::Decimal:
-        if (isFloating(held))
-            return QLocale().toString(held.toDouble(), 'f', 4);
-        return formatAmount(isIntegral(held) ? held.toLongLong() : parseAmount(held.toString()));
-    case ColumnKind::DateTime: {
-        const QDateTime moment = storedToField(column, held).toDateTime();
-        if (!moment.isValid())
-            return held.toString();
-        QString shown = QLocale().toString(moment.date(), dateFormat());
-        if (moment.time() != QTime(0, 0))
-            shown += moment.time().toString(QStringLiteral(" HH:mm:ss"));
-        return shown;
-    }
-    default:
-        return held.toString();
-    }
+    return FieldValue::toText(fieldKind(field), m_rows.at(row).values.at(m_visible.at(field)));
 }
 
 QString DataSet::asString(const QString &field) const
@@ -492,73 +317,25 @@ QString DataSet::asString(const QString &field) const
 double DataSet::asFloat(const QString &field) const
 {
     const int index = requireField(field);
-    const QVariant v = value(field);
-    if (!v.isValid())
-        return 0.0;
-    switch (fieldKind(index)) {
-    case ColumnKind::Decimal:
-        return currencyToDouble(asCurrency(field));
-    case ColumnKind::DateTime:
-        return v.typeId() == QMetaType::QDateTime ? dayNumber(v.toDateTime()) : dayNumber(parseDateTime(v.toString()));
-    default: {
-        bool ok = false;
-        double d = v.toDouble(&ok);
-        if (!ok)
-            d = QLocale().toDouble(v.toString().trimmed(), &ok);
-        if (!ok)
-            throw VeldoraError(QStringLiteral("«%1» не является числом").arg(v.toString()));
-        return d;
-    }
-    }
+    return FieldValue::toFloat(fieldKind(index), currentStored(index));
 }
 
 Currency DataSet::asCurrency(const QString &field) const
 {
     const int index = requireField(field);
-    if (m_current < 0)
-        return 0;
-    const int column = m_visible.at(index);
-    const QVariant held = m_rows.at(m_current).values.at(column);
-    if (!held.isValid())
-        return 0;
-    if (m_kinds.at(column) == ColumnKind::Decimal && isIntegral(held))
-        return held.toLongLong();
-    if (isFloating(held))
-        return currencyFromDouble(held.toDouble());
-    if (isIntegral(held)) {
-        Currency scaled = 0;
-        if (qMulOverflow(held.toLongLong(), CurrencyScale, &scaled))
-            throw VeldoraError(QStringLiteral("Сумма %1 вне допустимого диапазона").arg(held.toString()));
-        return scaled;
-    }
-    return parseAmount(held.toString());
+    return FieldValue::toCurrency(fieldKind(index), currentStored(index));
 }
 
 qint64 DataSet::asInteger(const QString &field) const
 {
     const int index = requireField(field);
-    if (fieldKind(index) == ColumnKind::Decimal) {
-        const Currency amount = asCurrency(field);
-        return qint64(std::llround(currencyToDouble(amount)));
-    }
-    const QVariant v = value(field);
-    if (!v.isValid())
-        return 0;
-    bool ok = false;
-    const qint64 n = v.toString().trimmed().toLongLong(&ok);
-    if (!ok && !isIntegral(v))
-        throw VeldoraError(QStringLiteral("«%1» не является целым числом").arg(v.toString()));
-    return ok ? n : v.toLongLong();
+    return FieldValue::toInteger(fieldKind(index), currentStored(index));
 }
 
 QDateTime DataSet::asDateTime(const QString &field) const
 {
-    const QVariant v = value(field);
-    if (!v.isValid())
-        return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    return parseDateTime(v.toString());
+    const int index = requireField(field);
+    return FieldValue::toDateTime(fieldKind(index), currentStored(index));
 }
 
 void DataSet::setValue(const QString &field, const QVariant &value)
@@ -566,7 +343,7 @@ void DataSet::setValue(const QString &field, const QVariant &value)
     const int index = requireField(field);
     requireEditing(QStringLiteral("изменение поля «%1»").arg(field));
     const int column = m_visible.at(index);
-    const QVariant stored = fieldToStored(column, value);
+    const QVariant stored = FieldValue::toStored(m_kinds.at(column), value);
     QVariant &held = m_rows[m_current].values[column];
     if (held.isValid() == stored.isValid() && (!held.isValid() || (held.typeId() == stored.typeId() && held == stored)))
         return;
@@ -575,7 +352,7 @@ void DataSet::setValue(const QString &field, const QVariant &value)
     Q_EMIT dataChange(m_columns.at(column));
 }
 
-void DataSet::setString(const QString &field, const QString &text) { setValue(field, nonNull(text)); }
+void DataSet::setString(const QString &field, const QString &text) { setValue(field, FieldValue::nonNull(text)); }
 void DataSet::setFloat(const QString &field, double number) { setValue(field, number); }
 void DataSet::setInteger(const QString &field, qint64 number) { setValue(field, number); }
 void DataSet::setDateTime(const QString &field, const QDateTime &moment)
@@ -591,7 +368,7 @@ void DataSet::setCurrency(const QString &field, Currency amount)
         requireEditing(QStringLiteral("изменение поля «%1»").arg(field));
         const int column = m_visible.at(index);
         QVariant &held = m_rows[m_current].values[column];
-        if (held.isValid() && isIntegral(held) && held.toLongLong() == amount)
+        if (held.isValid() && FieldValue::isIntegral(held) && held.toLongLong() == amount)
             return;
         held = QVariant(qint64(amount));
         Q_EMIT rowChanged(m_current);
@@ -620,8 +397,8 @@ void DataSet::insert()
     Q_EMIT rowsReset();
     Q_EMIT currentRowChanged(m_current);
     Q_EMIT dataChange(QString());
-    if (afterInsert)
-        afterInsert(*this);
+    if (m_afterInsert)
+        m_afterInsert(*this);
 }
 
 void DataSet::edit()
@@ -778,38 +555,4 @@ void DataSet::reread(Row &row)
     } else {
         row.stored = row.values;
     }
-}
-
-// ---- helpers -----------------------------------------------------------------------------
-
-double DataSet::dayNumber(const QDateTime &moment)
-{
-    const double days = double(dayZero.daysTo(moment.date()));
-    const double fraction = double(moment.time().msecsSinceStartOfDay()) / 86400000.0;
-    // Before day zero the fraction still counts forward from midnight.
-    return days < 0 ? days - fraction : days + fraction;
-}
-
-QDateTime DataSet::fromDayNumber(double day)
-{
-    if (!std::isfinite(day) || std::fabs(day) > 3.0e6)
-        throw VeldoraError(QStringLiteral("Номер дня %1 вне календаря").arg(day));
-    const double whole = std::trunc(day);
-    const double fraction = std::fabs(day - whole);
-    const int msecs = qBound(0, int(std::llround(fraction * 86400000.0)), 86399999);
-    return QDateTime(dayZero.addDays(qint64(whole)), QTime::fromMSecsSinceStartOfDay(msecs));
-}
-
-QString DataSet::formatAmount(Currency amount)
-{
-    const bool negative = amount < 0;
-    // Work on the magnitude as unsigned so that the smallest value has one too.
-    const quint64 magnitude = negative ? quint64(0) - quint64(amount) : quint64(amount);
-    QString text = QString::number(magnitude / quint64(CurrencyScale));
-    QString fraction = QStringLiteral("%1").arg(magnitude % quint64(CurrencyScale), 4, 10, QLatin1Char('0'));
-    while (fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
-    if (!fraction.isEmpty())
-        text += QLocale().decimalPoint() + fraction;
-    return negative ? QLatin1Char('-') + text : text;
 }

@@ -27,7 +27,11 @@ class DataSet final : public QObject
 public:
     enum class State { Inactive, Browse, Edit, Insert };
 
-    DataSet(StoreConnection &connection, const QString &name, QObject *parent = nullptr);
+    // Runs right after a new row has been started, to set the fields of the new row.
+    using AfterInsert = std::function<void(DataSet &)>;
+
+    DataSet(StoreConnection &connection, const QString &name, QObject *parent = nullptr,
+            AfterInsert afterInsert = {});
     ~DataSet() override;
 
     // The command: a statement with "?" or ":name" placeholders. Only a plain
@@ -39,9 +43,6 @@ public:
     // Where the data set declares its fields it exposes exactly those, in this order; an
     // empty list exposes the columns as the command yields them.
     void setDeclaredFields(const QStringList &fields);
-
-    // Runs right after a new row has been started (the fields of the new row are set here).
-    std::function<void(DataSet &)> afterInsert;
 
     void open();
     // Drops any pending change; raises no change notification.
@@ -100,13 +101,6 @@ public:
     // previous one when the last was deleted.
     void deleteRow();
 
-    // Day numbers from 30 December 1899, the fraction being the time of day.
-    static double dayNumber(const QDateTime &moment);
-    static QDateTime fromDayNumber(double day);
-    // An amount as the user reads it: the user's decimal separator, no group separators,
-    // no trailing zeros.
-    static QString formatAmount(Currency amount);
-
 Q_SIGNALS:
     // The change notification: on opening, moving, starting or cancelling a new row or an
     // edit, posting and deleting with an empty `field`; on a field change with its name.
@@ -133,14 +127,15 @@ private:
     void setState(State state);
     void checkBrowseMode();
     void setCurrent(int row);
-    QVariant storedToField(int column, const QVariant &stored) const;
-    QVariant fieldToStored(int column, const QVariant &value) const;
+    // The current row's value of a field as the store holds it; null without a current row.
+    QVariant currentStored(int field) const;
     void bindParameters(class QSqlQuery &query) const;
     Row readRow(class QSqlQuery &query, int offset) const;
     void writeRow();
     void reread(Row &row);
 
     QPointer<StoreConnection> m_connection;
+    const AfterInsert m_afterInsert;
     QString m_command;
     QVariantList m_positional;
     QVariantMap m_named;

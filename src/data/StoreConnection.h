@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/FieldValue.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
@@ -7,9 +9,6 @@
 
 class QSqlError;
 
-// What a column holds, as the schema declares it. Money columns keep exact
-// ten-thousandths, date-time columns ISO 8601 text.
-enum class ColumnKind { Text, Integer, Decimal, DateTime };
 
 // The one connection to the store file. Several running copies of the program may use the
 // same file: a write waits for another copy's write to finish (up to BusyTimeoutMs) and is

@@ -1,6 +1,7 @@
 #include "richtext/RtfDocumentBuilder.h"
 
 #include "richtext/LayoutUnits.h"
+#include "richtext/RtfCellGrid.h"
 #include "richtext/TextProperties.h"
 
 #include <QPainter>
@@ -25,6 +26,41 @@ QTextFrameFormat::BorderStyle borderStyle(int style)
     case 2: return QTextFrameFormat::BorderStyle_Dotted;
     case 3: return QTextFrameFormat::BorderStyle_Dashed;
     default: return QTextFrameFormat::BorderStyle_Solid;
+    }
+}
+
+// The table as a whole: no borders or spacing of its own (the cells draw them), placed as
+// the first row says, with fixed column widths from the grid.
+QTextTableFormat tableFormat(const rtf::RowDef &firstRow, const std::vector<int> &grid)
+{
+    QTextTableFormat format;
+    format.setBorderCollapse(true);
+    format.setBorder(0);
+    format.setCellSpacing(0);
+    format.setCellPadding(0);
+    format.setMargin(0);
+    format.setAlignment(firstRow.align == 1 ? Qt::AlignHCenter : firstRow.align == 2 ? Qt::AlignRight : Qt::AlignLeft);
+    if (firstRow.align == 0 && grid.front() > 0)
+        format.setLeftMargin(px(grid.front()));
+    QList<QTextLength> widths;
+    for (size_t c = 0; c + 1 < grid.size(); ++c)
+        widths.append(QTextLength(QTextLength::FixedLength, px(grid[c + 1] - grid[c])));
+    format.setColumnWidthConstraints(widths);
+    return format;
+}
+
+// A side of a cell: its own border if the file gave one, else the row's, which is the
+// table's outer border at the table's edges and the inner one elsewhere.
+rtf::Border cellBorder(const RtfPlacedCell &cell, int side, int rows)
+{
+    if (cell.def->borders[side].set)
+        return cell.def->borders[side];
+    const rtf::RowDef &row = *cell.rowDef;
+    switch (side) {
+    case rtf::Top: return row.borders[cell.row == 0 ? rtf::Top : rtf::InnerH];
+    case rtf::Bottom: return row.borders[cell.row + cell.rowSpan == rows ? rtf::Bottom : rtf::InnerH];
+    case rtf::Left: return row.borders[cell.firstInRow ? rtf::Left : rtf::InnerV];
+    default: return row.borders[cell.lastInRow ? rtf::Right : rtf::InnerV];
     }
 }
 
@@ -228,180 +264,99 @@ void RtfDocumentBuilder::writeRowsAsText(QTextCursor &cursor, const rtf::Table &
 void RtfDocumentBuilder::writeTableRows(QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end,
                                         const std::vector<int> &grid)
 {
-    struct Placed {
-        int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
-        const rtf::CellDef *def = nullptr;
-        const rtf::RowDef *rowDef = nullptr;
-        bool firstInRow = false, lastInRow = false;
-        std::vector<const rtf::Cell *> contents;
-    };
-    const int columns = int(grid.size()) - 1;
-    const int rows = int(end - begin);
-    auto columnOf = [&grid, columns](int edge) {
-        const auto it = std::lower_bound(grid.begin(), grid.end(), edge);
-        return std::clamp(int(it - grid.begin()), 0, columns);
-    };
-
-    std::vector<Placed> placed;
-    // Vertical merges: the cell that a \clvmrg below continues, by its first grid column.
-    std::vector<int> openVertical(size_t(columns), -1);
-    for (int r = 0; r < rows; ++r) {
-        const rtf::Row &row = table.rows[begin + size_t(r)];
-        const std::vector<int> edges = rowEdges(row);
-        int previous = -1;
-        std::vector<int> continued(size_t(columns), -1);
-        for (size_t i = 0; i < row.cells.size(); ++i) {
-            const int from = columnOf(edges[i]);
-            const int to = std::max(from + 1, columnOf(edges[i + 1]));
-            if (from >= columns)
-                break;
-            static const rtf::CellDef noDef;
-            const rtf::CellDef *def = i < row.def.cells.size() ? &row.def.cells[i] : &noDef;
-            if (def->merged && previous >= 0) {
-                Placed &left = placed[size_t(previous)];
-                left.columnSpan = std::min(to, columns) - left.column;
-                left.contents.push_back(&row.cells[i]);
-                continue;
-            }
-            if (def->vMerged && openVertical[size_t(from)] >= 0) {
-                Placed &above = placed[size_t(openVertical[size_t(from)])];
-                if (above.row + above.rowSpan == r) {
-                    above.rowSpan += 1;
-                    above.contents.push_back(&row.cells[i]);
-                    continued[size_t(from)] = openVertical[size_t(from)];
-                    continue;
-                }
-            }
-            Placed cell;
-            cell.row = r;
-            cell.column = from;
-            cell.columnSpan = std::min(to, columns) - from;
-            cell.def = def;
-            cell.rowDef = &row.def;
-            cell.contents.push_back(&row.cells[i]);
-            placed.push_back(std::move(cell));
-            previous = int(placed.size()) - 1;
-            if (def->vMergeFirst)
-                continued[size_t(from)] = previous;
-        }
-        for (int c = 0; c < columns; ++c)
-            openVertical[size_t(c)] = continued[size_t(c)];
-        // Which cells stand at the row's outer edges, for the table's own borders.
-        int firstIndex = -1, lastIndex = -1;
-        for (size_t k = 0; k < placed.size(); ++k) {
-            if (placed[k].row != r)
-                continue;
-            if (firstIndex < 0)
-                firstIndex = int(k);
-            lastIndex = int(k);
-        }
-        if (firstIndex >= 0) {
-            placed[size_t(firstIndex)].firstInRow = true;
-            placed[size_t(lastIndex)].lastInRow = true;
-        }
-    }
-
-    const rtf::RowDef &firstDef = table.rows[begin].def;
-    QTextTableFormat format;
-    format.setBorderCollapse(true);
-    format.setBorder(0);
-    format.setCellSpacing(0);
-    format.setCellPadding(0);
-    format.setMargin(0);
-    format.setAlignment(firstDef.align == 1 ? Qt::AlignHCenter : firstDef.align == 2 ? Qt::AlignRight : Qt::AlignLeft);
-    if (firstDef.align == 0 && grid.front() > 0)
-        format.setLeftMargin(px(grid.front()));
-    QList<QTextLength> widths;
-    for (int c = 0; c < columns; ++c)
-        widths.append(QTextLength(QTextLength::FixedLength, px(grid[size_t(c) + 1] - grid[size_t(c)])));
-    format.setColumnWidthConstraints(widths);
-
-    QTextTable *qtable = cursor.insertTable(rows, columns, format);
-    for (const Placed &cell : placed) {
+    RtfCellGrid cells(grid);
+    for (size_t r = begin; r < end; ++r)
+        cells.addRow(table.rows[r], rowEdges(table.rows[r]));
+    QTextTable *qtable = cursor.insertTable(cells.rows(), cells.columns(), tableFormat(table.rows[begin].def, grid));
+    for (const RtfPlacedCell &cell : cells.cells()) {
         if (cell.rowSpan > 1 || cell.columnSpan > 1)
             qtable->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
     }
     ++m_depth;
-    for (const Placed &cell : placed) {
-        QTextTableCell qcell = qtable->cellAt(cell.row, cell.column);
-        QTextCursor inner = qcell.firstCursorPosition();
-        bool first = true;
-        for (const rtf::Cell *content : cell.contents) {
-            // Merged-away cells usually hold one empty paragraph; skip those.
-            const bool empty = content->blocks.size() == 1 && !content->blocks.front().table
-                               && content->blocks.front().paragraph.runs.empty();
-            if (!first && empty)
-                continue;
-            if (!first)
-                inner.insertBlock();
-            writeBlocks(inner, content->blocks);
-            first = false;
-        }
-        // The cell's format lives on the character format of its first block, which the
-        // content just set: keep that and add the cell's own properties.
-        qcell = qtable->cellAt(cell.row, cell.column);
-        QTextTableCellFormat cellFormat = qcell.firstCursorPosition().blockCharFormat().toTableCellFormat();
-        const rtf::RowDef &rowDef = *cell.rowDef;
-        const bool topRow = cell.row == 0;
-        const bool bottomRow = cell.row + cell.rowSpan == rows;
-        auto side = [&](int s) -> rtf::Border {
-            if (cell.def->borders[s].set)
-                return cell.def->borders[s];
-            switch (s) {
-            case rtf::Top: return rowDef.borders[topRow ? rtf::Top : rtf::InnerH];
-            case rtf::Bottom: return rowDef.borders[bottomRow ? rtf::Bottom : rtf::InnerH];
-            case rtf::Left: return rowDef.borders[cell.firstInRow ? rtf::Left : rtf::InnerV];
-            default: return rowDef.borders[cell.lastInRow ? rtf::Right : rtf::InnerV];
-            }
-        };
-        const rtf::Border top = side(rtf::Top), left = side(rtf::Left), bottom = side(rtf::Bottom),
-                          right = side(rtf::Right);
-        auto brush = [this](const rtf::Border &b) {
-            const QColor c = color(b.color);
-            return QBrush(c.isValid() ? c : QColor(Qt::black));
-        };
-        cellFormat.setTopBorder(top.set ? px(top.width) : 0);
-        cellFormat.setLeftBorder(left.set ? px(left.width) : 0);
-        cellFormat.setBottomBorder(bottom.set ? px(bottom.width) : 0);
-        cellFormat.setRightBorder(right.set ? px(right.width) : 0);
-        cellFormat.setTopBorderStyle(borderStyle(top.style));
-        cellFormat.setLeftBorderStyle(borderStyle(left.style));
-        cellFormat.setBottomBorderStyle(borderStyle(bottom.style));
-        cellFormat.setRightBorderStyle(borderStyle(right.style));
-        cellFormat.setTopBorderBrush(brush(top));
-        cellFormat.setLeftBorderBrush(brush(left));
-        cellFormat.setBottomBorderBrush(brush(bottom));
-        cellFormat.setRightBorderBrush(brush(right));
-        cellFormat.setLeftPadding(px(rowDef.gap));
-        cellFormat.setRightPadding(px(rowDef.gap));
-        cellFormat.setTopPadding(0);
-        cellFormat.setBottomPadding(0);
-        QColor shade = color(cell.def->shading);
-        if (!shade.isValid() && cell.def->shadingPercent > 0) {
-            const int level = 255 - cell.def->shadingPercent * 255 / 10000;
-            shade = QColor(level, level, level);
-        }
-        if (shade.isValid())
-            cellFormat.setBackground(shade);
-        if (cell.def->vAlign == 1)
-            cellFormat.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-        else if (cell.def->vAlign == 2)
-            cellFormat.setVerticalAlignment(QTextCharFormat::AlignBottom);
-        cellFormat.setTableCellRowSpan(cell.rowSpan);
-        cellFormat.setTableCellColumnSpan(cell.columnSpan);
-        qcell.setFormat(cellFormat);
-
-        if (rowDef.height != 0) {
-            // The row's height: at least that of the first line of each of its cells.
-            QTextCursor head = qcell.firstCursorPosition();
-            QTextBlockFormat f = head.blockFormat();
-            if (f.lineHeightType() == QTextBlockFormat::SingleHeight)
-                f.setLineHeight(px(std::abs(rowDef.height)), QTextBlockFormat::MinimumHeight);
-            head.setBlockFormat(f);
-        }
-    }
+    for (const RtfPlacedCell &cell : cells.cells())
+        writeCell(*qtable, cell);
     --m_depth;
     cursor.setPosition(qtable->lastPosition() + 1);
+}
+
+void RtfDocumentBuilder::writeCell(QTextTable &table, const RtfPlacedCell &cell)
+{
+    QTextCursor inner = table.cellAt(cell.row, cell.column).firstCursorPosition();
+    bool first = true;
+    for (const rtf::Cell *content : cell.contents) {
+        // Merged-away cells usually hold one empty paragraph; skip those.
+        const bool empty = content->blocks.size() == 1 && !content->blocks.front().table
+                           && content->blocks.front().paragraph.runs.empty();
+        if (!first && empty)
+            continue;
+        if (!first)
+            inner.insertBlock();
+        writeBlocks(inner, content->blocks);
+        first = false;
+    }
+    // The cell's format lives on the character format of its first block, which the content
+    // just set: keep that and add the cell's own properties.
+    QTextTableCell qcell = table.cellAt(cell.row, cell.column);
+    QTextTableCellFormat format = qcell.firstCursorPosition().blockCharFormat().toTableCellFormat();
+    setCellFormat(format, cell, table.rows());
+    qcell.setFormat(format);
+
+    const int height = cell.rowDef->height;
+    if (height != 0) {
+        // The row's height: at least that of the first line of each of its cells.
+        QTextCursor head = qcell.firstCursorPosition();
+        QTextBlockFormat f = head.blockFormat();
+        if (f.lineHeightType() == QTextBlockFormat::SingleHeight)
+            f.setLineHeight(px(std::abs(height)), QTextBlockFormat::MinimumHeight);
+        head.setBlockFormat(f);
+    }
+}
+
+void RtfDocumentBuilder::setCellFormat(QTextTableCellFormat &format, const RtfPlacedCell &cell, int rows) const
+{
+    const rtf::Border top = cellBorder(cell, rtf::Top, rows), left = cellBorder(cell, rtf::Left, rows),
+                      bottom = cellBorder(cell, rtf::Bottom, rows), right = cellBorder(cell, rtf::Right, rows);
+    format.setTopBorder(top.set ? px(top.width) : 0);
+    format.setLeftBorder(left.set ? px(left.width) : 0);
+    format.setBottomBorder(bottom.set ? px(bottom.width) : 0);
+    format.setRightBorder(right.set ? px(right.width) : 0);
+    format.setTopBorderStyle(borderStyle(top.style));
+    format.setLeftBorderStyle(borderStyle(left.style));
+    format.setBottomBorderStyle(borderStyle(bottom.style));
+    format.setRightBorderStyle(borderStyle(right.style));
+    format.setTopBorderBrush(borderBrush(top));
+    format.setLeftBorderBrush(borderBrush(left));
+    format.setBottomBorderBrush(borderBrush(bottom));
+    format.setRightBorderBrush(borderBrush(right));
+    format.setLeftPadding(px(cell.rowDef->gap));
+    format.setRightPadding(px(cell.rowDef->gap));
+    format.setTopPadding(0);
+    format.setBottomPadding(0);
+    const QColor shade = cellShade(*cell.def);
+    if (shade.isValid())
+        format.setBackground(shade);
+    if (cell.def->vAlign == 1)
+        format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    else if (cell.def->vAlign == 2)
+        format.setVerticalAlignment(QTextCharFormat::AlignBottom);
+    format.setTableCellRowSpan(cell.rowSpan);
+    format.setTableCellColumnSpan(cell.columnSpan);
+}
+
+QBrush RtfDocumentBuilder::borderBrush(const rtf::Border &border) const
+{
+    const QColor c = color(border.color);
+    return QBrush(c.isValid() ? c : QColor(Qt::black));
+}
+
+QColor RtfDocumentBuilder::cellShade(const rtf::CellDef &def) const
+{
+    QColor shade = color(def.shading);
+    if (!shade.isValid() && def.shadingPercent > 0) {
+        const int level = 255 - def.shadingPercent * 255 / 10000;
+        shade = QColor(level, level, level);
+    }
+    return shade;
 }
 
 QTextCharFormat RtfDocumentBuilder::charFormat(const rtf::CharState &state)

@@ -8,6 +8,9 @@
 
 class QTextCursor;
 class QTextDocument;
+class QTextTable;
+class QTextTableCellFormat;
+struct RtfPlacedCell;
 
 // Writes what the RTF reader collected into a QTextDocument. A table's grid is the union of
 // the cell edges of all its rows, and each cell spans the grid columns it covers, since RTF
@@ -34,6 +37,10 @@ private:
     void writeTable(QTextCursor &cursor, const rtf::Table &table);
     void writeTableRows(QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end,
                         const std::vector<int> &grid);
+    void writeCell(QTextTable &table, const RtfPlacedCell &cell);
+    void setCellFormat(QTextTableCellFormat &format, const RtfPlacedCell &cell, int rows) const;
+    QBrush borderBrush(const rtf::Border &border) const;
+    QColor cellShade(const rtf::CellDef &def) const;
     void writeRowsAsText(QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end);
     void markFiller(QTextCursor &cursor);
     static void appendRuns(const std::vector<rtf::Block> &blocks, std::vector<rtf::Run> &runs);

@@ -1,16 +1,24 @@
 #pragma once
 
 #include "richtext/PageSetup.h"
+#include "richtext/RtfFileTables.h"
 #include "richtext/RtfModel.h"
+#include "richtext/RtfPictureReader.h"
+#include "richtext/RtfTableStack.h"
+#include "richtext/RtfTextDecoder.h"
 
 #include <QByteArray>
-#include <QStringDecoder>
 
-#include <unordered_map>
+#include <memory>
+#include <vector>
 
-// The tokenizer and state machine behind RtfReader: turns RTF bytes into an rtf::Model.
-// Linear in the input: groups deeper than a limit share their parent's state, numbers are
-// clamped, \bin data is skipped by its length, and tables are capped in width.
+struct RtfToken;
+class RtfTokenizer;
+
+// The state machine behind RtfReader: takes the tokens of RTF bytes (RtfTokenizer) and
+// builds an rtf::Model. Linear in the input: groups deeper than a limit share their parent's
+// state, numbers are clamped, \bin data is skipped by its length, and tables are capped in
+// width (RtfTableStack).
 class RtfParser
 {
 public:
@@ -23,21 +31,16 @@ public:
     const PageSetup &pageSetup() const { return m_page; }
 
     static constexpr int MaxDepth = 500;
-    static constexpr int MaxCellsPerRow = 63;
-    static constexpr qsizetype MaxPictureBytes = qsizetype(256) * 1024 * 1024;
+    static constexpr int MaxCellsPerRow = RtfRowDefinition::MaxCellsPerRow;
+    static constexpr qsizetype MaxPictureBytes = RtfPictureReader::MaxPictureBytes;
 
 private:
     enum class Dest : quint8 { Normal, Skip, FontTable, ColorTable, Picture };
-    enum class StoryKind : quint8 { Body, Header, Footer, Discard };
 
+    // Body, header, footer or footnote: the paragraphs and tables, and the paragraph being filled.
     struct Story {
-        std::vector<rtf::Block> blocks;
-        struct Level {
-            rtf::Table table;
-            rtf::Row row;
-            rtf::Cell cell;
-        };
-        std::vector<Level> levels; // levels[k] holds the table of nesting level k + 1
+        explicit Story(RtfRowDefinition &definition) : tables(definition) {}
+        RtfTableStack tables;
         rtf::Paragraph paragraph;
         bool paragraphOpen = false; // text or a picture arrived since the last paragraph end
     };
@@ -53,43 +56,30 @@ private:
         bool ownsFont = false;
     };
 
-    struct PictureState {
-        QByteArray hex;
-        QByteArray binary;
-        int kind = 0; // 0 unknown, 1 png, 2 jpeg
-        int w = 0, h = 0, wGoal = 0, hGoal = 0, scaleX = 100, scaleY = 100;
-    };
-
-    void controlWord(const char *word, int length, bool hasParam, int param);
+    void token(const RtfToken &token, RtfTokenizer &tokenizer);
+    void controlWord(QByteArrayView word, bool hasParam, int param, RtfTokenizer &tokenizer);
+    void dispatch(int kind, int id, bool hasParam, int param, RtfTokenizer &tokenizer);
     void controlSymbol(char c);
-    void destinationWord(int id, int param);
+    void destinationWord(int id);
+    void storyDestination(int id);
     void charWord(int id, bool hasParam, int param);
-    void paraWord(int id, int param);
-    void tableWord(int id, bool hasParam, int param);
-    void pageWord(int id, int param);
-    void pictureWord(int id, int param);
-    void specialWord(int id, int param);
+    void documentWord(int id, int param);
+    void specialWord(int id);
+    void structureWord(int id);
 
     void openGroup();
     void closeGroup();
     void textByte(char c);
+    void queueByte(char c);
     void flushBytes();
     void appendText(const QString &text);
     void appendUnicode(int code);
     void appendPicture();
     int codePageOf(int font) const;
-    void storeFont();
-    QStringDecoder &decoderFor(int codePage);
 
-    // Paragraph and table structure.
     void endParagraph(bool force, int atLevel = -1);
-    void setLevel(Story &story, int level);
-    void closeTopLevel(Story &story);
-    void endCell(int level);
-    void endRow(int level);
-    std::vector<rtf::Block> &container(Story &story);
+    Story *newStory();
     void finishStory(Story &story);
-    rtf::Border *borderTarget();
 
     Group &g() { return m_stack.back(); }
 
@@ -99,44 +89,26 @@ private:
     std::vector<Group> m_stack;
     int m_overflowDepth = 0;
 
+    RtfRowDefinition m_rowDefinition;
     Story m_body;
     std::vector<std::unique_ptr<Story>> m_stories;
     Story *m_headerStory = nullptr;
     Story *m_footerStory = nullptr;
     int m_headerRank = 0;
     int m_footerRank = 0;
+    std::vector<Story *> m_footnoteStories;
+    std::vector<rtf::Block> m_footnotes;
 
-    // Bytes waiting to be decoded with one code page: text bytes and \'hh.
-    QByteArray m_bytes;
-    int m_bytesCodePage = 0;
+    RtfTextDecoder m_text;
     int m_codePage = 1252;
-    std::unordered_map<int, QStringDecoder> m_decoders;
-    int m_skipBytes = 0;   // characters still to skip after \u
     char16_t m_highSurrogate = 0;
     bool m_starPending = false;
     bool m_atGroupStart = false;
     bool m_skipNextWord = false;
-    std::vector<Story *> m_footnoteStories;
-    std::vector<rtf::Block> m_footnotes;
 
-    // Font table entry under construction.
-    int m_fontNumber = 0;
-    rtf::Font m_font;
-    QByteArray m_fontName;
-    bool m_fontPending = false;
-    // Colour table entry under construction.
-    int m_red = 0, m_green = 0, m_blue = 0;
-    bool m_colorSet = false;
+    RtfFileTables m_tables{m_model, m_text};
+    RtfPictureReader m_picture;
 
-    PictureState m_picture;
-    qsizetype m_pictureBytes = 0;
-
-    // Row definition: the last \trowd seen; kept per nesting level once a row used it.
-    rtf::RowDef m_rowDef;
-    bool m_rowDefFresh = false;
-    std::vector<rtf::RowDef> m_levelDefs;
-    int m_borderTarget = -1; // 0..3 cell sides, 10..15 row sides, -1 none
-    rtf::CellDef m_cellDef;
     bool m_pendingPageBreak = false;
     bool m_bodyStarted = false; // a body paragraph ended: the page set-up is settled
     qint8 m_pendingTabKind = 0;
