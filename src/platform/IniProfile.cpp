@@ -1,10 +1,10 @@
 #include "platform/IniProfile.h"
 
+#include "platform/SafeFile.h"
 #include "platform/VeldoraError.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -293,9 +293,8 @@ QByteArray IniProfile::toBytes() const
 
 void IniProfile::save(const QString &path) const
 {
-    const QByteArray bytes = toBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    QString reason;
+    if (!SafeFile::tryWrite(path, toBytes(), &reason))
         throwWriteError(path);
 }
 

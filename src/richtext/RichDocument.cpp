@@ -1,15 +1,19 @@
 #include "richtext/RichDocument.h"
 
+#include "platform/SafeFile.h"
 #include "platform/VeldoraError.h"
 #include "richtext/LayoutUnits.h"
 #include "richtext/PagePainter.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TextProperties.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -22,6 +26,9 @@ struct RichDocument::Parts {
 };
 
 namespace {
+
+// What a high-resolution PDF printer uses, so an export looks the same as "print to PDF".
+constexpr int PdfResolution = 1200;
 
 void appendBlockText(const QTextBlock &block, QString &out)
 {
@@ -289,11 +296,32 @@ void RichDocument::print(QPrinter &printer) const
 
 void RichDocument::exportPdf(const QString &path) const
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setCreator(QCoreApplication::applicationName());
-    PagePainter(*this).print(printer);
-    if (!QFileInfo::exists(path))
-        throw VeldoraError(tr("Не удалось записать файл «%1».").arg(QDir::toNativeSeparators(path)));
+    ensureLayout();
+    // The PDF is made in memory and written in one piece, so a disk that fills up half-way
+    // leaves the old file as it was and says so, instead of a cut PDF.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(PdfResolution);
+        writer.setCreator(QCoreApplication::applicationName());
+        QPageLayout layout = pageSetup().pageLayout();
+        layout.setMode(QPageLayout::FullPageMode);
+        writer.setPageLayout(layout);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw VeldoraError(tr("Не удалось записать файл «%1».").arg(QDir::toNativeSeparators(path)));
+        const qreal scale = writer.resolution() / LayoutUnits::DotsPerInch;
+        const int count = pageCount();
+        for (int page = 0; page < count; ++page) {
+            if (page > 0)
+                writer.newPage();
+            painter.save();
+            painter.scale(scale, scale);
+            paintPage(painter, page, QRectF(), 0, 0);
+            painter.restore();
+        }
+        painter.end();
+    }
+    SafeFile::write(path, buffer.data());
 }
