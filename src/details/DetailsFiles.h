@@ -21,8 +21,10 @@ public:
                           std::function<void(const QString &caption)> setCaption = {});
 
     // Reads a recipient file into the session's recipient. False, and nothing changed, when
-    // no file is at `path`; otherwise every field is replaced (a missing key, or a file that
-    // cannot be read, gives the key's default) and the result is true.
+    // nothing is at `path`; otherwise every field is replaced (a missing key gives the key's
+    // default) and the result is true. Something at `path` that cannot be read (a folder, no
+    // permission, over IniProfile::MaxFileSize) throws VeldoraError naming it, and nothing
+    // changes.
     bool RDATEiniGSP(const QString &path);
     // The same for a payer file; afterwards the main window's caption becomes
     // "Мирдата - " and the file's name.
