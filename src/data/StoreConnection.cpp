@@ -262,8 +262,17 @@ void StoreConnection::checkIntegrity(QSqlQuery &query)
         problems << query.value(0).toString();
     if (query.lastError().isValid())
         throw VeldoraError(errorMessage(query.lastError()));
-    if (problems != QStringList{QStringLiteral("ok")})
-        throw VeldoraError(QStringLiteral("файл базы данных повреждён (%1)").arg(problems.join(QStringLiteral("; "))));
+    if (problems != QStringList{QStringLiteral("ok")}) {
+        // SQLite lists its findings over several lines; the first one says enough.
+        QStringList findings;
+        for (const QString &line : problems.join(QLatin1Char('\n')).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (!line.startsWith(QLatin1String("***")))
+                findings << line.trimmed();
+        }
+        const QString first = findings.isEmpty() ? problems.first() : findings.first();
+        throw VeldoraError(QStringLiteral("файл базы данных повреждён (%1%2)")
+                               .arg(first, findings.size() > 1 ? QStringLiteral(" и другое") : QString()));
+    }
 }
 
 QString StoreConnection::backupHint() const
