@@ -3,8 +3,11 @@
 
 #include "StoreFixture.h"
 
+#include "data/DMUNIT.h"
 #include "data/StoreBackup.h"
 #include "data/StoreConnection.h"
+#include "platform/Clock.h"
+#include "platform/ScriptedPrompts.h"
 #include "platform/VeldoraError.h"
 #include "tests/CliRun.h"
 
@@ -66,6 +69,7 @@ private Q_SLOTS:
     void engineErrorsExplained_data();
     void engineErrorsExplained();
     void dailyBackupKeepsSeven();
+    void connectingWritesTheDaysBackup();
     void cliBackupAndRestore();
     void restoreRefusesDamagedCopy();
 };
@@ -158,6 +162,44 @@ void TestStoreBackup::dailyBackupKeepsSeven()
     QCOMPARE(QFileInfo(kept.last()).fileName(), QStringLiteral("gsp_ru-2026-03-09.mdb"));
     QCOMPARE(rowCount(kept.last()), rows);
     QCOMPARE(QDir(backup.folder()).entryList(QDir::Files).size(), StoreBackup::Keep);
+}
+
+void TestStoreBackup::connectingWritesTheDaysBackup()
+{
+    QTemporaryDir programDir;
+    QTemporaryDir dataDir;
+    StoreConnection::createStoreFile(storeFilePath(programDir.path()));
+    const QString dataFolder = dataDir.path() + QLatin1Char('/');
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    ScriptedPrompts *asked = prompts.get();
+    Prompts::install(std::move(prompts));
+    Clock::install(std::make_unique<FixedClock>(QDateTime(QDate(2026, 5, 4), QTime(9, 30))));
+
+    for (int start = 0; start < 2; ++start) {
+        TDM dm;
+        adoconnecting(dm, true, dataFolder, programDir.path());
+        QVERIFY(dm.isConnected());
+    }
+    const QStringList backups = QDir(dataFolder + QStringLiteral("backup")).entryList(QDir::Files);
+    QCOMPARE(backups, QStringList{QStringLiteral("gsp_ru-2026-05-04.mdb")});
+    QVERIFY(asked->messageTexts().isEmpty());
+
+    // A backup folder that cannot be made is reported, and the store is open all the same.
+    Clock::install(std::make_unique<FixedClock>(QDateTime(QDate(2026, 5, 5), QTime(9, 30))));
+    QVERIFY(QDir(dataFolder + QStringLiteral("backup")).removeRecursively());
+    {
+        QFile blocker(dataFolder + QStringLiteral("backup"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    TDM dm;
+    adoconnecting(dm, true, dataFolder, programDir.path());
+    QVERIFY(dm.isConnected());
+    QCOMPARE(asked->messageTexts().size(), 1);
+    QVERIFY2(asked->messageTexts().first().contains(QStringLiteral("Не удалось создать папку резервных копий")),
+             qPrintable(asked->messageTexts().first()));
+
+    Clock::install(nullptr);
+    Prompts::install(nullptr);
 }
 
 void TestStoreBackup::cliBackupAndRestore()
