@@ -1,7 +1,9 @@
 // The records a calculator plug-in hands back, as a careless or hostile plug-in might fill
-// them: negative or absurd counts, counts without storage, storage without counts, texts that
-// are no valid UTF-16. Taking them over must neither crash nor leak nor free twice.
+// them: negative or absurd counts, counts without storage, storage without counts, counts
+// longer than their storage, texts that are no valid UTF-16 or hold a 0. Taking them over
+// must neither crash nor leak nor free twice; a record that breaks the rules is refused.
 #include "calc/GSPBoundary.h"
+#include "platform/VeldoraError.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +42,8 @@ TGSPString text(Bytes &in)
         for (int32_t i = 0; i < length; ++i)
             s.Chars[i] = static_cast<GSPChar>(in.byte() << 8 | in.byte());
         s.Chars[length] = 0;
-        s.Length = length;
+        // Now and then a claim longer than the storage, which must be refused, not read.
+        s.Length = (in.byte() & 7) == 0 ? length + 1 + in.byte() : length;
     } else {
         // A positive count over storage too short for it is beyond help (it would be read
         // beyond its end); any count with no storage, and a count of 0 or less with storage,
@@ -61,6 +64,13 @@ TGSPStringArray texts(Bytes &in)
         for (int32_t i = 0; i < count; ++i)
             a.Items[i] = text(in);
         a.Count = count;
+        // A claim longer than the storage leaves the items alone (they leak): only with
+        // empty items, so that the fuzzer's leak check keeps its meaning.
+        bool empty = true;
+        for (int32_t i = 0; i < count; ++i)
+            empty = empty && a.Items[i].Chars == nullptr;
+        if (empty && (in.byte() & 7) == 0)
+            a.Count = count + 1 + in.byte();
     } else {
         if (in.byte() & 1)
             a.Items = static_cast<TGSPString *>(calloc(1, sizeof(TGSPString)));
@@ -84,7 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     info.DateActEnd = in.count();
     for (char &c : info.CurrencyLetterCode)
         c = static_cast<char>(in.byte());
-    GSPBoundary::takePlugInfo(info);
+    try {
+        GSPBoundary::takePlugInfo(info);
+    } catch (const VeldoraError &) {
+    }
 
     TGSPParamOption options;
     std::memset(&options, 0, sizeof options);
@@ -98,11 +111,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     options.MROTCaption = text(in);
     options.OtherOptionsCaption = text(in);
     options.OtherOptionsParams = texts(in);
-    GSPBoundary::takeParamOption(options);
+    try {
+        GSPBoundary::takeParamOption(options);
+    } catch (const VeldoraError &) {
+    }
 
     TGSPResult result;
     std::memset(&result, 0, sizeof result);
     result.StringValue = text(in);
-    GSPBoundary::takeResult(result);
+    try {
+        GSPBoundary::takeResult(result);
+    } catch (const VeldoraError &) {
+    }
     return 0;
 }

@@ -1,11 +1,11 @@
 #include "app/DataFolder.h"
 
+#include "platform/SafeFile.h"
 #include "platform/ShellFolders.h"
 #include "platform/VeldoraError.h"
 #include "platform/VeldoraIdentity.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 QString dataFolderPath()
@@ -31,8 +31,8 @@ void ensureListFile(const QString &path)
     if (info.exists())
         return;
     ensureFolder(info.absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    QString reason;
+    if (!SafeFile::tryWrite(path, QByteArray(), &reason))
         throw VeldoraError(QStringLiteral("Не удалось создать файл списка «%1»: %2")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+                               .arg(QDir::toNativeSeparators(path), reason));
 }

@@ -408,11 +408,21 @@ void TForm1::LoadFromParam(const QStringList &arguments, TGSP_BD_frm &catalogue)
 
     m_seams.adoconnecting(decision.connect);
 
+    // A details file named on the command line that cannot be read is named in a message;
+    // the program starts all the same.
+    const auto readAtStart = [](const std::function<bool(const QString &)> &reader, const QString &file) {
+        try {
+            return reader(file);
+        } catch (const VeldoraError &error) {
+            prompts().error(error.message());
+            return false;
+        }
+    };
     bool read = false;
     if (decision.readRecipient)
-        read = m_seams.RDATEiniGSP(decision.recipientFile) || read;
+        read = readAtStart(m_seams.RDATEiniGSP, decision.recipientFile) || read;
     if (decision.readPayer)
-        read = m_seams.RDATEiniPLT(decision.payerFile) || read;
+        read = readAtStart(m_seams.RDATEiniPLT, decision.payerFile) || read;
     if (read)
         m_seams.refreshDocument();
 

@@ -3,6 +3,7 @@
 
 #include "app/ABOUT.h"
 #include "app/MAIN.h"
+#include "calc/PluginGate.h"
 #include "calc/uCalcGSP.h"
 #include "catalogue/ADDREC.h"
 #include "catalogue/ADDRECGSP.h"
@@ -45,7 +46,11 @@ void VeldoraProgram::createWindows()
     frmADDrec = std::make_unique<TfrmADDrec>(Form1.get());
     frmADDRECGSP = std::make_unique<TfrmADDRECGSP>(Form1.get());
     AboutBox = std::make_unique<TAboutBox>(Form1.get());
-    CalcGSPfrm = std::make_unique<TCalcGSPfrm>(Form1.get(), VeldoraIdentity::pluginFolder(programFolder));
+    // Plug-ins are tried in the helper beside the program before they are loaded; the
+    // verdicts are kept in the data folder.
+    auto gate = std::make_shared<PluginGate>(programFolder + QStringLiteral("/veldora-plugcheck"),
+                                             Form1->dataFolder() + QStringLiteral("plugins.cache"));
+    CalcGSPfrm = std::make_unique<TCalcGSPfrm>(Form1.get(), VeldoraIdentity::pluginFolder(programFolder), gate);
     GSP_BD_frm = std::make_unique<TGSP_BD_frm>(Form1.get());
 }
 

@@ -9,6 +9,7 @@
 #include "calc/CalcArithmetic.h"
 #include "platform/Clock.h"
 #include "platform/Currency.h"
+#include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 
 #include <QCheckBox>
@@ -73,8 +74,8 @@ QGridLayout *amountGrid(QWidget *parent)
 
 } // namespace
 
-TCalcGSPfrm::TCalcGSPfrm(QWidget *parent, const QString &pluginFolder)
-    : QDialog(parent), m_pluginFolder(pluginFolder)
+TCalcGSPfrm::TCalcGSPfrm(QWidget *parent, const QString &pluginFolder, std::shared_ptr<PluginGate> gate)
+    : QDialog(parent), m_pluginFolder(pluginFolder), m_gate(std::move(gate))
 {
     setObjectName(QStringLiteral("CalcGSPfrm"));
     setWindowTitle(QStringLiteral("Расчет госпошлины"));
@@ -383,7 +384,11 @@ void TCalcGSPfrm::FormCreate()
                                        : m_pluginFolder);
     GSPManager->setOnGSPPropertiesChange(
         [this](TGSPManager *sender, const GSPParamOption &options) { OnChangeProperties(sender, options); });
-    if (GSPManager->FindModules() == 0)
+    GSPManager->setGate(m_gate);
+    const int found = GSPManager->FindModules();
+    for (const TRejectedModule &rejected : GSPManager->RejectedModules())
+        prompts().error(TGSPManager::RejectionMessage(rejected));
+    if (found == 0)
         return;
 
     cxComboBox3->clear();

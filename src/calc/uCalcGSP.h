@@ -7,6 +7,7 @@
 #include <memory>
 
 class CalcCheckGroup;
+class PluginGate;
 class CalcMoneyEdit;
 class CalcRadioGroup;
 class QComboBox;
@@ -14,6 +15,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class PluginGate;
 class TGSPManager;
 
 // The calculation window: the duty computed by the current calculator plug-in, and the
@@ -27,7 +29,10 @@ class TCalcGSPfrm final : public QDialog
 public:
     // `pluginFolder` empty: the program folder's "Plugins/". Settings go through
     // SettingsStore (tests point it at a file of their own).
-    explicit TCalcGSPfrm(QWidget *parent = nullptr, const QString &pluginFolder = QString());
+    // With a `gate` every plug-in is tried in the checking helper before it is loaded, and
+    // each one refused is named in a message; without one they are loaded straight away.
+    explicit TCalcGSPfrm(QWidget *parent = nullptr, const QString &pluginFolder = QString(),
+                         std::shared_ptr<PluginGate> gate = {});
     ~TCalcGSPfrm() override;
 
     // The simple result that "OK" hands back.
@@ -106,6 +111,7 @@ private:
 
     std::unique_ptr<TGSPManager> GSPManager;
     QString m_pluginFolder;
+    std::shared_ptr<PluginGate> m_gate;
     QString SavedCountry;
     int SavedSubVersion = 0;
     // While the options of a new plug-in are put into the controls, their changes wait for

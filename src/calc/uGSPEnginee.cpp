@@ -1,11 +1,14 @@
 #include "calc/uGSPEnginee.h"
 
 #include "calc/GSPBoundary.h"
+#include "calc/PluginGate.h"
 #include "calc/uFileFunctions.h"
 #include "platform/Prompts.h"
+#include "platform/VeldoraError.h"
 
 #include "sdk/GSPCalcSDK.h"
 
+#include <QDir>
 #include <QLibrary>
 
 #include <cstring>
@@ -57,7 +60,15 @@ void GSP_CALL translateThunk(void *data, TGSPString *trans, const TGSPString *va
 {
     if (data == nullptr || trans == nullptr)
         return;
-    const QString text = value != nullptr ? GSPBoundary::toQString(*value) : QString();
+    QString text;
+    try {
+        if (value != nullptr)
+            text = GSPBoundary::toQString(*value);
+    } catch (...) {
+        // A text that breaks the rules is not read at all; the plug-in gets nothing back.
+        GSPStringFree(trans);
+        return;
+    }
     QString translated = text;
     try {
         const auto &handler = static_cast<TGSPManager *>(data)->OnGetTranslate();
@@ -100,8 +111,18 @@ int TGSPManager::FindModules()
     FListOfInfo.clear();
     FindFilesByMask(FModulesFindPath, QStringLiteral("*.dll"), FModuleList, true, true);
 
+    FRejected.clear();
     QStringList accepted;
     for (const QString &path : std::as_const(FModuleList)) {
+        if (FGate) {
+            const PluginProbeResult verdict = FGate->check(path);
+            if (verdict.outcome == PluginProbeResult::Outcome::NotPlugin)
+                continue;
+            if (verdict.outcome == PluginProbeResult::Outcome::Rejected) {
+                FRejected.append({path, verdict.reason});
+                continue;
+            }
+        }
         QLibrary library(path);
         if (!library.load())
             continue;
@@ -113,7 +134,13 @@ int TGSPManager::FindModules()
             continue;
         TModuleItem item;
         item.ModuleName = path;
-        item.Info = plugInfoOf(object);
+        try {
+            item.Info = plugInfoOf(object);
+        } catch (const VeldoraError &error) {
+            FRejected.append({path, error.message()});
+            release(object);
+            continue;
+        }
         FListOfInfo.append(item);
         accepted.append(path);
         release(object);
@@ -121,6 +148,12 @@ int TGSPManager::FindModules()
     FModuleList = accepted;
     FillCountryList();
     return ModulesCount();
+}
+
+QString TGSPManager::RejectionMessage(const TRejectedModule &module)
+{
+    return QStringLiteral("Модуль расчета «%1» не подключен: %2")
+        .arg(QDir::toNativeSeparators(module.ModuleName), module.Reason);
 }
 
 void TGSPManager::FillCountryList()

@@ -9,8 +9,15 @@
 #include <functional>
 #include <memory>
 
+class PluginGate;
 class QLibrary;
 struct iGSPCalc_Plugin;
+
+// A library of the plug-in folder that the program did not take, and why.
+struct TRejectedModule {
+    QString ModuleName;
+    QString Reason;
+};
 
 // Finds the calculator plug-ins in a folder, groups them by country and rules version, makes
 // one of them the current calculator and forwards calculation requests to it. Libraries are
@@ -50,8 +57,16 @@ public:
     const TGSPNotifyGetTranslate &OnGetTranslate() const { return FOnGetTranslate; }
     void setOnGetTranslate(TGSPNotifyGetTranslate handler);
 
+    // Plug-ins are tried by `gate` before they are loaded; without a gate they are loaded
+    // straight away (the tests' own plug-ins).
+    void setGate(std::shared_ptr<PluginGate> gate) { FGate = std::move(gate); }
     // Scans ModulesFindPath; returns ModulesCount.
     int FindModules();
+    // The plug-ins the last scan refused, in scan order (libraries that are no plug-in at
+    // all are skipped without a word, as before).
+    const QList<TRejectedModule> &RejectedModules() const { return FRejected; }
+    // "Модуль расчета «PATH» не подключен: REASON"
+    static QString RejectionMessage(const TRejectedModule &module);
     // Append to `list` without clearing it; return the number appended.
     int GetCountryList(QStringList &list) const;
     int GetVersionsList(QStringList &list) const;
@@ -80,6 +95,8 @@ private:
     QStringList FCountryList;
     QStringList FVersionList;
     QList<TModuleItem> FListOfInfo;
+    QList<TRejectedModule> FRejected;
+    std::shared_ptr<PluginGate> FGate;
     QString FCurrentCountry;
     int FGlobalIndex = -1;
     QString FVersionMask = DefaultVersionMask;

@@ -1,3 +1,4 @@
+#include "calc/PluginGate.h"
 #include "calc/uGSPEnginee.h"
 #include "platform/VeldoraIdentity.h"
 #include "cli/CliRegistry.h"
@@ -125,7 +126,11 @@ int runCalc(const QStringList &args, QTextStream &out, QTextStream &err)
 
     TGSPManager manager;
     manager.setModulesFindPath(folder);
-    if (manager.FindModules() == 0) {
+    manager.setGate(std::make_shared<PluginGate>(PluginGate::defaultHelperPath(), QString()));
+    const int usable = manager.FindModules();
+    for (const TRejectedModule &rejected : manager.RejectedModules())
+        err << TGSPManager::RejectionMessage(rejected) << '\n';
+    if (usable == 0) {
         err << "В папке " << folder << " нет модулей расчета\n";
         return 1;
     }

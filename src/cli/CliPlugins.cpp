@@ -1,3 +1,4 @@
+#include "calc/PluginGate.h"
 #include "calc/uGSPEnginee.h"
 #include "platform/VeldoraIdentity.h"
 #include "cli/CliRegistry.h"
@@ -9,7 +10,8 @@ VELDORA_CLI_COMMAND({
     QStringLiteral("plugins"),
     QStringLiteral("plugins [--dir ПАПКА]\n"
                    "    модули расчета, которые примет программа, в порядке просмотра: путь, страна,\n"
-                   "    строка версии (через табуляцию); по умолчанию папка Plugins программы"),
+                   "    строка версии (через табуляцию); по умолчанию папка Plugins программы;\n"
+                   "    отвергнутые модули с причиной в потоке ошибок"),
     [](const QStringList &args, QTextStream &out, QTextStream &err) {
         QString folder = VeldoraIdentity::pluginFolder();
         for (int i = 0; i < args.size(); ++i) {
@@ -23,11 +25,15 @@ VELDORA_CLI_COMMAND({
         }
         TGSPManager manager;
         manager.setModulesFindPath(folder);
-        manager.FindModules();
+        manager.setGate(std::make_shared<PluginGate>(PluginGate::defaultHelperPath(), QString()));
+        const int usable = manager.FindModules();
+        for (const TRejectedModule &rejected : manager.RejectedModules())
+            err << TGSPManager::RejectionMessage(rejected) << '\n';
         for (const TModuleItem &item : manager.ListOfInfo()) {
             out << QDir::toNativeSeparators(item.ModuleName) << '\t' << item.Info.CountryInter << '\t'
                 << TGSPManager::VersionEntry(manager.VersionMask(), item.Info) << '\n';
         }
-        return 0;
+        // Scripts ask whether the calculator can work: it can with one usable plug-in.
+        return usable > 0 || manager.RejectedModules().isEmpty() ? 0 : 1;
     },
 })

@@ -1,6 +1,8 @@
 #include "data/DMUNIT.h"
 
+#include "data/StoreBackup.h"
 #include "platform/Clock.h"
+#include "platform/Prompts.h"
 #include "platform/VeldoraError.h"
 
 #include <QDir>
@@ -144,6 +146,14 @@ QString storeFilePath(const QString &dataFolder)
     return folder + TDM::databaseFileName();
 }
 
+QString backupFolderPath(const QString &dataFolder)
+{
+    QString folder = dataFolder;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("backup/");
+}
+
 void ensureStoreFile(const QString &dataFolder, const QString &programFolder)
 {
     const QString target = storeFilePath(dataFolder);
@@ -178,7 +188,15 @@ void adoconnecting(TDM &dm, bool connect, const QString &dataFolder, const QStri
         return;
     }
     ensureStoreFile(dataFolder, programFolder);
+    const QString backupFolder = backupFolderPath(dataFolder);
+    dm.ADOConnection1->setBackupFolder(backupFolder);
     dm.openStore(storeFilePath(dataFolder));
+    try {
+        StoreBackup(backupFolder).daily(*dm.ADOConnection1, Clock::instance().today());
+    } catch (const VeldoraError &error) {
+        // A backup that cannot be written must not keep the user from working.
+        prompts().error(error.message());
+    }
     if (seams.preloadlist)
         seams.preloadlist(0);
     if (seams.bindTypesEditor)

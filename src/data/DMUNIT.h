@@ -66,6 +66,8 @@ struct ConnectingSeams {
 
 // The store file in the data folder (which ends with a separator).
 QString storeFilePath(const QString &dataFolder);
+// The data folder's "backup/", where the store's backups lie.
+QString backupFolderPath(const QString &dataFolder);
 
 // A first start finds no store in the data folder: copy the seed database from the program
 // folder there. An existing file, whatever it holds, is never touched. Throws VeldoraError

@@ -110,10 +110,10 @@ void DataSet::open()
     QSqlQuery query(m_connection->database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw VeldoraError(QStringLiteral("%1: %2").arg(objectName(), StoreConnection::errorMessage(query.lastError())));
+        throw VeldoraError(QStringLiteral("%1: %2").arg(objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
     bindParameters(query);
     if (!query.exec())
-        throw VeldoraError(QStringLiteral("%1: %2").arg(objectName(), StoreConnection::errorMessage(query.lastError())));
+        throw VeldoraError(QStringLiteral("%1: %2").arg(objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
 
     const QSqlRecord record = query.record();
     QStringList columns;
@@ -147,7 +147,7 @@ void DataSet::open()
     while (query.next())
         m_rows.append(readRow(query, offset));
     if (query.lastError().isValid()) {
-        const QString message = StoreConnection::errorMessage(query.lastError());
+        const QString message = m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError());
         m_rows.clear();
         throw VeldoraError(QStringLiteral("%1: %2").arg(objectName(), message));
     }
@@ -474,7 +474,7 @@ void DataSet::deleteRow()
     for (const QVariant &stored : row.stored)
         query.addBindValue(stored);
     if (!query.exec())
-        throw VeldoraError(QStringLiteral("Не удалось удалить запись: %1").arg(StoreConnection::errorMessage(query.lastError())));
+        throw VeldoraError(m_connection->failureText(QStringLiteral("Не удалось удалить запись"), query.lastError()));
     if (query.numRowsAffected() == 0)
         throw VeldoraError(QStringLiteral("Не удалось удалить запись: её уже изменили или удалили в другой копии программы. "
                                           "Откройте список заново и повторите удаление."));
@@ -508,7 +508,7 @@ void DataSet::writeRow()
         for (const QVariant &value : values)
             query.addBindValue(value);
         if (!query.exec())
-            throw VeldoraError(QStringLiteral("Не удалось сохранить запись: %1").arg(StoreConnection::errorMessage(query.lastError())));
+            throw VeldoraError(m_connection->failureText(QStringLiteral("Не удалось сохранить запись"), query.lastError()));
         row.rowid = query.lastInsertId().toLongLong();
         reread(row);
         return;
@@ -536,7 +536,7 @@ void DataSet::writeRow()
     for (const QVariant &stored : row.stored)
         query.addBindValue(stored);
     if (!query.exec())
-        throw VeldoraError(QStringLiteral("Не удалось сохранить запись: %1").arg(StoreConnection::errorMessage(query.lastError())));
+        throw VeldoraError(m_connection->failureText(QStringLiteral("Не удалось сохранить запись"), query.lastError()));
     if (query.numRowsAffected() == 0)
         throw VeldoraError(QStringLiteral("Не удалось сохранить запись: её уже изменили или удалили в другой копии программы. "
                                           "Ваши изменения не сохранены, но не потеряны: отмените их или откройте список заново."));

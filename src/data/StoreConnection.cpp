@@ -180,7 +180,11 @@ void StoreConnection::open(const QString &path)
         readColumnKinds();
     } catch (const VeldoraError &error) {
         close();
-        throw VeldoraError(QStringLiteral("Не удалось открыть базу данных «%1»: %2").arg(shown, error.message()));
+        // Damage, wherever it showed, comes with where the backups are.
+        QString message = error.message();
+        if (message.contains(QStringLiteral("повреждён")))
+            message += backupHint();
+        throw VeldoraError(QStringLiteral("Не удалось открыть базу данных «%1»: %2").arg(shown, message));
     }
 }
 
@@ -225,12 +229,16 @@ void StoreConnection::checkSchema()
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
         throw VeldoraError(errorMessage(query.lastError()));
     const int version = query.value(0).toInt();
+    checkIntegrity(query);
     if (version > SchemaVersion)
         throw VeldoraError(QStringLiteral("файл создан более новой версией программы (версия схемы %1)").arg(version));
 
     QStringList missing;
     for (const char *table : requiredTables) {
-        query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+        // A damaged schema fails already here; its own message must reach the user, not
+        // the bind that would follow a failed prepare.
+        if (!query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")))
+            throw VeldoraError(errorMessage(query.lastError()));
         query.addBindValue(QString::fromLatin1(table));
         if (!query.exec())
             throw VeldoraError(errorMessage(query.lastError()));
@@ -241,6 +249,43 @@ void StoreConnection::checkSchema()
         throw VeldoraError(QStringLiteral("это не база данных программы (нет таблиц: %1)")
                                .arg(missing.isEmpty() ? QStringLiteral("версии схемы") : missing.join(QStringLiteral(", "))));
     // Later schema versions add their migration steps here, one version at a time.
+}
+
+void StoreConnection::checkIntegrity(QSqlQuery &query)
+{
+    // The store is small: a quick check of every page costs little at each connect and keeps
+    // a damaged file from being worked on (and from being backed up over good copies).
+    if (!query.exec(QStringLiteral("PRAGMA quick_check(5)")))
+        throw VeldoraError(errorMessage(query.lastError()));
+    QStringList problems;
+    while (query.next())
+        problems << query.value(0).toString();
+    if (query.lastError().isValid())
+        throw VeldoraError(errorMessage(query.lastError()));
+    if (problems != QStringList{QStringLiteral("ok")}) {
+        // SQLite lists its findings over several lines; the first one says enough.
+        QStringList findings;
+        for (const QString &line : problems.join(QLatin1Char('\n')).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (!line.startsWith(QLatin1String("***")))
+                findings << line.trimmed();
+        }
+        const QString first = findings.isEmpty() ? problems.first() : findings.first();
+        throw VeldoraError(QStringLiteral("файл базы данных повреждён (%1%2)")
+                               .arg(first, findings.size() > 1 ? QStringLiteral(" и другое") : QString()));
+    }
+}
+
+QString StoreConnection::backupHint() const
+{
+    if (m_backupFolder.isEmpty())
+        return {};
+    return QStringLiteral(". Резервные копии базы данных — в папке «%1»; восстановить: veldora-cli db restore ФАЙЛ")
+        .arg(nativePath(m_backupFolder));
+}
+
+QString StoreConnection::failureText(const QString &action, const QSqlError &error) const
+{
+    return QStringLiteral("%1 (база данных «%2»): %3").arg(action, nativePath(m_path), errorMessage(error));
 }
 
 void StoreConnection::readColumnKinds()
@@ -265,16 +310,35 @@ QString StoreConnection::errorMessage(const QSqlError &error)
     QString engine = error.databaseText();
     if (engine.isEmpty())
         engine = error.text();
-    const QString code = error.nativeErrorCode();
-    if (code == QLatin1String("5") || code == QLatin1String("6") || engine.contains(QLatin1String("locked")))
-        return QStringLiteral("база данных занята другой копией программы; повторите действие позже (%1)").arg(engine);
-    if (code == QLatin1String("26") || engine.contains(QLatin1String("not a database")))
-        return QStringLiteral("файл повреждён или не является базой данных (%1)").arg(engine);
-    if (code == QLatin1String("11") || engine.contains(QLatin1String("malformed")))
-        return QStringLiteral("файл базы данных повреждён (%1)").arg(engine);
-    if (code == QLatin1String("8") || engine.contains(QLatin1String("readonly")))
-        return QStringLiteral("файл базы данных открыт только для чтения (%1)").arg(engine);
-    return engine;
+    bool numeric = false;
+    // The driver gives SQLite's extended code; its low byte is the primary one.
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xff;
+    const auto explained = [&engine](const char *what) {
+        return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(what), engine);
+    };
+    if ((numeric && (code == SQLITE_BUSY || code == SQLITE_LOCKED)) || engine.contains(QLatin1String("locked")))
+        return explained("база данных занята другой копией программы; повторите действие позже");
+    if ((numeric && code == SQLITE_NOTADB) || engine.contains(QLatin1String("not a database")))
+        return explained("файл повреждён или не является базой данных");
+    if ((numeric && code == SQLITE_CORRUPT) || engine.contains(QLatin1String("malformed")))
+        return explained("файл базы данных повреждён");
+    if ((numeric && code == SQLITE_READONLY) || engine.contains(QLatin1String("readonly")))
+        return explained("файл базы данных открыт только для чтения");
+    if ((numeric && code == SQLITE_FULL) || engine.contains(QLatin1String("disk is full")))
+        return explained("на диске нет места для базы данных");
+    if (numeric && code == SQLITE_IOERR)
+        return explained("ошибка чтения или записи файла базы данных");
+    if (numeric && code == SQLITE_CANTOPEN)
+        return explained("файл базы данных не открывается");
+    if (numeric && code == SQLITE_PERM)
+        return explained("нет прав на файл базы данных");
+    if (numeric && code == SQLITE_NOMEM)
+        return explained("не хватает памяти");
+    if (numeric && code == SQLITE_CONSTRAINT)
+        return explained("запись нарушает ограничение базы данных");
+    if (numeric && code == SQLITE_TOOBIG)
+        return explained("значение слишком велико для базы данных");
+    return explained("ошибка базы данных");
 }
 
 QString StoreConnection::schemaScript()

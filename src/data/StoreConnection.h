@@ -8,6 +8,7 @@
 #include <QString>
 
 class QSqlError;
+class QSqlQuery;
 
 
 // The one connection to the store file. Several running copies of the program may use the
@@ -25,6 +26,8 @@ public:
 
     // How long a write waits for another copy's write before it fails; set before open.
     void setBusyTimeout(int milliseconds) { m_busyTimeout = milliseconds; }
+    // Where the backups of the store lie, for the message that refuses a damaged store.
+    void setBackupFolder(const QString &folder) { m_backupFolder = folder; }
 
     // Opens an existing store; never creates or changes the file. Throws VeldoraError naming
     // the file when it is missing, locked, damaged, not a database or not a store of ours.
@@ -45,9 +48,11 @@ public:
     static QString schemaScript();
     static QString seedScript();
 
-    // The message for a failed store operation: the engine's own text, with a plain Russian
-    // explanation in front where we know what it means.
+    // The message for a failed store operation: a plain Russian explanation, then the
+    // engine's own text in brackets.
     static QString errorMessage(const QSqlError &error);
+    // "ACTION (база данных «PATH»): EXPLANATION (ENGINE TEXT)"
+    QString failureText(const QString &action, const QSqlError &error) const;
 
 Q_SIGNALS:
     // Raised before the file is closed, so that data sets close first.
@@ -56,10 +61,13 @@ Q_SIGNALS:
 private:
     void registerFunctions();
     void checkSchema();
+    void checkIntegrity(QSqlQuery &query);
+    QString backupHint() const;
     void readColumnKinds();
 
     QString m_name;
     QString m_path;
+    QString m_backupFolder;
     QHash<QString, ColumnKind> m_kinds;
     int m_busyTimeout = BusyTimeoutMs;
 };

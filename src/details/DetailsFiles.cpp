@@ -51,9 +51,9 @@ void writeRecord(IniProfile &profile, const Record &record, const QStringList &k
     }
 }
 
-bool isFile(const QString &path)
+bool exists(const QString &path)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return !path.isEmpty() && QFileInfo::exists(path);
 }
 } // namespace
 
@@ -108,19 +108,21 @@ void DetailsFiles::write(IniProfile &profile, const PayerDetails &payer)
 
 bool DetailsFiles::RDATEiniGSP(const QString &path)
 {
-    if (!isFile(path))
+    if (!exists(path))
         return false;
-    m_session.recipient = recipientFrom(IniProfile::read(path));
+    // Read before anything changes: a file that cannot be read is named in the error and
+    // the record stays as it was.
+    m_session.recipient = recipientFrom(IniProfile::readChecked(path));
     return true;
 }
 
 bool DetailsFiles::RDATEiniPLT(const QString &path)
 {
-    if (!isFile(path))
+    if (!exists(path))
         return false;
-    m_session.payer = payerFrom(IniProfile::read(path));
+    m_session.payer = payerFrom(IniProfile::readChecked(path));
     if (m_setCaption)
-        m_setCaption(QStringLiteral("Мирдата - ") + QFileInfo(path).fileName());
+        m_setCaption(QStringLiteral("Велдора - ") + QFileInfo(path).fileName());
     return true;
 }
 

@@ -21,11 +21,13 @@ public:
                           std::function<void(const QString &caption)> setCaption = {});
 
     // Reads a recipient file into the session's recipient. False, and nothing changed, when
-    // no file is at `path`; otherwise every field is replaced (a missing key, or a file that
-    // cannot be read, gives the key's default) and the result is true.
+    // nothing is at `path`; otherwise every field is replaced (a missing key gives the key's
+    // default) and the result is true. Something at `path` that cannot be read (a folder, no
+    // permission, over IniProfile::MaxFileSize) throws VeldoraError naming it, and nothing
+    // changes.
     bool RDATEiniGSP(const QString &path);
     // The same for a payer file; afterwards the main window's caption becomes
-    // "Мирдата - " and the file's name.
+    // "Велдора - " and the file's name.
     bool RDATEiniPLT(const QString &path);
     // Writes the session's recipient (payer) to `path`, updating an existing file in place.
     // Throws VeldoraError "Unable to write to <path>" when the file cannot be written; the

@@ -1,12 +1,15 @@
 #include "platform/IniProfile.h"
 
+#include "platform/SafeFile.h"
 #include "platform/VeldoraError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
 
 namespace {
 const char *Cp1251 = "windows-1251";
@@ -75,25 +78,35 @@ QStringEncoder unicodeEncoderFor(TextEncoding encoding)
     return QStringEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
 }
 
-// Splits at CR LF, CR or LF; a break at the very end adds no empty line.
-template <typename Text, typename Char>
-QList<Text> splitLines(const Text &text, Char cr, Char lf)
+// Calls `add(start, length)` for each line, split at CR LF, CR or LF; a break at the very
+// end adds no empty line.
+template <typename Text, typename Char, typename Add>
+void splitLines(const Text &text, Char cr, Char lf, Add add)
 {
-    QList<Text> lines;
     qsizetype start = 0;
     const qsizetype size = text.size();
+    const auto *data = text.constData();
     for (qsizetype i = 0; i < size; ++i) {
-        const Char c = text.at(i);
+        const Char c = data[i];
         if (c != cr && c != lf)
             continue;
-        lines.append(text.mid(start, i - start));
-        if (c == cr && i + 1 < size && text.at(i + 1) == lf)
+        add(start, i - start);
+        if (c == cr && i + 1 < size && data[i + 1] == lf)
             ++i;
         start = i + 1;
     }
     if (start < size)
-        lines.append(text.mid(start));
-    return lines;
+        add(start, size - start);
+}
+
+bool isAsciiBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+size_t keyHash(QStringView name)
+{
+    return qHash(name.toString().toCaseFolded());
 }
 
 // The name of a section line, or nothing when the line is no section line.
@@ -149,19 +162,48 @@ IniProfile IniProfile::fromBytes(const QByteArray &bytes)
 {
     IniProfile profile;
     profile.m_encoding = detectTextEncoding(bytes);
-    const QByteArray body = bytes.mid(bomSize(profile.m_encoding));
-    // One decoder for the whole file: setting one up is far dearer than a line's decoding.
-    QStringDecoder decoder = decoderFor(profile.m_encoding);
+    const auto add = [&profile](qsizetype start, qsizetype length) {
+        profile.m_lines.append(Line{quint32(start), quint32(length)});
+    };
     if (isEightBit(profile.m_encoding)) {
-        // Keep each line's bytes, so that lines nobody changes are written back exactly.
-        for (const QByteArray &raw : splitLines(body, '\r', '\n'))
-            profile.m_lines.append({decoder.decode(raw), raw, false});
+        profile.m_bytes = bytes.mid(bomSize(profile.m_encoding));
+        // Lines are eight bytes each: count them first, so that the list is allocated once.
+        qsizetype count = 0;
+        splitLines(profile.m_bytes, '\r', '\n', [&count](qsizetype, qsizetype) { ++count; });
+        profile.m_lines.reserve(count);
+        splitLines(profile.m_bytes, '\r', '\n', add);
     } else {
-        const QString text = decoder.decode(body);
-        for (const QString &line : splitLines(text, QChar(u'\r'), QChar(u'\n')))
-            profile.m_lines.append({line, {}, true});
+        profile.m_text = decoderFor(profile.m_encoding).decode(QByteArrayView(bytes).sliced(bomSize(profile.m_encoding)));
+        splitLines(profile.m_text, QChar(u'\r'), QChar(u'\n'), add);
     }
     return profile;
+}
+
+QString IniProfile::readErrorText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Не удалось прочитать файл «%1»: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+IniProfile IniProfile::readChecked(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    if (info.isDir())
+        throw VeldoraError(readErrorText(path, QStringLiteral("это папка, а не файл")));
+    if (!info.isFile())
+        throw VeldoraError(readErrorText(path, QStringLiteral("это не обычный файл")));
+    if (info.size() > MaxFileSize)
+        throw VeldoraError(readErrorText(path, QStringLiteral("файл больше %1 МБ, это не файл реквизитов").arg(MaxFileSize / (1024 * 1024))));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VeldoraError(readErrorText(path, file.errorString()));
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw VeldoraError(readErrorText(path, file.errorString()));
+    if (bytes.size() > MaxFileSize)
+        throw VeldoraError(readErrorText(path, QStringLiteral("файл больше %1 МБ, это не файл реквизитов").arg(MaxFileSize / (1024 * 1024))));
+    return fromBytes(bytes);
 }
 
 IniProfile IniProfile::read(const QString &path)
@@ -193,33 +235,169 @@ IniProfile IniProfile::readForUpdate(const QString &path)
     return fromBytes(bytes);
 }
 
+QString IniProfile::lineText(qsizetype i) const
+{
+    const Line &line = m_lines.at(i);
+    if (line.length == Line::Edited)
+        return m_edited.at(line.start);
+    if (!isEightBit(m_encoding))
+        return m_text.mid(line.start, line.length);
+    return decoderFor(m_encoding).decode(QByteArrayView(m_bytes).sliced(line.start, line.length));
+}
+
+bool IniProfile::isBlank(qsizetype i) const
+{
+    const Line &line = m_lines.at(i);
+    if (line.length == Line::Edited)
+        return m_edited.at(line.start).trimmed().isEmpty();
+    if (!isEightBit(m_encoding))
+        return QStringView(m_text).mid(line.start, line.length).trimmed().isEmpty();
+    const char *data = m_bytes.constData() + line.start;
+    for (quint32 k = 0; k < line.length; ++k) {
+        if (!isAsciiBlank(data[k]))
+            return lineText(i).trimmed().isEmpty(); // a no-break space, say
+    }
+    return true;
+}
+
+void IniProfile::ensureIndex() const
+{
+    if (m_indexed)
+        return;
+    m_sections.clear();
+    // One decoder for the whole pass: setting one up is far dearer than a line's decoding.
+    QStringDecoder decoder = decoderFor(m_encoding);
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const Line &line = m_lines.at(i);
+        QString text;
+        if (line.length == Line::Edited) {
+            text = m_edited.at(line.start);
+        } else if (line.length == 0) {
+            continue;
+        } else if (isEightBit(m_encoding)) {
+            const char *data = m_bytes.constData() + line.start;
+            quint32 k = 0;
+            while (k < line.length && isAsciiBlank(data[k]))
+                ++k;
+            if (k == line.length)
+                continue;
+            text = decoder.decode(QByteArrayView(data, line.length));
+        } else {
+            text = m_text.mid(line.start, line.length);
+        }
+        QStringView name;
+        if (sectionName(text, &name)) {
+            m_sections.append(Section{i, i, name.toString(), {}});
+            continue;
+        }
+        if (m_sections.isEmpty())
+            continue;
+        if (!text.trimmed().isEmpty())
+            m_sections.last().lastFilled = i;
+        qsizetype equals = 0;
+        if (keyName(text, &name, &equals))
+            m_sections.last().keys.insert(keyHash(name), i);
+    }
+    m_indexed = true;
+}
+
+void IniProfile::shiftIndex(qsizetype from)
+{
+    for (Section &section : m_sections) {
+        if (section.header >= from)
+            ++section.header;
+        if (section.lastFilled >= from)
+            ++section.lastFilled;
+        for (auto it = section.keys.begin(); it != section.keys.end(); ++it) {
+            if (it.value() >= from)
+                ++it.value();
+        }
+    }
+}
+
+void IniProfile::appendLine(const QString &text)
+{
+    insertLine(m_lines.size(), text);
+}
+
+void IniProfile::insertLine(qsizetype at, const QString &text)
+{
+    ensureIndex();
+    m_edited.append(text);
+    m_lines.insert(at, Line{quint32(m_edited.size() - 1), Line::Edited});
+    shiftIndex(at);
+    QStringView name;
+    qsizetype equals = 0;
+    if (sectionName(text, &name)) {
+        // Sections are found in file order; a new one only ever goes at the end.
+        m_indexed = false;
+        return;
+    }
+    for (qsizetype s = m_sections.size() - 1; s >= 0; --s) {
+        Section &owner = m_sections[s];
+        if (owner.header >= at)
+            continue;
+        if (!text.trimmed().isEmpty())
+            owner.lastFilled = std::max(owner.lastFilled, at);
+        if (keyName(text, &name, &equals))
+            owner.keys.insert(keyHash(name), at);
+        break;
+    }
+}
+
+void IniProfile::replaceLine(qsizetype at, const QString &text)
+{
+    Line &line = m_lines[at];
+    if (line.length == Line::Edited) {
+        m_edited[line.start] = text;
+    } else {
+        m_edited.append(text);
+        line = Line{quint32(m_edited.size() - 1), Line::Edited};
+    }
+    // The key keeps its name, so the index stays right unless the line became a section.
+    QStringView name;
+    if (sectionName(text, &name))
+        m_indexed = false;
+}
+
 qsizetype IniProfile::findSection(QStringView section) const
 {
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        QStringView name;
-        if (sectionName(m_lines.at(i).text, &name) && sameName(name, section))
-            return i;
+    ensureIndex();
+    for (const Section &candidate : std::as_const(m_sections)) {
+        if (sameName(candidate.name, section))
+            return candidate.header;
     }
     return -1;
 }
 
 qsizetype IniProfile::sectionEnd(qsizetype header) const
 {
-    QStringView name;
-    qsizetype i = header + 1;
-    while (i < m_lines.size() && !sectionName(m_lines.at(i).text, &name))
-        ++i;
-    return i;
+    ensureIndex();
+    for (const Section &candidate : std::as_const(m_sections)) {
+        if (candidate.header > header)
+            return candidate.header;
+    }
+    return m_lines.size();
 }
 
 qsizetype IniProfile::findKey(qsizetype header, QStringView key) const
 {
-    const qsizetype end = sectionEnd(header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        QStringView name;
-        qsizetype equals = 0;
-        if (keyName(m_lines.at(i).text, &name, &equals) && sameName(name, key))
-            return i;
+    ensureIndex();
+    for (const Section &candidate : std::as_const(m_sections)) {
+        if (candidate.header != header)
+            continue;
+        qsizetype found = -1;
+        for (auto it = candidate.keys.constFind(keyHash(key)); it != candidate.keys.cend() && it.key() == keyHash(key); ++it) {
+            const qsizetype at = it.value();
+            if (found >= 0 && at > found)
+                continue;
+            QStringView name;
+            qsizetype equals = 0;
+            const QString text = lineText(at);
+            if (keyName(text, &name, &equals) && sameName(name, key))
+                found = at;
+        }
+        return found;
     }
     return -1;
 }
@@ -232,7 +410,7 @@ QString IniProfile::value(QStringView section, QStringView key, const QString &d
     const qsizetype at = findKey(header, key);
     if (at < 0)
         return defaultValue;
-    const QString &line = m_lines.at(at).text;
+    const QString line = lineText(at);
     QStringView name;
     qsizetype equals = 0;
     keyName(line, &name, &equals);
@@ -255,28 +433,28 @@ void IniProfile::setValue(const QString &section, const QString &key, const QStr
 {
     qsizetype header = findSection(section);
     if (header < 0) {
-        if (!m_lines.isEmpty() && !m_lines.constLast().text.trimmed().isEmpty())
-            m_lines.append({QString(), {}, true});
-        m_lines.append({QLatin1Char('[') + section + QLatin1Char(']'), {}, true});
+        if (!m_lines.isEmpty() && !isBlank(m_lines.size() - 1))
+            appendLine(QString());
+        appendLine(QLatin1Char('[') + section + QLatin1Char(']'));
         header = m_lines.size() - 1;
     }
     const qsizetype at = findKey(header, key);
     if (at >= 0) {
-        Line &line = m_lines[at];
+        const QString text = lineText(at);
         QStringView name;
         qsizetype equals = 0;
-        keyName(line.text, &name, &equals);
-        line.text = name.toString() + QLatin1Char('=') + oneLine(value);
-        line.raw.clear();
-        line.changed = true;
+        keyName(text, &name, &equals);
+        replaceLine(at, name.toString() + QLatin1Char('=') + oneLine(value));
         return;
     }
     // After the section's last line that holds anything, so that blank lines that part it
     // from the next section stay between them.
-    qsizetype insertAt = sectionEnd(header);
-    while (insertAt > header + 1 && m_lines.at(insertAt - 1).text.trimmed().isEmpty())
-        --insertAt;
-    m_lines.insert(insertAt, {key + QLatin1Char('=') + oneLine(value), {}, true});
+    qsizetype insertAt = header + 1;
+    for (const Section &candidate : std::as_const(m_sections)) {
+        if (candidate.header == header)
+            insertAt = candidate.lastFilled + 1;
+    }
+    insertLine(insertAt, key + QLatin1Char('=') + oneLine(value));
 }
 
 QByteArray IniProfile::toBytes() const
@@ -284,18 +462,44 @@ QByteArray IniProfile::toBytes() const
     QByteArray bytes = bom(m_encoding);
     QStringEncoder encoder = unicodeEncoderFor(m_encoding);
     const QByteArray lineEnd = encode(encoder, QStringLiteral("\r\n"), m_encoding);
+    bytes.reserve(bytes.size() + (isEightBit(m_encoding) ? m_bytes.size() : 2 * m_text.size()) + m_lines.size() * lineEnd.size());
+    // Unchanged lines of an 8-bit file that already end in CR LF are copied a run at a time.
+    const bool eightBit = isEightBit(m_encoding);
+    qsizetype runStart = 0;
+    qsizetype runEnd = 0;
+    const auto flushRun = [&] {
+        bytes.append(QByteArrayView(m_bytes).sliced(runStart, runEnd - runStart));
+        runStart = runEnd = 0;
+    };
     for (const Line &line : m_lines) {
-        bytes += line.changed ? encode(encoder, line.text, m_encoding) : line.raw;
-        bytes += lineEnd;
+        if (eightBit && line.length != Line::Edited) {
+            const qsizetype end = qsizetype(line.start) + line.length;
+            if (end + 1 < m_bytes.size() && m_bytes.at(end) == '\r' && m_bytes.at(end + 1) == '\n') {
+                if (runEnd != qsizetype(line.start)) {
+                    flushRun();
+                    runStart = line.start;
+                }
+                runEnd = end + 2;
+                continue;
+            }
+        }
+        flushRun();
+        if (line.length == Line::Edited)
+            bytes += encode(encoder, m_edited.at(line.start), m_encoding);
+        else if (eightBit)
+            bytes.append(QByteArrayView(m_bytes).sliced(line.start, line.length));
+        else if (line.length > 0)
+            bytes.append(QByteArray(encoder.encode(QStringView(m_text).sliced(line.start, line.length))));
+        bytes.append(lineEnd);
     }
+    flushRun();
     return bytes;
 }
 
 void IniProfile::save(const QString &path) const
 {
-    const QByteArray bytes = toBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    QString reason;
+    if (!SafeFile::tryWrite(path, toBytes(), &reason))
         throwWriteError(path);
 }
 

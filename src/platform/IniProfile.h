@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMultiHash>
+#include <QStringList>
 #include <QString>
 #include <QStringView>
 
@@ -35,6 +37,10 @@ public:
     static IniProfile fromBytes(const QByteArray &bytes);
     // For reading: a missing, unreadable or oversized file gives an empty profile.
     static IniProfile read(const QString &path);
+    // For a file the user opens: one that exists but is no file, cannot be read or is over
+    // MaxFileSize throws VeldoraError naming it (readErrorText); a missing file gives an
+    // empty profile.
+    static IniProfile readChecked(const QString &path);
     // For an update: a missing file gives an empty profile; a file that exists but cannot
     // be read or is read-only throws the write error.
     static IniProfile readForUpdate(const QString &path);
@@ -59,13 +65,34 @@ public:
 
     // The error every failed write raises: "Unable to write to <path>".
     static QString writeErrorText(const QString &path);
+    // "Не удалось прочитать файл «PATH»: REASON"
+    static QString readErrorText(const QString &path, const QString &reason);
 
 private:
+    // A line is a slice of the file as it was read (unchanged lines are written back from
+    // it byte for byte), or an index into m_edited for a line set since. Eight bytes a line,
+    // so that even a file of nothing but line breaks costs a small multiple of its size.
     struct Line {
-        QString text;
-        QByteArray raw; // the line's own bytes in an 8-bit file, while it is unchanged
-        bool changed = false;
+        static constexpr quint32 Edited = 0xFFFFFFFFu;
+        quint32 start = 0;  // into m_bytes (8-bit files) or m_text (UTF-16), or m_edited
+        quint32 length = 0; // Edited: a line set since reading
     };
+    // Where the sections and their keys are, built in one pass and kept up to date by the
+    // edits, so that a lookup never walks the whole file.
+    struct Section {
+        qsizetype header = 0;
+        qsizetype lastFilled = 0; // the section's last line that holds anything
+        QString name;
+        QMultiHash<size_t, qsizetype> keys; // by the folded key name's hash: the key lines
+    };
+
+    QString lineText(qsizetype i) const;
+    bool isBlank(qsizetype i) const;
+    void ensureIndex() const;
+    void shiftIndex(qsizetype from);
+    void appendLine(const QString &text);
+    void insertLine(qsizetype at, const QString &text);
+    void replaceLine(qsizetype at, const QString &text);
 
     // Index of the header line of `section`, or -1.
     qsizetype findSection(QStringView section) const;
@@ -75,5 +102,10 @@ private:
     qsizetype findKey(qsizetype header, QStringView key) const;
 
     QList<Line> m_lines;
+    QByteArray m_bytes; // the body of an 8-bit file, after its mark
+    QString m_text;     // the body of a UTF-16 file, decoded
+    QStringList m_edited;
     TextEncoding m_encoding = TextEncoding::Windows1251;
+    mutable QList<Section> m_sections;
+    mutable bool m_indexed = false;
 };

@@ -1,10 +1,10 @@
 #include "platform/ListFile.h"
 
+#include "platform/SafeFile.h"
 #include "platform/VeldoraError.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 ListFileContent parseListFile(const QByteArray &bytes)
 {
@@ -53,9 +53,8 @@ ListFileContent readListFile(const QString &path)
 
 void writeListFile(const QString &path, const QStringList &entries, TextEncoding encoding)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = serializeListFile(entries, encoding);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    QString reason;
+    if (!SafeFile::tryWrite(path, serializeListFile(entries, encoding), &reason))
         throw VeldoraError(QStringLiteral("Не удалось сохранить файл списка «%1»: %2")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+                               .arg(QDir::toNativeSeparators(path), reason));
 }

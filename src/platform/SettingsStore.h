@@ -32,6 +32,8 @@ public:
 private:
     QString key(const QString &name) const;
     void check() const;
+    // Whether the INI file at `file` holds exactly what the settings hold.
+    bool landed(const QString &file) const;
 
     std::unique_ptr<QSettings> m_settings;
 };

@@ -1,11 +1,13 @@
 #include "richtext/RichDocument.h"
 
+#include "platform/SafeFile.h"
 #include "platform/VeldoraError.h"
 #include "richtext/LayoutUnits.h"
 #include "richtext/PagePainter.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TextProperties.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,9 @@ struct RichDocument::Parts {
 };
 
 namespace {
+
+// What a high-resolution PDF printer uses, so an export looks the same as "print to PDF".
+constexpr int PdfResolution = 1200;
 
 void appendBlockText(const QTextBlock &block, QString &out)
 {
@@ -339,14 +344,17 @@ void RichDocument::paintPage(QPainter &painter, int pageIndex, const QRectF &cli
 void RichDocument::exportPdf(const QString &path) const
 {
     ensureLayout();
+    // The PDF is made in memory and written in one piece, so a disk that fills up half-way
+    // leaves the old file as it was and says so, instead of a cut PDF.
     const QString target = QDir::toNativeSeparators(path);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(path);
-        writer.setResolution(1200);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(PdfResolution);
         writer.setCreator(QCoreApplication::applicationName());
         const PagePainter painter(*this);
         painter.paintPages(writer, PagePainter::printOrder(pageCount(), 0, 0, 1, true), target);
     }
-    if (!QFileInfo::exists(path))
-        throw VeldoraError(tr("Не удалось записать файл «%1».").arg(target));
+    SafeFile::write(path, buffer.data());
 }

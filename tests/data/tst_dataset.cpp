@@ -362,7 +362,7 @@ void TestDataSet::amountTextInput_data()
     QTest::newRow("groups")        << "1 234 567"  << true  << qint64(12345670000);
     QTest::newRow("nbsp groups")   << "1\u00a0000" << true  << qint64(10000000);
     QTest::newRow("negative")      << "-0,25"      << true  << qint64(-2500);
-    QTest::newRow("five places")   << "1,12345"    << false << qint64(0);
+    QTest::newRow("five places")   << "1,12345"    << true << qint64(11234);
     QTest::newRow("letters")       << "сто"        << false << qint64(0);
     QTest::newRow("too large")     << "99999999999999999999" << false << qint64(0);
 }

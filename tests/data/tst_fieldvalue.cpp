@@ -198,7 +198,8 @@ private Q_SLOTS:
         QFETCH(qint64, amount);
         QFETCH(QString, text);
         QCOMPARE(FieldValue::formatAmount(amount), text);
-        QCOMPARE(FieldValue::parseMoney(text).value_or(0), amount == std::numeric_limits<qint64>::min() ? 0 : amount);
+        // Every amount Currency holds reads back, the lowest included.
+        QCOMPARE(FieldValue::parseMoney(text), std::optional<Currency>(amount));
     }
 
     void dayNumbers_data()

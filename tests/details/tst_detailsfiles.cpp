@@ -1,7 +1,9 @@
 #include "details/DetailsFiles.h"
 #include "details/DetailsSession.h"
+#include "platform/IniProfile.h"
 #include "platform/VeldoraError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QStandardPaths>
@@ -75,6 +77,8 @@ private Q_SLOTS:
     void datesReadBackUnderAnyLocale_data();
     void datesReadBackUnderAnyLocale();
     void readOnlyFileFailsAndKeepsIt();
+    void unreadableFileNamedAndChangesNothing_data();
+    void unreadableFileNamedAndChangesNothing();
 
 private:
     QString tempPath(const QString &name) const { return m_dir->filePath(name); }
@@ -175,7 +179,7 @@ void TestDetailsFiles::readPayerSetsCaption()
     expected.date_actual = d(2025, 2, 1);
     expected.autor = t(""); // four blanks read back empty
     QCOMPARE(m_session->payer, expected);
-    QCOMPARE(m_captions, QStringList{QStringLiteral("Мирдата - payer-utf16.req")});
+    QCOMPARE(m_captions, QStringList{QStringLiteral("Велдора - payer-utf16.req")});
 
     // A recipient read afterwards leaves the caption alone; an empty file is a file.
     const QString empty = tempPath(QStringLiteral("empty.gsp"));
@@ -192,7 +196,6 @@ void TestDetailsFiles::missingFileChangesNothing()
     m_session->recipient.name_court = t("был");
     QVERIFY(!m_files->RDATEiniGSP(tempPath(QStringLiteral("absent.gsp"))));
     QVERIFY(!m_files->RDATEiniPLT(tempPath(QStringLiteral("absent.req"))));
-    QVERIFY(!m_files->RDATEiniGSP(m_dir->path()));
     QVERIFY(!m_files->RDATEiniPLT(QString()));
     QCOMPARE(m_session->recipient.name_court, t("был"));
     QCOMPARE(m_session->payer, PayerDetails::initial());
@@ -348,6 +351,51 @@ void TestDetailsFiles::readOnlyFileFailsAndKeepsIt()
     }
     QCOMPARE(readAll(path), before);
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+}
+
+void TestDetailsFiles::unreadableFileNamedAndChangesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("a folder")      << "folder"   << "это папка, а не файл";
+    QTest::newRow("over the limit") << "oversize" << "файл больше 16 МБ, это не файл реквизитов";
+    QTest::newRow("no permission") << "noread"   << "Permission denied";
+}
+
+void TestDetailsFiles::unreadableFileNamedAndChangesNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QString path = tempPath(QStringLiteral("court.gsp"));
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QVERIFY(QFile::copy(fixture("foreign.gsp"), path));
+        QFile file(path);
+        if (kind == QLatin1String("oversize")) {
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(IniProfile::MaxFileSize + 1));
+        } else {
+            QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+            if (QFile(path).open(QIODevice::ReadOnly))
+                QSKIP("this user reads files without read permission");
+        }
+    }
+    m_session->recipient.name_court = t("был");
+    m_session->payer.name_court = t("плательщик");
+    for (const bool payer : {false, true}) {
+        try {
+            payer ? m_files->RDATEiniPLT(path) : m_files->RDATEiniGSP(path);
+            QFAIL("an unreadable file was read");
+        } catch (const VeldoraError &error) {
+            QCOMPARE(error.message(), QStringLiteral("Не удалось прочитать файл «%1»: ").arg(path) + reason);
+        }
+    }
+    QCOMPARE(m_session->recipient.name_court, t("был"));
+    QCOMPARE(m_session->payer.name_court, t("плательщик"));
+    QCOMPARE(m_captions, QStringList());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QTEST_GUILESS_MAIN(TestDetailsFiles)

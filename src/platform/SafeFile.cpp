@@ -1,0 +1,53 @@
+#include "platform/SafeFile.h"
+
+#include "platform/VeldoraError.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+bool fail(QSaveFile &file, QString *reason)
+{
+    *reason = file.errorString();
+    file.cancelWriting();
+    return false;
+}
+} // namespace
+
+bool SafeFile::tryWrite(const QString &path, const QByteArray &bytes, QString *reason)
+{
+    QSaveFile file(path);
+    // Unbuffered: each write reaches the file at once, so its failure is seen by the write
+    // itself and recorded by QSaveFile, which then refuses to commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file, reason);
+    constexpr qint64 Chunk = 1 << 20;
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 size = std::min<qint64>(Chunk, bytes.size() - done);
+        const qint64 written = file.write(bytes.constData() + done, size);
+        if (written <= 0 || file.error() != QFileDevice::NoError)
+            return fail(file, reason);
+        done += written;
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        return fail(file, reason);
+    if (!file.commit()) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void SafeFile::write(const QString &path, const QByteArray &bytes)
+{
+    QString reason;
+    if (!tryWrite(path, bytes, &reason))
+        throw VeldoraError(failureText(path, reason));
+}
+
+QString SafeFile::failureText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Не удалось сохранить файл «%1»: %2").arg(QDir::toNativeSeparators(path), reason);
+}

@@ -1,0 +1,236 @@
+#include "calc/GSPBoundary.h"
+#include "calc/PluginGate.h"
+#include "calc/uCalcGSP.h"
+#include "calc/uGSPEnginee.h"
+#include "platform/ScriptedPrompts.h"
+#include "platform/SettingsStore.h"
+#include "platform/VeldoraError.h"
+#include "tests/CliRun.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+const QString HostileFolder = QStringLiteral(VELDORA_CALC_HOSTILE_PLUGINS "/");
+const QString Helper = QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-plugcheck");
+// Short, so that the hanging plug-in costs little; the others answer in milliseconds.
+constexpr int TimeoutMs = 2000;
+
+QString hostile(const char *name)
+{
+    return HostileFolder + QStringLiteral("hostile_%1.dll").arg(QLatin1String(name));
+}
+
+// What the messages must say of each hostile plug-in. A sanitizer build turns a fatal signal
+// into an ordinary exit, so the crashing ones are only required to be named.
+struct Expected {
+    const char *name;
+    const char *reason; // a part of the reason, or nullptr
+};
+const Expected Hostiles[] = {
+    {"abort", nullptr},
+    {"exit", "завершил программу во время проверки"},
+    {"hang", "не ответил за"},
+    {"overcount", "заявленная длина списка (50000) больше отведенной под него памяти"},
+    {"overlong", "заявленная длина текста (100000)"},
+    {"segv", nullptr},
+    {"stack", nullptr},
+};
+
+void checkNamed(const QStringList &messages)
+{
+    QCOMPARE(messages.size(), qsizetype(std::size(Hostiles)));
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const Expected &expected = Hostiles[i];
+        const QString prefix = QStringLiteral("Модуль расчета «%1» не подключен: ").arg(hostile(expected.name));
+        QVERIFY2(messages.at(i).startsWith(prefix), qPrintable(messages.at(i)));
+        if (expected.reason != nullptr)
+            QVERIFY2(messages.at(i).contains(QString::fromUtf8(expected.reason)), qPrintable(messages.at(i)));
+    }
+}
+
+TGSPString mallocText(const char16_t *units, int allocated, int claimed)
+{
+    auto *chars = static_cast<GSPChar *>(std::malloc(static_cast<size_t>(allocated) * sizeof(GSPChar)));
+    std::memcpy(chars, units, static_cast<size_t>(allocated) * sizeof(GSPChar));
+    return TGSPString{claimed, chars};
+}
+} // namespace
+
+class TestPluginGate : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cliNamesEveryHostilePlugin();
+    void windowStartsAndNamesThem();
+    void verdictsAreRemembered();
+    void boundaryRefusesBrokenTexts_data();
+    void boundaryRefusesBrokenTexts();
+    void boundaryRefusesBrokenArrays();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedPrompts *m_prompts = nullptr;
+};
+
+void TestPluginGate::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY2(QFileInfo::exists(hostile("segv")), "hostile plug-ins not built");
+    QVERIFY2(QFileInfo::exists(Helper), "veldora-plugcheck not built");
+}
+
+void TestPluginGate::init()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    SettingsStore::setFileOverride(m_dir->filePath(QStringLiteral("settings.ini")));
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    m_prompts = prompts.get();
+    Prompts::install(std::move(prompts));
+}
+
+void TestPluginGate::cleanup()
+{
+    Prompts::install(nullptr);
+    m_prompts = nullptr;
+    SettingsStore::setFileOverride(QString());
+    m_dir.reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestPluginGate::cliNamesEveryHostilePlugin()
+{
+    const CliRun run = runCli({QStringLiteral("plugins"), QStringLiteral("--dir"), HostileFolder});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, HostileFolder + QStringLiteral("a_good.dll\tTestland\t2010 - Не ограничено (Alpha)\n"));
+    checkNamed(run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+}
+
+void TestPluginGate::windowStartsAndNamesThem()
+{
+    const QString cache = m_dir->filePath(QStringLiteral("plugins.cache"));
+    auto gate = std::make_shared<PluginGate>(Helper, cache, TimeoutMs);
+    {
+        TCalcGSPfrm window(nullptr, HostileFolder, gate);
+        checkNamed(m_prompts->messageTexts());
+        auto *countries = window.findChild<QComboBox *>(QStringLiteral("cxComboBox3"));
+        QVERIFY(countries != nullptr);
+        QCOMPARE(countries->count(), 1);
+        QCOMPARE(countries->itemText(0), QStringLiteral("Testland"));
+    }
+    // The next start asks the cache, not the helper, and says the same.
+    m_prompts->clear();
+    auto again = std::make_shared<PluginGate>(Helper, cache, TimeoutMs);
+    TCalcGSPfrm window(nullptr, HostileFolder, again);
+    checkNamed(m_prompts->messageTexts());
+    QCOMPARE(again->trials(), 0);
+}
+
+void TestPluginGate::verdictsAreRemembered()
+{
+    // A copy of a plug-in that lies about a length, then fixed by a good one of the same name.
+    const QString plugin = m_dir->filePath(QStringLiteral("calc.dll"));
+    QVERIFY(QFile::copy(hostile("overlong"), plugin));
+    const QString cache = m_dir->filePath(QStringLiteral("data/plugins.cache"));
+
+    PluginGate first(Helper, cache, TimeoutMs);
+    QCOMPARE(first.check(plugin).outcome, PluginProbeResult::Outcome::Rejected);
+    QCOMPARE(first.check(plugin).outcome, PluginProbeResult::Outcome::Rejected);
+    QCOMPARE(first.trials(), 1);
+
+    PluginGate second(Helper, cache, TimeoutMs);
+    const PluginProbeResult remembered = second.check(plugin);
+    QCOMPARE(second.trials(), 0);
+    QCOMPARE(remembered.outcome, PluginProbeResult::Outcome::Rejected);
+    QVERIFY(remembered.reason.contains(QStringLiteral("заявленная длина текста")));
+
+    QVERIFY(QFile::remove(plugin));
+    QVERIFY(QFile::copy(HostileFolder + QStringLiteral("a_good.dll"), plugin));
+    PluginGate third(Helper, cache, TimeoutMs);
+    QCOMPARE(third.check(plugin).outcome, PluginProbeResult::Outcome::Usable);
+    QCOMPARE(third.trials(), 1);
+
+    // A file that is no plug-in is skipped without a word, and a missing helper refuses
+    // rather than loads blindly, without remembering that.
+    const QString text = m_dir->filePath(QStringLiteral("readme.dll"));
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a library\n");
+    file.close();
+    QCOMPARE(third.check(text).outcome, PluginProbeResult::Outcome::NotPlugin);
+    QVERIFY(QFile::remove(cache));
+    PluginGate noHelper(m_dir->filePath(QStringLiteral("missing-helper")), cache, TimeoutMs);
+    const PluginProbeResult refused = noHelper.check(plugin);
+    QCOMPARE(refused.outcome, PluginProbeResult::Outcome::Rejected);
+    QVERIFY(refused.reason.contains(QStringLiteral("не запускается программа проверки")));
+    QVERIFY(!QFile::exists(cache));
+}
+
+void TestPluginGate::boundaryRefusesBrokenTexts_data()
+{
+    QTest::addColumn<int>("allocated");
+    QTest::addColumn<int>("claimed");
+    QTest::addColumn<QString>("error"); // empty: accepted
+
+    // The block holds u"abc\0" (4 units).
+    QTest::newRow("exact")            << 4 << 3       << QString();
+    QTest::newRow("claims longer")    << 4 << 100000  << QStringLiteral("заявленная длина текста (100000) больше отведенной под него памяти");
+    QTest::newRow("claims shorter")   << 4 << 2       << QStringLiteral("текст длиной 2 не завершен нулем");
+    QTest::newRow("negative")         << 4 << -5      << QStringLiteral("отрицательная длина текста (-5)");
+    QTest::newRow("beyond any bound") << 4 << (1 << 21) << QStringLiteral("больше допустимых");
+}
+
+void TestPluginGate::boundaryRefusesBrokenTexts()
+{
+    QFETCH(int, allocated);
+    QFETCH(int, claimed);
+    QFETCH(QString, error);
+    TGSPPlugInfo info;
+    std::memset(&info, 0, sizeof info);
+    info.VersionInfo = mallocText(u"abc", allocated, claimed);
+    try {
+        const GSPPlugInfo taken = GSPBoundary::takePlugInfo(info);
+        QVERIFY2(error.isEmpty(), "a broken text was copied");
+        QCOMPARE(taken.VersionInfo, QStringLiteral("abc"));
+    } catch (const VeldoraError &refused) {
+        QVERIFY2(!error.isEmpty(), qPrintable(refused.message()));
+        QVERIFY2(refused.message().contains(error), qPrintable(refused.message()));
+    }
+    // Released either way.
+    QVERIFY(info.VersionInfo.Chars == nullptr);
+}
+
+void TestPluginGate::boundaryRefusesBrokenArrays()
+{
+    TGSPParamOption options;
+    std::memset(&options, 0, sizeof options);
+    options.SudParams = GSPStringArrayMake(2);
+    options.SudParams.Items[0] = GSPStringFromUtf16(reinterpret_cast<const GSPChar *>(u"one"));
+    options.FaceParams = GSPStringArrayMake(2);
+    options.FaceParams.Count = 40000;
+    QVERIFY_THROWS_EXCEPTION(VeldoraError, GSPBoundary::takeParamOption(options));
+    QVERIFY(options.SudParams.Items == nullptr);
+    QVERIFY(options.FaceParams.Items == nullptr);
+
+    std::memset(&options, 0, sizeof options);
+    options.SudParams = GSPStringArrayMake(2);
+    options.SudParams.Items[1] = GSPStringFromUtf16(reinterpret_cast<const GSPChar *>(u"two"));
+    const GSPParamOption taken = GSPBoundary::takeParamOption(options);
+    QCOMPARE(taken.SudParams, (QStringList{QString(), QStringLiteral("two")}));
+}
+
+QTEST_MAIN(TestPluginGate)
+#include "tst_plugingate.moc"

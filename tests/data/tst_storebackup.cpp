@@ -1,0 +1,252 @@
+// Damaged stores, the store's error messages, its daily backups and veldora-cli db
+// backup / restore.
+
+#include "StoreFixture.h"
+
+#include "data/DMUNIT.h"
+#include "data/StoreBackup.h"
+#include "data/StoreConnection.h"
+#include "platform/Clock.h"
+#include "platform/ScriptedPrompts.h"
+#include "platform/VeldoraError.h"
+#include "tests/CliRun.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+int rowCount(const QString &path)
+{
+    StoreConnection store;
+    store.open(path);
+    QSqlQuery query(store.database());
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM main")) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+void deleteAllRates(const QString &path)
+{
+    StoreConnection store;
+    store.open(path);
+    QSqlQuery query(store.database());
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM main")));
+}
+
+// The damage of a fixture, done to a fresh store's bytes.
+QByteArray damaged(QByteArray bytes, const QByteArray &how)
+{
+    if (how == "truncated") {
+        bytes.truncate(bytes.size() / 2 + 100);
+    } else if (how == "scribbled first page") {
+        for (qsizetype i = 100; i < 4096 && i < bytes.size(); ++i)
+            bytes[i] = char(0xA5);
+    } else if (how == "flipped byte in schema") {
+        // The text of the CREATE TABLE statements lies in the first page: one byte of a
+        // table's name becomes a bracket.
+        const qsizetype at = bytes.indexOf("CREATE TABLE");
+        bytes[at + 13] = '(';
+    } else if (how == "scribbled table page") {
+        const qsizetype page = 4096;
+        for (qsizetype i = 2 * page + 8; i < 2 * page + 200 && i < bytes.size(); ++i)
+            bytes[i] = char(0x5A);
+    }
+    return bytes;
+}
+
+} // namespace
+
+class TestStoreBackup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUpTestEnvironment(); }
+    void damagedStoreIsRefused_data();
+    void damagedStoreIsRefused();
+    void engineErrorsExplained_data();
+    void engineErrorsExplained();
+    void dailyBackupKeepsSeven();
+    void connectingWritesTheDaysBackup();
+    void cliBackupAndRestore();
+    void restoreRefusesDamagedCopy();
+};
+
+void TestStoreBackup::damagedStoreIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("how");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("truncated")              << QByteArray("truncated")              << "повреждён";
+    QTest::newRow("scribbled first page")   << QByteArray("scribbled first page")   << "повреждён";
+    QTest::newRow("flipped byte in schema") << QByteArray("flipped byte in schema") << "malformed database schema";
+    QTest::newRow("scribbled table page")   << QByteArray("scribbled table page")   << "повреждён";
+}
+
+void TestStoreBackup::damagedStoreIsRefused()
+{
+    QFETCH(QByteArray, how);
+    QFETCH(QString, expected);
+    StoreFixture store;
+    const QByteArray bytes = damaged(store.bytes(), how);
+    {
+        QFile file(store.path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    const QString backups = store.dir.filePath(QStringLiteral("backup"));
+    StoreConnection connection;
+    connection.setBackupFolder(backups);
+    try {
+        connection.open(store.path);
+        QFAIL("a damaged store was opened");
+    } catch (const VeldoraError &error) {
+        const QString message = error.message();
+        QVERIFY2(message.startsWith(QStringLiteral("Не удалось открыть базу данных «%1»: ").arg(store.path)), qPrintable(message));
+        QVERIFY2(message.contains(expected), qPrintable(message));
+        QVERIFY2(!message.contains(QStringLiteral("Parameter count mismatch")), qPrintable(message));
+        if (message.contains(QStringLiteral("повреждён")) && !message.contains(QStringLiteral("не является")))
+            QVERIFY2(message.contains(QStringLiteral("Резервные копии базы данных — в папке «%1»").arg(backups)), qPrintable(message));
+    }
+    QVERIFY(!connection.isOpen());
+    QCOMPARE(store.bytes(), bytes);
+}
+
+void TestStoreBackup::engineErrorsExplained_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("disk full")  << "13"  << "database or disk is full"   << "на диске нет места для базы данных (database or disk is full)";
+    QTest::newRow("write")      << "778" << "disk I/O error"             << "ошибка чтения или записи файла базы данных (disk I/O error)";
+    QTest::newRow("busy")       << "5"   << "database is locked"         << "база данных занята другой копией программы; повторите действие позже (database is locked)";
+    QTest::newRow("malformed")  << "11"  << "database disk image is malformed" << "файл базы данных повреждён (database disk image is malformed)";
+    QTest::newRow("unknown")    << "1"   << "no such table: x"           << "ошибка базы данных (no such table: x)";
+}
+
+void TestStoreBackup::engineErrorsExplained()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, engine);
+    QFETCH(QString, expected);
+    QCOMPARE(StoreConnection::errorMessage(QSqlError(QString(), engine, QSqlError::StatementError, code)), expected);
+
+    StoreFixture store;
+    StoreConnection connection;
+    connection.open(store.path);
+    QCOMPARE(connection.failureText(QStringLiteral("Не удалось сохранить запись"),
+                                    QSqlError(QString(), engine, QSqlError::StatementError, code)),
+             QStringLiteral("Не удалось сохранить запись (база данных «%1»): %2").arg(store.path, expected));
+}
+
+void TestStoreBackup::dailyBackupKeepsSeven()
+{
+    StoreFixture store;
+    const int rows = rowCount(store.path);
+    QVERIFY(rows > 0);
+    StoreConnection connection;
+    connection.open(store.path);
+    StoreBackup backup(store.dir.filePath(QStringLiteral("backup")));
+    for (int day = 1; day <= 9; ++day) {
+        const QString written = backup.daily(connection, QDate(2026, 3, day));
+        QCOMPARE(written, store.dir.filePath(QStringLiteral("backup/gsp_ru-2026-03-0%1.mdb").arg(day)));
+        // A later start the same day writes nothing.
+        QCOMPARE(backup.daily(connection, QDate(2026, 3, day)), QString());
+    }
+    const QStringList kept = backup.backups(store.path);
+    QCOMPARE(kept.size(), StoreBackup::Keep);
+    QCOMPARE(QFileInfo(kept.first()).fileName(), QStringLiteral("gsp_ru-2026-03-03.mdb"));
+    QCOMPARE(QFileInfo(kept.last()).fileName(), QStringLiteral("gsp_ru-2026-03-09.mdb"));
+    QCOMPARE(rowCount(kept.last()), rows);
+    QCOMPARE(QDir(backup.folder()).entryList(QDir::Files).size(), StoreBackup::Keep);
+}
+
+void TestStoreBackup::connectingWritesTheDaysBackup()
+{
+    QTemporaryDir programDir;
+    QTemporaryDir dataDir;
+    StoreConnection::createStoreFile(storeFilePath(programDir.path()));
+    const QString dataFolder = dataDir.path() + QLatin1Char('/');
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    ScriptedPrompts *asked = prompts.get();
+    Prompts::install(std::move(prompts));
+    Clock::install(std::make_unique<FixedClock>(QDateTime(QDate(2026, 5, 4), QTime(9, 30))));
+
+    for (int start = 0; start < 2; ++start) {
+        TDM dm;
+        adoconnecting(dm, true, dataFolder, programDir.path());
+        QVERIFY(dm.isConnected());
+    }
+    const QStringList backups = QDir(dataFolder + QStringLiteral("backup")).entryList(QDir::Files);
+    QCOMPARE(backups, QStringList{QStringLiteral("gsp_ru-2026-05-04.mdb")});
+    QVERIFY(asked->messageTexts().isEmpty());
+
+    // A backup folder that cannot be made is reported, and the store is open all the same.
+    Clock::install(std::make_unique<FixedClock>(QDateTime(QDate(2026, 5, 5), QTime(9, 30))));
+    QVERIFY(QDir(dataFolder + QStringLiteral("backup")).removeRecursively());
+    {
+        QFile blocker(dataFolder + QStringLiteral("backup"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    TDM dm;
+    adoconnecting(dm, true, dataFolder, programDir.path());
+    QVERIFY(dm.isConnected());
+    QCOMPARE(asked->messageTexts().size(), 1);
+    QVERIFY2(asked->messageTexts().first().contains(QStringLiteral("Не удалось создать папку резервных копий")),
+             qPrintable(asked->messageTexts().first()));
+
+    Clock::install(nullptr);
+    Prompts::install(nullptr);
+}
+
+void TestStoreBackup::cliBackupAndRestore()
+{
+    StoreFixture store;
+    const QString backups = store.dir.filePath(QStringLiteral("copies"));
+    const int rows = rowCount(store.path);
+
+    const CliRun backup = runCli({QStringLiteral("db"), QStringLiteral("backup"), QStringLiteral("--store"), store.path,
+                                  QStringLiteral("--backups"), backups});
+    QCOMPARE(backup.exitCode, 0);
+    QVERIFY2(backup.out.startsWith(QStringLiteral("backup: ") + backups + QStringLiteral("/gsp_ru-")), qPrintable(backup.out));
+    const QString copy = backup.out.mid(8).trimmed();
+    QCOMPARE(rowCount(copy), rows);
+
+    deleteAllRates(store.path);
+    QCOMPARE(rowCount(store.path), 0);
+    const CliRun restore = runCli({QStringLiteral("db"), QStringLiteral("restore"), copy, QStringLiteral("--store"), store.path,
+                                   QStringLiteral("--backups"), backups});
+    QCOMPARE(restore.exitCode, 0);
+    QCOMPARE(rowCount(store.path), rows);
+    // The store it replaced is kept among the copies.
+    QVERIFY2(restore.out.startsWith(QStringLiteral("kept: ") + backups), qPrintable(restore.out));
+    const QString kept = restore.out.section(QLatin1Char('\n'), 0, 0).mid(6);
+    QCOMPARE(rowCount(kept), 0);
+}
+
+void TestStoreBackup::restoreRefusesDamagedCopy()
+{
+    StoreFixture store;
+    StoreFixture other;
+    const QByteArray bad = damaged(other.bytes(), "scribbled table page");
+    {
+        QFile file(other.path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bad);
+    }
+    const QByteArray before = store.bytes();
+    const QString backups = store.dir.filePath(QStringLiteral("copies"));
+    const CliRun run = runCli({QStringLiteral("db"), QStringLiteral("restore"), other.path, QStringLiteral("--store"), store.path,
+                               QStringLiteral("--backups"), backups});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("Резервная копия не восстановлена: Не удалось открыть базу данных «%1»").arg(other.path)),
+             qPrintable(run.err));
+    QCOMPARE(store.bytes(), before);
+    QVERIFY(!QFileInfo::exists(backups));
+}
+
+QTEST_MAIN(TestStoreBackup)
+#include "tst_storebackup.moc"
