@@ -19,6 +19,7 @@
 #include "document/DocumentFill.h"
 #include "platform/Prompts.h"
 #include "platform/VeldoraApplication.h"
+#include "richtext/DocumentFonts.h"
 #include "richtext/RichTextView.h"
 
 #include <QAction>
@@ -140,6 +141,8 @@ int runVeldora(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Veldora"));
     QApplication::setApplicationVersion(QStringLiteral("4.3"));
     Prompts::setDefaultCaption(QStringLiteral("Велдора"));
+    // Before any document is read, so the templates lay out with faces of their own widths.
+    DocumentFonts::install(QCoreApplication::applicationDirPath());
 
     VeldoraProgram program;
     try {

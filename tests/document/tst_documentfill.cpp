@@ -2,6 +2,7 @@
 #include "document/BuiltinReceipt.h"
 #include "document/DocumentFill.h"
 #include "platform/VeldoraError.h"
+#include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
 
 #include <QCoreApplication>
@@ -115,6 +116,7 @@ void TestDocumentFill::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    DocumentFonts::install(QStringLiteral(VELDORA_PROGRAM_DIR)); // as the program does
 }
 
 void TestDocumentFill::fill_data()

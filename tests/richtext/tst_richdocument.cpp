@@ -1,5 +1,6 @@
 #include "platform/VeldoraError.h"
 #include "richtext/PagePainter.h"
+#include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
 
 #include <QFile>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     {
         QStandardPaths::setTestModeEnabled(true);
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        DocumentFonts::install(QStringLiteral(VELDORA_PROGRAM_DIR)); // as the program does
         QVERIFY(m_dir.isValid());
     }
 

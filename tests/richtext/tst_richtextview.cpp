@@ -1,5 +1,6 @@
 #include "platform/Prompts.h"
 #include "platform/ScriptedPrompts.h"
+#include "richtext/DocumentFonts.h"
 #include "richtext/RichTextView.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ private Q_SLOTS:
     {
         QStandardPaths::setTestModeEnabled(true);
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        DocumentFonts::install(QStringLiteral(VELDORA_PROGRAM_DIR)); // as the program does
         QVERIFY(m_dir.isValid());
     }
 
