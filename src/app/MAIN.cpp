@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QStyle>
 #include <QToolBar>
 #include <QGroupBox>
@@ -30,14 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// The extension of a path: from the last dot of its file name on, the dot included.
-QString extensionOf(const QString &path)
-{
-    const qsizetype slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot > slash ? path.mid(dot) : QString();
-}
-
 QGroupBox *framedBox(const QString &title, QWidget *parent)
 {
     auto *box = new QGroupBox(title, parent);
@@ -363,26 +357,47 @@ void TForm1::SETCURFILE(const QString &filePath)
 
 void TForm1::LASTFILE1Click(int index)
 {
-    if (index < 0 || index >= m_recent.entries().size())
+    // The menu shows the newest entry first.
+    const QStringList &entries = m_recent.entries();
+    if (index < 0 || index >= entries.size())
         return;
-    const QString path = m_recent.entries().at(index);
-    if (extensionOf(path) == QLatin1String(".gsp")) {
-        m_seams.RDATEiniGSP(path);
+    const QString path = entries.at(entries.size() - 1 - index);
+    if (!QFileInfo::exists(path)) {
+        const QString text = QStringLiteral("Файл «%1» не найден: он удалён, переименован или "
+                                            "находится на недоступном диске.\n\n"
+                                            "Убрать его из списка последних файлов?")
+                                 .arg(QDir::toNativeSeparators(path));
+        if (prompts().question(text)) {
+            m_recent.remove(path);
+            rebuildRecentMenu();
+        }
+        return;
+    }
+    bool read;
+    if (isRecipientDetailsFile(path)) {
+        read = m_seams.RDATEiniGSP(path);
         m_seams.setCurFileGSP(path);
     } else {
-        m_seams.RDATEiniPLT(path);
+        read = m_seams.RDATEiniPLT(path);
         m_seams.setCurFilePLT(path);
     }
+    if (read)
+        SETCURFILE(path);
     m_seams.refreshDocument();
 }
 
 void TForm1::rebuildRecentMenu()
 {
-    dxBarMRUListItem1->clear();
+    // Later, not now: the menu is rebuilt from inside the handler of one of its entries.
+    for (QAction *action : dxBarMRUListItem1->actions()) {
+        dxBarMRUListItem1->removeAction(action);
+        action->deleteLater();
+    }
     const QStringList &entries = m_recent.entries();
     for (int i = 0; i < entries.size(); ++i) {
-        QAction *action = dxBarMRUListItem1->addAction(RecentFiles::menuText(i, entries.at(i)));
-        action->setStatusTip(entries.at(i));
+        const QString &path = entries.at(entries.size() - 1 - i);
+        QAction *action = dxBarMRUListItem1->addAction(RecentFiles::menuText(i, path));
+        action->setStatusTip(path);
         connect(action, &QAction::triggered, this, [this, i] { LASTFILE1Click(i); });
     }
     dxBarMRUListItem1->setEnabled(!entries.isEmpty());

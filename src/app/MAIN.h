@@ -37,6 +37,8 @@ public:
     // the program's arguments without the program itself.
     void LoadFromParam(const QStringList &arguments, TGSP_BD_frm &catalogue);
     void SETCURFILE(const QString &filePath);
+    // Reopens entry `index` of the recent-files menu (0: the newest). A file that is gone is
+    // offered for removal from the list instead.
     void LASTFILE1Click(int index);
     void dxBarButton5Click();
 
