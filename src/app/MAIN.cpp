@@ -2,6 +2,8 @@
 
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/DocumentOutput.h"
+#include "app/KeyIndicatorPanel.h"
 #include "calc/uCalcGSP.h"
 #include "catalogue/uGSP_BD_frm.h"
 #include "document/AmountBox.h"
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -85,6 +88,14 @@ void TForm1::createCommands()
     dxBarButton17->setObjectName(QStringLiteral("dxBarButton17"));
     dxBarButton26 = fileMenu->addAction(QStringLiteral("Печать..."));
     dxBarButton26->setObjectName(QStringLiteral("dxBarButton26"));
+    previewAction = fileMenu->addAction(QStringLiteral("Предварительный просмотр"));
+    previewAction->setObjectName(QStringLiteral("previewAction"));
+    previewAction->setStatusTip(QStringLiteral("Показать документ так, как он будет напечатан"));
+    savePdfAction = fileMenu->addAction(QStringLiteral("Сохранить как PDF..."));
+    savePdfAction->setObjectName(QStringLiteral("savePdfAction"));
+    savePdfAction->setStatusTip(QStringLiteral("Сохранить документ в файл PDF, как он будет напечатан"));
+    connect(previewAction, &QAction::triggered, this, &TForm1::previewClick);
+    connect(savePdfAction, &QAction::triggered, this, &TForm1::savePdfClick);
 
     fileMenu->addSeparator();
     dxBarButton5 = fileMenu->addAction(QStringLiteral("Выход"));
@@ -95,13 +106,17 @@ void TForm1::createCommands()
     helpMenu->setObjectName(QStringLiteral("helpMenu"));
     dxBarButton13 = helpMenu->addAction(QStringLiteral("Справка"));
     dxBarButton13->setObjectName(QStringLiteral("dxBarButton13"));
+    dxBarButton13->setShortcut(QKeySequence(Qt::Key_F1));
+    dxBarButton13->setShortcutContext(Qt::ApplicationShortcut);
     helpMenu->addSeparator();
     dxBarButton16 = helpMenu->addAction(QStringLiteral("О программе"));
     dxBarButton16->setObjectName(QStringLiteral("dxBarButton16"));
 
-    for (QAction *action : {dxBarButton17, dxBarButton26, dxBarButton5, dxBarButton13, dxBarButton16}) {
-        action->setStatusTip(action->text());
+    for (QAction *action : {dxBarButton17, dxBarButton26, dxBarButton5, dxBarButton13, dxBarButton16,
+                            previewAction, savePdfAction}) {
         action->setToolTip(action->text());
+        if (action->statusTip().isEmpty())
+            action->setStatusTip(action->text());
     }
 }
 
@@ -175,6 +190,8 @@ void TForm1::createLayout()
     hintPanel->setObjectName(QStringLiteral("hintPanel"));
     hintPanel->setMinimumWidth(200);
     statusBar()->addWidget(hintPanel);
+    keyPanel = new KeyIndicatorPanel;
+    statusBar()->addPermanentWidget(keyPanel);
     connect(statusBar(), &QStatusBar::messageChanged, hintPanel, &QLabel::setText);
 }
 
@@ -321,6 +338,17 @@ void TForm1::dxBarButton26Click()
 void TForm1::dxBarButton17Click()
 {
     WPRichText1->printerSetup();
+}
+
+void TForm1::previewClick()
+{
+    openPrintPreview(*WPRichText1, this);
+}
+
+void TForm1::savePdfClick()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    saveDocumentAsPdf(*WPRichText1, QDir(folder).filePath(proposedPdfName(dxBarCombo2->currentIndex())));
 }
 
 void TForm1::LoadFromParam(const QStringList &arguments, TGSP_BD_frm &catalogue)

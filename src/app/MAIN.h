@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 class AmountBox;
+class KeyIndicatorPanel;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -52,12 +53,16 @@ public:
     void dxBarCombo2Change();
     void dxBarButton26Click();
     void dxBarButton17Click();
+    void previewClick();
+    void savePdfClick();
 
     // Commands of the window, named after their items.
     QAction *dxBarButton1 = nullptr;  // Открыть
     QMenu *dxBarMRUListItem1 = nullptr; // Переоткрыть
     QAction *dxBarButton17 = nullptr; // Настройка принтера
     QAction *dxBarButton26 = nullptr; // Печать...
+    QAction *previewAction = nullptr; // Предварительный просмотр
+    QAction *savePdfAction = nullptr; // Сохранить как PDF...
     QAction *dxBarButton5 = nullptr;  // Выход
     QAction *dxBarButton13 = nullptr; // Справка
     QAction *dxBarButton16 = nullptr; // О программе
@@ -99,6 +104,7 @@ public:
     QSplitter *splitter = nullptr;
     RichTextView *WPRichText1 = nullptr; // the payment document
     QLabel *hintPanel = nullptr;
+    KeyIndicatorPanel *keyPanel = nullptr; // CAPS, NUM, SCRL, INS/OVR
 
 protected:
     void showEvent(QShowEvent *event) override;

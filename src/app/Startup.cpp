@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/ABOUT.h"
+#include "app/HelpWindow.h"
 #include "app/MAIN.h"
 #include "calc/uCalcGSP.h"
 #include "catalogue/ADDREC.h"
@@ -86,6 +87,7 @@ void VeldoraProgram::wireCommands()
     TForm1 *form = Form1.get();
     form->setAmountWindows(CalcGSPfrm.get(), GSP_BD_frm.get());
     QObject::connect(form->dxBarButton16, &QAction::triggered, AboutBox.get(), &QDialog::exec);
+    QObject::connect(form->dxBarButton13, &QAction::triggered, form, [this] { showHelp(); });
 
     auto bind = [form](QAction *action, std::function<void()> handler) {
         QObject::connect(action, &QAction::triggered, form, std::move(handler));
@@ -108,6 +110,16 @@ void VeldoraProgram::wireCommands()
     bind(form->dxBarButton31, [&dir] { dir.dxBarButton31Click(); });
     bind(form->dxBarButton18, [&dir] { dir.dxBarButton18Click(); });
     bind(form->dxBarButton30, [&dir] { dir.dxBarButton30Click(); });
+}
+
+void VeldoraProgram::showHelp()
+{
+    // One window, created when first asked for, shown beside the main window.
+    if (!helpWindow)
+        helpWindow = std::make_unique<HelpWindow>(programFolder, Form1.get());
+    helpWindow->show();
+    helpWindow->raise();
+    helpWindow->activateWindow();
 }
 
 void VeldoraProgram::wireSeams()
