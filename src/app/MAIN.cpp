@@ -353,7 +353,7 @@ void TForm1::savePdfClick()
 
 void TForm1::LoadFromParam(const QStringList &arguments, TGSP_BD_frm &catalogue)
 {
-    const CommandLineDecision decision = decideCommandLine(joinArguments(arguments));
+    const CommandLineDecision decision = decideArguments(arguments);
     for (const QString &text : decision.messages)
         prompts().message({{}, text, Prompts::Ok, Prompts::Icon::None, Prompts::Ok});
 
