@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
 
 VeldoraProgram::VeldoraProgram()
@@ -153,6 +154,11 @@ int runVeldora(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Veldora"));
     QApplication::setApplicationVersion(QStringLiteral("4.3"));
     Prompts::setDefaultCaption(QStringLiteral("Велдора"));
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/veldora-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("veldora"));
     // Before any document is read, so the templates lay out with faces of their own widths.
     DocumentFonts::install(QCoreApplication::applicationDirPath());
 
