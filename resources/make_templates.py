@@ -268,7 +268,9 @@ def details_table(doc, modern, widths):
              ('КПП получателя', '#9#'), ('Код бюджетной классификации', '#10#'),
              ('ОКТМО' if modern else 'ОКАТО', '#11#'), ('Пример назначения платежа', '#12#'),
              ('Дата актуальности информации', '#13#'), ('Автор информации', '#14#')]
-    fs = 20 if modern else None
+    # Smaller than the receipt: a reference table, and it must leave the receipt room for
+    # long names on the same page.
+    fs = 16 if modern else None
     for label, value in rows:
         doc.row([Cell(widths[0], [[run(label, fs=fs)]], 'tblr'),
                  Cell(widths[1], [[run(value, fs=fs)]], 'tblr')])

@@ -2,6 +2,8 @@
 
 #include "platform/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/DocumentOutput.h"
+#include "app/KeyIndicatorPanel.h"
 #include "calc/uCalcGSP.h"
 #include "catalogue/uGSP_BD_frm.h"
 #include "details/DetailsCheck.h"
@@ -19,6 +21,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QStyle>
 #include <QToolBar>
 #include <QGroupBox>
@@ -27,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -35,14 +40,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// The extension of a path: from the last dot of its file name on, the dot included.
-QString extensionOf(const QString &path)
-{
-    const qsizetype slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot > slash ? path.mid(dot) : QString();
-}
-
 QGroupBox *framedBox(const QString &title, QWidget *parent)
 {
     auto *box = new QGroupBox(title, parent);
@@ -96,6 +93,14 @@ void TForm1::createCommands()
     dxBarButton17->setObjectName(QStringLiteral("dxBarButton17"));
     dxBarButton26 = fileMenu->addAction(QStringLiteral("Печать..."));
     dxBarButton26->setObjectName(QStringLiteral("dxBarButton26"));
+    previewAction = fileMenu->addAction(QStringLiteral("Предварительный просмотр"));
+    previewAction->setObjectName(QStringLiteral("previewAction"));
+    previewAction->setStatusTip(QStringLiteral("Показать документ так, как он будет напечатан"));
+    savePdfAction = fileMenu->addAction(QStringLiteral("Сохранить как PDF..."));
+    savePdfAction->setObjectName(QStringLiteral("savePdfAction"));
+    savePdfAction->setStatusTip(QStringLiteral("Сохранить документ в файл PDF, как он будет напечатан"));
+    connect(previewAction, &QAction::triggered, this, &TForm1::previewClick);
+    connect(savePdfAction, &QAction::triggered, this, &TForm1::savePdfClick);
 
     fileMenu->addSeparator();
     dxBarButton5 = fileMenu->addAction(QStringLiteral("Выход"));
@@ -106,13 +111,17 @@ void TForm1::createCommands()
     helpMenu->setObjectName(QStringLiteral("helpMenu"));
     dxBarButton13 = helpMenu->addAction(QStringLiteral("Справка"));
     dxBarButton13->setObjectName(QStringLiteral("dxBarButton13"));
+    dxBarButton13->setShortcut(QKeySequence(Qt::Key_F1));
+    dxBarButton13->setShortcutContext(Qt::ApplicationShortcut);
     helpMenu->addSeparator();
     dxBarButton16 = helpMenu->addAction(QStringLiteral("О программе"));
     dxBarButton16->setObjectName(QStringLiteral("dxBarButton16"));
 
-    for (QAction *action : {dxBarButton17, dxBarButton26, dxBarButton5, dxBarButton13, dxBarButton16}) {
-        action->setStatusTip(action->text());
+    for (QAction *action : {dxBarButton17, dxBarButton26, dxBarButton5, dxBarButton13, dxBarButton16,
+                            previewAction, savePdfAction}) {
         action->setToolTip(action->text());
+        if (action->statusTip().isEmpty())
+            action->setStatusTip(action->text());
     }
 }
 
@@ -186,6 +195,8 @@ void TForm1::createLayout()
     hintPanel->setObjectName(QStringLiteral("hintPanel"));
     hintPanel->setMinimumWidth(200);
     statusBar()->addWidget(hintPanel);
+    keyPanel = new KeyIndicatorPanel;
+    statusBar()->addPermanentWidget(keyPanel);
     connect(statusBar(), &QStatusBar::messageChanged, hintPanel, &QLabel::setText);
 }
 
@@ -400,9 +411,20 @@ void TForm1::dxBarButton17Click()
     WPRichText1->printerSetup();
 }
 
+void TForm1::previewClick()
+{
+    openPrintPreview(*WPRichText1, this);
+}
+
+void TForm1::savePdfClick()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    saveDocumentAsPdf(*WPRichText1, QDir(folder).filePath(proposedPdfName(dxBarCombo2->currentIndex())));
+}
+
 void TForm1::LoadFromParam(const QStringList &arguments, TGSP_BD_frm &catalogue)
 {
-    const CommandLineDecision decision = decideCommandLine(joinArguments(arguments));
+    const CommandLineDecision decision = decideArguments(arguments);
     for (const QString &text : decision.messages)
         prompts().message({{}, text, Prompts::Ok, Prompts::Icon::None, Prompts::Ok});
 
@@ -444,26 +466,47 @@ void TForm1::SETCURFILE(const QString &filePath)
 
 void TForm1::LASTFILE1Click(int index)
 {
-    if (index < 0 || index >= m_recent.entries().size())
+    // The menu shows the newest entry first.
+    const QStringList &entries = m_recent.entries();
+    if (index < 0 || index >= entries.size())
         return;
-    const QString path = m_recent.entries().at(index);
-    if (extensionOf(path) == QLatin1String(".gsp")) {
-        m_seams.RDATEiniGSP(path);
+    const QString path = entries.at(entries.size() - 1 - index);
+    if (!QFileInfo::exists(path)) {
+        const QString text = QStringLiteral("Файл «%1» не найден: он удалён, переименован или "
+                                            "находится на недоступном диске.\n\n"
+                                            "Убрать его из списка последних файлов?")
+                                 .arg(QDir::toNativeSeparators(path));
+        if (prompts().question(text)) {
+            m_recent.remove(path);
+            rebuildRecentMenu();
+        }
+        return;
+    }
+    bool read;
+    if (isRecipientDetailsFile(path)) {
+        read = m_seams.RDATEiniGSP(path);
         m_seams.setCurFileGSP(path);
     } else {
-        m_seams.RDATEiniPLT(path);
+        read = m_seams.RDATEiniPLT(path);
         m_seams.setCurFilePLT(path);
     }
+    if (read)
+        SETCURFILE(path);
     m_seams.refreshDocument();
 }
 
 void TForm1::rebuildRecentMenu()
 {
-    dxBarMRUListItem1->clear();
+    // Later, not now: the menu is rebuilt from inside the handler of one of its entries.
+    for (QAction *action : dxBarMRUListItem1->actions()) {
+        dxBarMRUListItem1->removeAction(action);
+        action->deleteLater();
+    }
     const QStringList &entries = m_recent.entries();
     for (int i = 0; i < entries.size(); ++i) {
-        QAction *action = dxBarMRUListItem1->addAction(RecentFiles::menuText(i, entries.at(i)));
-        action->setStatusTip(entries.at(i));
+        const QString &path = entries.at(entries.size() - 1 - i);
+        QAction *action = dxBarMRUListItem1->addAction(RecentFiles::menuText(i, path));
+        action->setStatusTip(path);
         connect(action, &QAction::triggered, this, [this, i] { LASTFILE1Click(i); });
     }
     dxBarMRUListItem1->setEnabled(!entries.isEmpty());

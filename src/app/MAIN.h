@@ -10,6 +10,7 @@ class AmountBox;
 class QDialog;
 class DetailsSession;
 class DocumentFill;
+class KeyIndicatorPanel;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -41,6 +42,8 @@ public:
     // the program's arguments without the program itself.
     void LoadFromParam(const QStringList &arguments, TGSP_BD_frm &catalogue);
     void SETCURFILE(const QString &filePath);
+    // Reopens entry `index` of the recent-files menu (0: the newest). A file that is gone is
+    // offered for removal from the list instead.
     void LASTFILE1Click(int index);
     void dxBarButton5Click();
 
@@ -66,12 +69,16 @@ public:
     void dxBarCombo2Change();
     void dxBarButton26Click();
     void dxBarButton17Click();
+    void previewClick();
+    void savePdfClick();
 
     // Commands of the window, named after their items.
     QAction *dxBarButton1 = nullptr;  // Открыть
     QMenu *dxBarMRUListItem1 = nullptr; // Переоткрыть
     QAction *dxBarButton17 = nullptr; // Настройка принтера
     QAction *dxBarButton26 = nullptr; // Печать...
+    QAction *previewAction = nullptr; // Предварительный просмотр
+    QAction *savePdfAction = nullptr; // Сохранить как PDF...
     QAction *dxBarButton5 = nullptr;  // Выход
     QAction *dxBarButton13 = nullptr; // Справка
     QAction *dxBarButton16 = nullptr; // О программе
@@ -113,6 +120,7 @@ public:
     QSplitter *splitter = nullptr;
     RichTextView *WPRichText1 = nullptr; // the payment document
     QLabel *hintPanel = nullptr;
+    KeyIndicatorPanel *keyPanel = nullptr; // CAPS, NUM, SCRL, INS/OVR
 
 protected:
     void showEvent(QShowEvent *event) override;

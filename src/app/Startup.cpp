@@ -2,6 +2,7 @@
 #include "platform/VeldoraIdentity.h"
 
 #include "app/ABOUT.h"
+#include "app/HelpWindow.h"
 #include "app/MAIN.h"
 #include "calc/PluginGate.h"
 #include "calc/uCalcGSP.h"
@@ -23,11 +24,13 @@
 #include "platform/Prompts.h"
 #include "platform/QtPrompts.h"
 #include "platform/VeldoraApplication.h"
+#include "richtext/DocumentFonts.h"
 #include "richtext/RichTextView.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
 
 VeldoraProgram::VeldoraProgram()
@@ -81,6 +84,7 @@ void VeldoraProgram::wireCommands()
     form->setAmountWindows(CalcGSPfrm.get(), GSP_BD_frm.get());
     form->setAboutBox(AboutBox.get());
     QObject::connect(form->dxBarButton16, &QAction::triggered, form, &TForm1::dxBarButton16Click);
+    QObject::connect(form->dxBarButton13, &QAction::triggered, form, [this] { showHelp(); });
 
     auto bind = [form](QAction *action, std::function<void()> handler) {
         QObject::connect(action, &QAction::triggered, form, std::move(handler));
@@ -103,6 +107,16 @@ void VeldoraProgram::wireCommands()
     bind(form->dxBarButton31, [&dir] { dir.dxBarButton31Click(); });
     bind(form->dxBarButton18, [&dir] { dir.dxBarButton18Click(); });
     bind(form->dxBarButton30, [&dir] { dir.dxBarButton30Click(); });
+}
+
+void VeldoraProgram::showHelp()
+{
+    // One window, created when first asked for, shown beside the main window.
+    if (!helpWindow)
+        helpWindow = std::make_unique<HelpWindow>(programFolder, Form1.get());
+    helpWindow->show();
+    helpWindow->raise();
+    helpWindow->activateWindow();
 }
 
 void VeldoraProgram::wireSeams()
@@ -136,6 +150,13 @@ int runVeldora(int argc, char **argv)
     VeldoraIdentity::applyTo(app);
     Prompts::install(std::make_unique<QtPrompts>());
     Prompts::setDefaultCaption(QStringLiteral("Велдора"));
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/veldora-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("veldora"));
+    // Before any document is read, so the templates lay out with faces of their own widths.
+    DocumentFonts::install(QCoreApplication::applicationDirPath());
 
     VeldoraProgram program;
     try {

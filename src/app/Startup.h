@@ -12,6 +12,7 @@ class DetailsFiles;
 class DetailsSession;
 class Directory;
 class DocumentFill;
+class HelpWindow;
 class TAboutBox;
 class TCalcGSPfrm;
 class TDM;
@@ -38,6 +39,8 @@ public:
     // VeldoraError on failure. `replacement`, when given, stands in for the store, the
     // details readers and the fill at start-up (tests).
     void start(const QStringList &arguments, const StartupSeams *replacement = nullptr);
+    // "Справка" (F1): the user guide.
+    void showHelp();
 
     // Where the templates, the seed store and Plugins/ lie: the program's own folder unless a
     // test points elsewhere before start().
@@ -54,6 +57,7 @@ public:
     std::unique_ptr<TAboutBox> AboutBox;
     std::unique_ptr<TCalcGSPfrm> CalcGSPfrm;
     std::unique_ptr<TGSP_BD_frm> GSP_BD_frm;
+    std::unique_ptr<HelpWindow> helpWindow; // created by the first "Справка"
 
     std::unique_ptr<DetailsFiles> detailsFiles;
     std::unique_ptr<DetailsCommands> detailsCommands;

@@ -2,6 +2,7 @@
 #include "platform/Prompts.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/VeldoraError.h"
+#include "richtext/DocumentFonts.h"
 #include "platform/VeldoraIdentity.h"
 
 #include <QGuiApplication>
@@ -35,6 +36,8 @@ int main(int argc, char **argv)
     VeldoraIdentity::applyTo(app);
     // Nothing here may wait for a person: every prompt is answered by its default.
     Prompts::install(std::make_unique<ScriptedPrompts>());
+    // The documents it fills and exports lay out as in the program.
+    DocumentFonts::install(QCoreApplication::applicationDirPath());
 
     QTextStream out(stdout);
     QTextStream err(stderr);

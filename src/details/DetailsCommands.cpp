@@ -79,7 +79,7 @@ void DetailsCommands::dxBarButton1Click(OpenFrom from)
         switch (answer.filterIndex) {
         case 0: recipient = true; break;
         case 1: recipient = false; break;
-        default: recipient = extensionOf(answer.path) == GspExtension; break;
+        default: recipient = extensionOf(answer.path).compare(GspExtension, Qt::CaseInsensitive) == 0; break;
         }
         if (recipient)
             m_files.RDATEiniGSP(answer.path);

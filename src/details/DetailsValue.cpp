@@ -126,13 +126,21 @@ std::optional<QDate> DetailsValue::parseDate(const QString &text)
     if (full.isValid())
         return full;
     QDate shortYear = locale.toDate(trimmed, withTwoDigitYear(localeShortFormat()));
-    if (!shortYear.isValid())
-        return std::nullopt;
-    // Qt reads "yy" as 19yy; put two-digit years in the window 1930..2029 instead, the
-    // usual one of the system's regional settings.
-    if (shortYear.year() < 1930)
-        shortYear = shortYear.addYears(100);
-    return shortYear;
+    if (shortYear.isValid()) {
+        // Qt reads "yy" as 19yy; put two-digit years in the window 1930..2029 instead, the
+        // usual one of the system's regional settings.
+        if (shortYear.year() < 1930)
+            shortYear = shortYear.addYears(100);
+        return shortYear;
+    }
+    // A file written on a machine with other regional settings: the Russian form, then ISO.
+    const QDate russian = QDate::fromString(trimmed, QStringLiteral("d.M.yyyy"));
+    if (russian.isValid())
+        return russian;
+    const QDate iso = QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
+    if (iso.isValid())
+        return iso;
+    return std::nullopt;
 }
 
 QDebug operator<<(QDebug debug, const DetailsValue &value)

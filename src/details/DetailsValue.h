@@ -52,7 +52,9 @@ public:
     // locale. Empty for a day number outside the calendar.
     static QString formatDate(double dayNumber);
     // Reads a date in the user's short date form, with a two- or four-digit year. A
-    // two-digit year falls in 1930..2029. Nothing for an empty or unreadable text.
+    // two-digit year falls in 1930..2029. A text the user's form does not read is tried as
+    // "dd.MM.yyyy" and then as ISO "yyyy-MM-dd", so that files written under other regional
+    // settings read too. Nothing for an empty or unreadable text.
     static std::optional<QDate> parseDate(const QString &text);
     // The short date form that formatDate writes: the locale's own with "yyyy" for "yy".
     static QString dateFormat();

@@ -1,5 +1,7 @@
 #include "platform/CommandLine.h"
 
+#include <QFileInfo>
+
 QString joinArguments(const QStringList &arguments)
 {
     return arguments.join(QString());
@@ -45,4 +47,24 @@ CommandLineDecision decideCommandLine(QString text)
         decision.payerFile = text;
     }
     return decision;
+}
+
+CommandLineDecision decideArguments(const QStringList &arguments)
+{
+    if (arguments.size() == 1 && !arguments.first().startsWith(QLatin1Char('-'))) {
+        const QFileInfo file(arguments.first());
+        const QString suffix = file.suffix().toLower();
+        if ((suffix == QLatin1String("gsp") || suffix == QLatin1String("req")) && file.isFile()) {
+            CommandLineDecision decision;
+            if (suffix == QLatin1String("gsp")) {
+                decision.readRecipient = true;
+                decision.recipientFile = file.absoluteFilePath();
+            } else {
+                decision.readPayer = true;
+                decision.payerFile = file.absoluteFilePath();
+            }
+            return decision;
+        }
+    }
+    return decideCommandLine(joinArguments(arguments));
 }

@@ -16,3 +16,8 @@ struct CommandLineDecision {
 QString joinArguments(const QStringList &arguments);
 // Pure: never fails, whatever the text.
 CommandLineDecision decideCommandLine(QString commandText);
+// The program's own arguments. A file manager opening a details file passes its path alone:
+// one argument that does not start with "-", names an existing file and ends in ".gsp" or
+// ".req" (any letter case) is read as "-f:" or "-s:" would read it. Everything else goes to
+// decideCommandLine as before.
+CommandLineDecision decideArguments(const QStringList &arguments);

@@ -1,5 +1,8 @@
 #include "platform/CommandLine.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestCommandLine : public QObject
@@ -7,9 +10,27 @@ class TestCommandLine : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void decide_data();
     void decide();
+
+private:
+    // Files for the cases of a file manager's command line; "@DIR@" in a row stands for it.
+    // No "-g", "-r" or "-p" in its name.
+    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/veldora_cmdline_XXXXXX")};
 };
+
+void TestCommandLine::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QDir dir(m_dir.path());
+    QVERIFY(dir.mkpath(QStringLiteral("x-g")));
+    QVERIFY(dir.mkpath(QStringLiteral("папка.gsp")));
+    for (const char *name : {"суд.gsp", "ИВАНОВ.REQ", "x-g/a.gsp", "a.txt"}) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+}
 
 void TestCommandLine::decide_data()
 {
@@ -60,6 +81,21 @@ void TestCommandLine::decide_data()
         << args({"-g", "-f:a-g.gsp"}) << args({"-g"}) << false << QStringLiteral("a-g.gsp") << none;
     QTest::newRow("cyrillic path") << args({"-f:C:\\Суды\\мировой.gsp"}) << QStringList{} << true
                                    << QStringLiteral("C:\\Суды\\мировой.gsp") << none;
+
+    // A file manager passes the path of the file alone.
+    QTest::newRow("file manager: .gsp") << args({"@DIR@/суд.gsp"}) << QStringList{} << true
+                                        << QStringLiteral("@DIR@/суд.gsp") << none;
+    QTest::newRow("file manager: .REQ in capitals") << args({"@DIR@/ИВАНОВ.REQ"}) << QStringList{} << true
+                                                    << none << QStringLiteral("@DIR@/ИВАНОВ.REQ");
+    QTest::newRow("file manager: a switch in the folder's name is part of the path")
+        << args({"@DIR@/x-g/a.gsp"}) << QStringList{} << true << QStringLiteral("@DIR@/x-g/a.gsp") << none;
+    QTest::newRow("missing file: as before") << args({"@DIR@/нет.gsp"}) << QStringList{} << true << none << none;
+    QTest::newRow("other extension: as before") << args({"@DIR@/a.txt"}) << QStringList{} << true << none << none;
+    QTest::newRow("a folder named .gsp: as before") << args({"@DIR@/папка.gsp"}) << QStringList{} << true << none << none;
+    QTest::newRow("two files: as before") << args({"@DIR@/суд.gsp", "@DIR@/ИВАНОВ.REQ"}) << QStringList{} << true
+                                          << none << none;
+    QTest::newRow("-f: with an existing file: as before") << args({"-f:@DIR@/суд.gsp"}) << QStringList{} << true
+                                                          << QStringLiteral("@DIR@/суд.gsp") << none;
 }
 
 void TestCommandLine::decide()
@@ -70,7 +106,12 @@ void TestCommandLine::decide()
     QFETCH(QString, recipient);
     QFETCH(QString, payer);
 
-    const CommandLineDecision d = decideCommandLine(joinArguments(arguments));
+    const QString dir = m_dir.path();
+    for (QString *text : {&recipient, &payer})
+        text->replace(QLatin1String("@DIR@"), dir);
+    arguments.replaceInStrings(QStringLiteral("@DIR@"), dir);
+
+    const CommandLineDecision d = decideArguments(arguments);
     QCOMPARE(d.messages, messages);
     QCOMPARE(d.connect, connect);
     QCOMPARE(d.readRecipient ? d.recipientFile : QStringLiteral("-"), recipient);

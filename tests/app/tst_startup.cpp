@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStandardPaths>
@@ -28,8 +29,8 @@ private Q_SLOTS:
     void listsLoadedAndSavedInTheirEncoding();
     void commandLineRunsTheSeams_data();
     void commandLineRunsTheSeams();
-    void recentEntryReopened_data();
-    void recentEntryReopened();
+    void recentFiles_data();
+    void recentFiles();
     void unreadableListStopsStartUp();
     void unwritableListAtExitIsReported();
     void closingDisconnects();
@@ -125,7 +126,7 @@ void TestStartup::listsLoadedAndSavedInTheirEncoding()
     QCOMPARE(search->count(), 2);
     QCOMPARE(search->itemText(0), QStringLiteral("иск"));
 
-    // The same file opened twice stands twice.
+    // The same file opened twice stands once.
     program->Form1->SETCURFILE(QStringLiteral("/tmp/c.gsp"));
     program->Form1->SETCURFILE(QStringLiteral("/tmp/c.gsp"));
     search->setCurrentText(QStringLiteral("развод"));
@@ -134,7 +135,7 @@ void TestStartup::listsLoadedAndSavedInTheirEncoding()
 
     const ListFileContent lastFile = readListFile(dataFolder() + QStringLiteral("settings/lastfile"));
     QCOMPARE(lastFile.encoding, TextEncoding::Utf16LE);
-    QCOMPARE(lastFile.entries, (recent + QStringList{QStringLiteral("/tmp/c.gsp"), QStringLiteral("/tmp/c.gsp")}));
+    QCOMPARE(lastFile.entries, (recent + QStringList{QStringLiteral("/tmp/c.gsp")}));
     const ListFileContent lastSearch = readListFile(dataFolder() + QStringLiteral("settings/lastsearch"));
     QCOMPARE(lastSearch.encoding, TextEncoding::Windows1251);
     QCOMPARE(lastSearch.entries, (QStringList{QStringLiteral("Развод"), QStringLiteral("иск")}));
@@ -173,30 +174,121 @@ void TestStartup::commandLineRunsTheSeams()
     QCOMPARE(m_calls, calls);
 }
 
-void TestStartup::recentEntryReopened_data()
+// The recent-files list as the user meets it. Entries and calls name files inside a folder
+// of the test; `existing` are the ones that are there. The list is oldest first, the menu
+// newest first; `action` is "menu N" (entry N of the menu), "open NAME" (a file opened
+// through a dialog) or empty (the list as loaded).
+void TestStartup::recentFiles_data()
 {
-    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("initial");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("answer");
     QTest::addColumn<QStringList>("calls");
-    QTest::newRow(".gsp") << QStringLiteral("/d/суд.gsp")
-                          << QStringList{QStringLiteral("gsp /d/суд.gsp"), QStringLiteral("CurFileGSP /d/суд.gsp"), QStringLiteral("fill")};
-    QTest::newRow(".GSP reads as payer") << QStringLiteral("/d/A.GSP")
-                          << QStringList{QStringLiteral("plt /d/A.GSP"), QStringLiteral("CurFilePLT /d/A.GSP"), QStringLiteral("fill")};
-    QTest::newRow("dot in a folder only") << QStringLiteral("/d.gsp/file")
-                          << QStringList{QStringLiteral("plt /d.gsp/file"), QStringLiteral("CurFilePLT /d.gsp/file"), QStringLiteral("fill")};
-    QTest::newRow("blank entry") << QString()
-                          << QStringList{QStringLiteral("plt "), QStringLiteral("CurFilePLT "), QStringLiteral("fill")};
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<int>("questions");
+
+    const QStringList ab{QStringLiteral("a.gsp"), QStringLiteral("b.req")};
+    auto numbered = [](int from, int to) {
+        QStringList list;
+        for (int i = from; i <= to; ++i)
+            list << QStringLiteral("%1.req").arg(i);
+        return list;
+    };
+    const int yes = Prompts::Yes;
+    const int no = Prompts::No;
+
+    QTest::newRow(".gsp reopened becomes the newest")
+        << ab << ab << QStringLiteral("menu 1") << yes
+        << QStringList{QStringLiteral("gsp a.gsp"), QStringLiteral("CurFileGSP a.gsp"), QStringLiteral("fill")}
+        << QStringList{QStringLiteral("b.req"), QStringLiteral("a.gsp")} << 0;
+    QTest::newRow(".req reopened")
+        << ab << ab << QStringLiteral("menu 0") << yes
+        << QStringList{QStringLiteral("plt b.req"), QStringLiteral("CurFilePLT b.req"), QStringLiteral("fill")}
+        << ab << 0;
+    QTest::newRow("A.GSP is recipient details")
+        << QStringList{QStringLiteral("A.GSP")} << QStringList{QStringLiteral("A.GSP")} << QStringLiteral("menu 0") << yes
+        << QStringList{QStringLiteral("gsp A.GSP"), QStringLiteral("CurFileGSP A.GSP"), QStringLiteral("fill")}
+        << QStringList{QStringLiteral("A.GSP")} << 0;
+    QTest::newRow("dot in a folder only: payer details")
+        << QStringList{QStringLiteral("d.gsp/file")} << QStringList{QStringLiteral("d.gsp/file")} << QStringLiteral("menu 0") << yes
+        << QStringList{QStringLiteral("plt d.gsp/file"), QStringLiteral("CurFilePLT d.gsp/file"), QStringLiteral("fill")}
+        << QStringList{QStringLiteral("d.gsp/file")} << 0;
+    QTest::newRow("gone file removed on request")
+        << ab << QStringList{QStringLiteral("a.gsp")} << QStringLiteral("menu 0") << yes
+        << QStringList{} << QStringList{QStringLiteral("a.gsp")} << 1;
+    QTest::newRow("gone file kept on request")
+        << ab << QStringList{QStringLiteral("a.gsp")} << QStringLiteral("menu 0") << no
+        << QStringList{} << ab << 1;
+    QTest::newRow("blank entry is no file")
+        << QStringList{QStringLiteral("a.gsp"), QString()} << ab << QStringLiteral("menu 0") << yes
+        << QStringList{} << QStringList{QStringLiteral("a.gsp")} << 1;
+    QTest::newRow("opened again moves to the top")
+        << QStringList{QStringLiteral("a.gsp"), QStringLiteral("b.req"), QStringLiteral("c.req")} << QStringList{}
+        << QStringLiteral("open a.gsp") << yes << QStringList{}
+        << QStringList{QStringLiteral("b.req"), QStringLiteral("c.req"), QStringLiteral("a.gsp")} << 0;
+    QTest::newRow("the eleventh pushes out the oldest")
+        << numbered(1, 10) << QStringList{} << QStringLiteral("open 11.req") << yes << QStringList{}
+        << numbered(2, 11) << 0;
+    QTest::newRow("an old list file: last ten, each once")
+        << (numbered(1, 11) + QStringList{QStringLiteral("5.req")}) << QStringList{} << QString() << yes << QStringList{}
+        << (numbered(2, 4) + numbered(6, 11) + QStringList{QStringLiteral("5.req")}) << 0;
 }
 
-void TestStartup::recentEntryReopened()
+void TestStartup::recentFiles()
 {
-    QFETCH(QString, entry);
+    QFETCH(QStringList, initial);
+    QFETCH(QStringList, existing);
+    QFETCH(QString, action);
+    QFETCH(int, answer);
     QFETCH(QStringList, calls);
-    writeList(QStringLiteral("lastfile"), {QStringLiteral("/first.req"), entry}, TextEncoding::Utf8Bom);
+    QFETCH(QStringList, entries);
+    QFETCH(int, questions);
+
+    const QString folder = m_home->path() + QStringLiteral("/files/");
+    auto absolute = [&](const QStringList &names) {
+        QStringList paths;
+        for (const QString &name : names)
+            paths << (name.isEmpty() ? QString() : folder + name);
+        return paths;
+    };
+    for (const QString &path : absolute(existing)) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    writeList(QStringLiteral("lastfile"), absolute(initial), TextEncoding::Utf8Bom);
+    m_prompts->queueButton(Prompts::Button(answer));
     auto program = startProgram();
     m_calls.clear();
-    program->Form1->dxBarMRUListItem1->actions().at(1)->trigger();
-    QCOMPARE(m_calls, calls);
-    QCOMPARE(program->Form1->recentFiles().entries().size(), 2);
+
+    if (action.startsWith(QLatin1String("menu "))) {
+        const int index = action.mid(5).toInt();
+        program->Form1->dxBarMRUListItem1->actions().at(index)->trigger();
+    } else if (action.startsWith(QLatin1String("open "))) {
+        program->Form1->SETCURFILE(folder + action.mid(5));
+    }
+
+    QStringList relativeCalls;
+    for (const QString &call : std::as_const(m_calls))
+        relativeCalls << QString(call).replace(folder, QString());
+    QCOMPARE(relativeCalls, calls);
+    QCOMPARE(program->Form1->recentFiles().entries(), absolute(entries));
+    QCOMPARE(m_prompts->asked().size(), questions);
+    if (questions > 0) {
+        QCOMPARE(m_prompts->asked().first().message.buttons, Prompts::Buttons(Prompts::Yes | Prompts::No));
+        QVERIFY(m_prompts->messageTexts().first().contains(QStringLiteral("не найден")));
+    }
+
+    // The menu lists the same entries, newest first and numbered from 1.
+    const QList<QAction *> menu = program->Form1->dxBarMRUListItem1->actions();
+    QCOMPARE(menu.size(), entries.size());
+    for (int i = 0; i < menu.size(); ++i) {
+        QCOMPARE(menu.at(i)->statusTip(), absolute(entries).at(entries.size() - 1 - i));
+        QVERIFY(menu.at(i)->text().startsWith(i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QString::number(i + 1)));
+    }
+    program.reset();
+    QCOMPARE(readListFile(dataFolder() + QStringLiteral("settings/lastfile")).entries, absolute(entries));
 }
 
 void TestStartup::unreadableListStopsStartUp()

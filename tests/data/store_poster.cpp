@@ -11,15 +11,20 @@
 #include <QSqlQuery>
 #include <QTextStream>
 
+#include <functional>
+
 namespace {
-bool post(DataSet &list, const char *what, const QString &name, QTextStream &out)
+// Starts, fills and posts one change; a store busy at any step is a refused post, reported.
+bool post(DataSet &list, const char *what, const QString &name, const std::function<void()> &change, QTextStream &out)
 {
     try {
+        change();
         list.post();
         out << "POSTED " << what << ' ' << name << '\n';
         return true;
     } catch (const VeldoraError &error) {
-        list.cancel();
+        if (list.state() != DataSet::State::Browse)
+            list.cancel();
         out << "REFUSED " << what << ' ' << name << ": " << error.message() << '\n';
         return false;
     }
@@ -38,21 +43,24 @@ int main(int argc, char *argv[])
         // posts meet the other copy's write and are refused.
         StoreConnection store;
         store.open(args.at(1));
-        QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(args.at(4).toInt()));
         DataSet list(store, QStringLiteral("ADODataSet4"));
         list.setCommandText(TDM::recipientsCommand());
         list.open();
+        QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(args.at(4).toInt()));
         const int count = args.at(3).toInt();
         for (int i = 0; i < count; ++i) {
             const QString name = args.at(2) + QLatin1Char('-') + QString::number(i);
-            list.insert();
-            list.setString(QStringLiteral("RCV_name"), name);
-            list.setString(QStringLiteral("RCV_Autor"), QStringLiteral("0"));
-            if (!post(list, "insert", name, out))
-                continue;
-            list.edit();
-            list.setString(QStringLiteral("RCV_Autor"), QStringLiteral("1"));
-            post(list, "edit", name, out);
+            const bool inserted = post(list, "insert", name, [&] {
+                list.insert();
+                list.setString(QStringLiteral("RCV_name"), name);
+                list.setString(QStringLiteral("RCV_Autor"), QStringLiteral("0"));
+            }, out);
+            if (inserted) {
+                post(list, "edit", name, [&] {
+                    list.edit();
+                    list.setString(QStringLiteral("RCV_Autor"), QStringLiteral("1"));
+                }, out);
+            }
             out.flush();
         }
     } catch (const VeldoraError &error) {

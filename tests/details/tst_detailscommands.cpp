@@ -142,6 +142,7 @@ void TestDetailsCommands::openPicksReaderByFilter_data()
     const QString req = fixture("payer-utf16.req");
     QTest::newRow("all details, .gsp")            << open      << 2 << gsp << 2 << true;
     QTest::newRow("all details, .req")            << open      << 2 << req << 2 << false;
+    QTest::newRow("all details, .GSP")            << open      << 2 << fixture("RECIPIENT-CAPS.GSP") << 2 << true;
     QTest::newRow("recipient filter")             << recipient << 0 << gsp << 0 << true;
     QTest::newRow("payer filter")                 << payer     << 1 << req << 1 << false;
     QTest::newRow("switched to payer for a .gsp") << open      << 2 << gsp << 1 << false;

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void lineBreaksCannotInjectKeys();
     void datesReadBackUnderAnyLocale_data();
     void datesReadBackUnderAnyLocale();
+    void datesWrittenElsewhere_data();
+    void datesWrittenElsewhere();
     void readOnlyFileFailsAndKeepsIt();
     void unreadableFileNamedAndChangesNothing_data();
     void unreadableFileNamedAndChangesNothing();
@@ -288,6 +290,45 @@ void TestDetailsFiles::lineBreaksCannotInjectKeys()
     QCOMPARE(m_session->recipient.name_court, t("Суд bik=666 [data] kbk=1"));
     QCOMPARE(m_session->recipient.bik, t("044525000"));
     QCOMPARE(m_session->recipient.kbk, t(""));
+}
+
+// A file carried over from a machine with other regional settings: what the user's own form
+// does not read is tried as the Russian form and as ISO; anything else still gives DayZero.
+void TestDetailsFiles::datesWrittenElsewhere_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QDate>("expected");
+
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale gb(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale ru(QLocale::Russian, QLocale::Russia);
+    QTest::newRow("Russian file, US reader") << us << QByteArray("14.12.2026") << QDate(2026, 12, 14);
+    QTest::newRow("Russian form wins over a swapped month") << us << QByteArray("03.04.2026") << QDate(2026, 4, 3);
+    QTest::newRow("US reader keeps its own form first") << us << QByteArray("4/3/2026") << QDate(2026, 4, 3);
+    QTest::newRow("one-digit day and month") << gb << QByteArray("1.2.2026") << QDate(2026, 2, 1);
+    QTest::newRow("ISO, Russian reader") << ru << QByteArray("2026-12-14") << QDate(2026, 12, 14);
+    QTest::newRow("ISO, British reader") << gb << QByteArray("2026-02-01") << QDate(2026, 2, 1);
+    QTest::newRow("US file, Russian reader: no guess") << ru << QByteArray("12/14/2026") << QDate();
+    QTest::newRow("no such day in the Russian form") << us << QByteArray("30.02.2026") << QDate();
+    QTest::newRow("no such day in ISO") << ru << QByteArray("2026-02-30") << QDate();
+}
+
+void TestDetailsFiles::datesWrittenElsewhere()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QByteArray, written);
+    QFETCH(QDate, expected);
+    QLocale::setDefault(locale);
+
+    const QString path = tempPath(QStringLiteral("elsewhere.gsp"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[data]\r\ndate_actual=" + written + "\r\n");
+    file.close();
+    QVERIFY(m_files->RDATEiniGSP(path));
+    QCOMPARE(m_session->recipient.date_actual,
+             expected.isValid() ? DetailsValue::date(expected) : DetailsValue::date(0.0));
 }
 
 void TestDetailsFiles::datesReadBackUnderAnyLocale_data()

@@ -3,6 +3,7 @@
 #include "document/DocumentFill.h"
 #include "platform/Money.h"
 #include "platform/VeldoraError.h"
+#include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -119,6 +120,7 @@ private Q_SLOTS:
 void TestDocumentFill::initTestCase()
 {
     TestEnvironment::enterTestMode();
+    DocumentFonts::install(QStringLiteral(VELDORA_PROGRAM_DIR)); // as the program does
 }
 
 void TestDocumentFill::fill_data()

@@ -342,8 +342,16 @@ void TestPaymentQr::filledReceiptCarriesTheCode()
     const double mm = dpi / 25.4;
     const QRect column(QPoint(qRound(21 * mm), 0), QPoint(qRound(67 * mm), page.height() - 1));
     QList<QRect> blocks = darkBlocks(page, column, qRound(1.5 * mm), qRound(15 * mm));
-    // The labels of the details table below the form make a tall block of their own.
-    blocks.removeIf([](const QRect &b) { return qAbs(b.width() - b.height()) > b.height() / 10; });
+    // The labels of the details table below the form make blocks of their own: text is sparse,
+    // a QR symbol about half dark.
+    blocks.removeIf([&page](const QRect &b) {
+        qint64 darkPixels = 0;
+        for (int y = b.top(); y <= b.bottom(); ++y)
+            for (int x = b.left(); x <= b.right(); ++x)
+                darkPixels += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        const double share = double(darkPixels) / (double(b.width()) * b.height());
+        return qAbs(b.width() - b.height()) > b.height() / 10 || share < 0.3;
+    });
     QCOMPARE(blocks.size(), 2);
     for (const QRect &block : blocks) {
         // Without the quiet zone of four modules a side.

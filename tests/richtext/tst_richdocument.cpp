@@ -1,6 +1,7 @@
 #include "platform/VeldoraError.h"
 #include "richtext/DocumentPrinter.h"
 #include "richtext/PagePainter.h"
+#include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         TestEnvironment::enterTestMode();
+        DocumentFonts::install(QStringLiteral(VELDORA_PROGRAM_DIR)); // as the program does
         QVERIFY(m_dir.isValid());
     }
 

@@ -1,5 +1,6 @@
 #include "platform/Prompts.h"
 #include "platform/ScriptedPrompts.h"
+#include "richtext/DocumentFonts.h"
 #include "richtext/RichTextView.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         TestEnvironment::enterTestMode();
+        DocumentFonts::install(QStringLiteral(VELDORA_PROGRAM_DIR)); // as the program does
         QVERIFY(m_dir.isValid());
     }
 

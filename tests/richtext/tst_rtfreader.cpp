@@ -1,5 +1,6 @@
 #include "platform/VeldoraError.h"
 #include "richtext/LayoutUnits.h"
+#include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TextProperties.h"
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         TestEnvironment::enterTestMode();
+        DocumentFonts::install(QStringLiteral(VELDORA_PROGRAM_DIR)); // as the program does
     }
 
     void cyrillicThroughHexAndUnicode()

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QPrintPreviewDialog;
+class QWidget;
+class RichTextView;
+
+// "Сохранить как PDF..." and "Предварительный просмотр" of the main window: the document of
+// the view, page for page as it would be printed.
+
+// The file name offered for a document kind's PDF (0: receipt, 1: payment order).
+QString proposedPdfName(int documentKind);
+
+// Asks for a file through the prompts and writes the PDF there. False when the user cancels
+// or the file cannot be written (the user has been told why).
+bool saveDocumentAsPdf(const RichTextView &view, const QString &proposedPath);
+
+// Opens Qt's print preview of the document over `parent`, window-modal, and returns it; it
+// deletes itself when closed.
+QPrintPreviewDialog *openPrintPreview(RichTextView &view, QWidget *parent);

@@ -1,0 +1,319 @@
+// The rest of the main window: the keyboard panel of the status bar, "Сохранить как PDF...",
+// "Предварительный просмотр" and the help window.
+#include "app/HelpWindow.h"
+#include "app/KeyIndicatorPanel.h"
+#include "app/MAIN.h"
+#include "app/Startup.h"
+#include "platform/ScriptedPrompts.h"
+#include "richtext/DocumentFonts.h"
+#include "richtext/RichDocument.h"
+#include "richtext/RichTextView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+Q_DECLARE_METATYPE(KeyLockStates)
+
+namespace {
+QString pdfInfo(const QString &pdf)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (program.isEmpty())
+        return QStringLiteral("<pdfinfo is not installed: install poppler-utils>");
+    QProcess process;
+    process.start(program, {pdf});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void keyIndicatorText_data();
+    void keyIndicatorText();
+    void keyPanelFollowsTheKeys();
+    void fileMenuOrder();
+    void savePdf_data();
+    void savePdf();
+    void printPreview();
+    void helpFromTheMenu();
+    void helpContentsAndLinks();
+    void helpMissing();
+
+private:
+    std::unique_ptr<VeldoraProgram> startProgram();
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    QByteArray m_oldHome;
+    ScriptedPrompts *m_prompts = nullptr;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    DocumentFonts::install(QStringLiteral(VELDORA_PROGRAM_DIR));
+}
+
+void TestMainWindow::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    m_oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(m_home->path()));
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    m_prompts = prompts.get();
+    Prompts::install(std::move(prompts));
+}
+
+void TestMainWindow::cleanup()
+{
+    Prompts::install(nullptr);
+    qputenv("HOME", m_oldHome);
+    m_home.reset();
+}
+
+std::unique_ptr<VeldoraProgram> TestMainWindow::startProgram()
+{
+    auto program = std::make_unique<VeldoraProgram>();
+    program->programFolder = QStringLiteral(VELDORA_PROGRAM_DIR);
+    StartupSeams seams;
+    seams.adoconnecting = [](bool) {};
+    seams.RDATEiniGSP = [](const QString &) { return false; };
+    seams.RDATEiniPLT = [](const QString &) { return false; };
+    seams.setCurFileGSP = [](const QString &) {};
+    seams.setCurFilePLT = [](const QString &) {};
+    seams.refreshDocument = [] {};
+    program->start({}, &seams);
+    return program;
+}
+
+void TestMainWindow::keyIndicatorText_data()
+{
+    QTest::addColumn<KeyLockStates>("locks");
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("nothing known") << KeyLockStates{} << false << QStringLiteral("INS");
+    QTest::newRow("all on, overwrite") << KeyLockStates{true, true, true, {}} << true
+                                       << QStringLiteral("CAPS  NUM  SCRL  OVR");
+    QTest::newRow("all off") << KeyLockStates{false, false, false, {}} << false << QStringLiteral("INS");
+    QTest::newRow("num only") << KeyLockStates{false, true, false, {}} << false << QStringLiteral("NUM  INS");
+    QTest::newRow("caps known, others not") << KeyLockStates{true, {}, {}, {}} << true << QStringLiteral("CAPS  OVR");
+}
+
+void TestMainWindow::keyIndicatorText()
+{
+    QFETCH(KeyLockStates, locks);
+    QFETCH(bool, overwrite);
+    QFETCH(QString, text);
+    QCOMPARE(::keyIndicatorText(locks, overwrite), text);
+}
+
+void TestMainWindow::keyPanelFollowsTheKeys()
+{
+    auto program = startProgram();
+    TForm1 &form = *program->Form1;
+    KeyIndicatorPanel *panel = form.keyPanel;
+    QVERIFY(panel);
+    QCOMPARE(panel->parentWidget(), form.statusBar());
+
+    KeyLockStates locks{true, false, {}, {}};
+    panel->setReader([&] { return locks; });
+    QCOMPARE(panel->text(), QStringLiteral("CAPS  INS"));
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
+
+    // Num Lock pressed elsewhere: the next key the program sees shows it.
+    locks.numLock = true;
+    QTest::keyClick(target, Qt::Key_Shift);
+    QCOMPARE(panel->text(), QStringLiteral("CAPS  NUM  INS"));
+
+    // Insert toggles the mode, once per press however far the key travels.
+    QTest::keyClick(target, Qt::Key_Insert);
+    QCOMPARE(panel->text(), QStringLiteral("CAPS  NUM  OVR"));
+    QTest::keyClick(target, Qt::Key_Insert);
+    QCOMPARE(panel->text(), QStringLiteral("CAPS  NUM  INS"));
+
+    // Where the system keeps the mode itself, its word counts; the timer picks changes up.
+    locks.capsLock = false;
+    locks.overwrite = true;
+    QTRY_COMPARE_WITH_TIMEOUT(panel->text(), QStringLiteral("NUM  OVR"), 2000);
+}
+
+void TestMainWindow::fileMenuOrder()
+{
+    auto program = startProgram();
+    const QList<QAction *> actions = program->Form1->fileMenu->actions();
+    const qsizetype print = actions.indexOf(program->Form1->dxBarButton26);
+    QVERIFY(print >= 0);
+    QCOMPARE(actions.value(print + 1), program->Form1->previewAction);
+    QCOMPARE(actions.value(print + 2), program->Form1->savePdfAction);
+    QCOMPARE(program->Form1->savePdfAction->text(), QStringLiteral("Сохранить как PDF..."));
+    QCOMPARE(program->Form1->previewAction->text(), QStringLiteral("Предварительный просмотр"));
+    QCOMPARE(program->Form1->dxBarButton13->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+void TestMainWindow::savePdf_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("answer"); // empty: cancelled; relative to the temporary folder
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("error");
+
+    QTest::newRow("receipt") << 0 << QStringLiteral("квитанция.pdf") << QStringLiteral("квитанция.pdf") << false;
+    QTest::newRow("no suffix given") << 1 << QStringLiteral("поручение") << QStringLiteral("поручение.pdf") << false;
+    QTest::newRow("cancelled") << 0 << QString() << QString() << false;
+    QTest::newRow("folder missing") << 0 << QStringLiteral("нет/такой.pdf") << QString() << true;
+}
+
+void TestMainWindow::savePdf()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    QFETCH(bool, error);
+
+    auto program = startProgram();
+    TForm1 &form = *program->Form1;
+    {
+        const QSignalBlocker blocker(form.dxBarCombo2);
+        form.dxBarCombo2->setCurrentIndex(kind);
+    }
+    const QString dir = m_home->path();
+    if (!answer.isEmpty())
+        m_prompts->queueFile({true, dir + QLatin1Char('/') + answer, 0});
+    form.savePdfAction->trigger();
+
+    QCOMPARE(m_prompts->asked().size(), error ? 2 : 1);
+    const ScriptedPrompts::Asked &asked = m_prompts->asked().first();
+    QCOMPARE(asked.kind, ScriptedPrompts::Asked::Kind::SaveFile);
+    QVERIFY(asked.file.filters.first().contains(QLatin1String("*.pdf")));
+    QCOMPARE(asked.file.defaultSuffix, QStringLiteral("pdf"));
+    QVERIFY2(asked.file.proposedName.endsWith(kind == 0 ? QStringLiteral("/Квитанция.pdf")
+                                                         : QStringLiteral("/Платежное поручение.pdf")),
+             qPrintable(asked.file.proposedName));
+    if (error) {
+        QVERIFY(m_prompts->messageTexts().first().contains(QStringLiteral("такой.pdf")));
+        return;
+    }
+    if (written.isEmpty()) {
+        QCOMPARE(QDir(dir).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
+        return;
+    }
+    const QString pdf = dir + QLatin1Char('/') + written;
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    const QString info = pdfInfo(pdf);
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Pages:\\s+%1$").arg(form.WPRichText1->document().pageCount()),
+                                              QRegularExpression::MultilineOption)),
+             qPrintable(info));
+}
+
+void TestMainWindow::printPreview()
+{
+    auto program = startProgram();
+    TForm1 &form = *program->Form1;
+    form.show();
+    form.previewAction->trigger();
+    auto *dialog = form.findChild<QPrintPreviewDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Предварительный просмотр"));
+    auto *preview = dialog->findChild<QPrintPreviewWidget *>();
+    QVERIFY(preview);
+    QTRY_COMPARE(preview->pageCount(), form.WPRichText1->document().pageCount());
+    // The print dialog's choices of the view's printer are not the preview's.
+    QCOMPARE(form.WPRichText1->printer().copyCount(), 1);
+    QPointer<QPrintPreviewDialog> guard(dialog);
+    dialog->close();
+    QTRY_VERIFY(guard.isNull());
+}
+
+void TestMainWindow::helpFromTheMenu()
+{
+    auto program = startProgram();
+    QVERIFY(!program->helpWindow);
+    program->Form1->dxBarButton13->trigger();
+    QVERIFY(program->helpWindow);
+    QVERIFY(program->helpWindow->isVisible());
+    QCOMPARE(program->helpWindow->currentPage(), QStringLiteral("guide.md"));
+    // Asked again: the same window.
+    HelpWindow *first = program->helpWindow.get();
+    program->Form1->dxBarButton13->trigger();
+    QCOMPARE(program->helpWindow.get(), first);
+}
+
+void TestMainWindow::helpContentsAndLinks()
+{
+    HelpWindow help(QStringLiteral(VELDORA_PROGRAM_DIR));
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    QCOMPARE(help.currentPage(), QStringLiteral("guide.md"));
+
+    // The contents name every topic of the guide.
+    QStringList topics;
+    for (QTreeWidgetItemIterator it(help.contents()); *it; ++it)
+        topics << (*it)->text(0);
+    for (const char *topic : {"Что делает программа", "Расчёт госпошлины", "Выбор суда и плательщика",
+                              "База ставок госпошлины", "Печать и PDF", "Файлы реквизитов",
+                              "Командная строка", "Как написать модуль расчёта"}) {
+        QVERIFY2(topics.contains(QString::fromUtf8(topic)), topic);
+    }
+
+    // Choosing a topic brings its heading to the top of the text.
+    QTreeWidgetItem *topic = help.contents()->findItems(QStringLiteral("Выбор суда и плательщика"),
+                                                        Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    QVERIFY(topic);
+    help.contents()->setCurrentItem(topic);
+    Q_EMIT help.contents()->itemActivated(topic, 0);
+    QVERIFY(help.text()->verticalScrollBar()->value() > 0);
+    const QTextBlock top = help.text()->cursorForPosition(QPoint(20, 20)).block();
+    QCOMPARE(top.text(), QStringLiteral("Выбор суда и плательщика"));
+
+    // The plug-in section links to the README, which opens in the same window at its section.
+    Q_EMIT help.text()->anchorClicked(QUrl(QStringLiteral("README.md#writing-a-calculator-plug-in")));
+    QCOMPARE(help.currentPage(), QStringLiteral("README.md"));
+    const QTextBlock readmeTop = help.text()->cursorForPosition(QPoint(20, 20)).block();
+    QCOMPARE(readmeTop.text(), QStringLiteral("Writing a calculator plug-in"));
+    help.goBack();
+    QCOMPARE(help.currentPage(), QStringLiteral("guide.md"));
+
+    QCOMPARE(HelpWindow::headingAnchor(QStringLiteral("Writing a calculator plug-in")),
+             QStringLiteral("writing-a-calculator-plug-in"));
+    QCOMPARE(HelpWindow::headingAnchor(QStringLiteral("Печать и PDF")), QStringLiteral("печать-и-pdf"));
+}
+
+void TestMainWindow::helpMissing()
+{
+    HelpWindow help(m_home->path());
+    QVERIFY(help.currentPage().isEmpty());
+    QVERIFY(help.text()->toPlainText().contains(QStringLiteral("Справка не найдена")));
+    QCOMPARE(help.contents()->topLevelItemCount(), 0);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
