@@ -120,7 +120,7 @@ bool DetailsFiles::RDATEiniPLT(const QString &path)
         return false;
     m_session.payer = payerFrom(IniProfile::read(path));
     if (m_setCaption)
-        m_setCaption(QStringLiteral("Мирдата - ") + QFileInfo(path).fileName());
+        m_setCaption(QStringLiteral("Велдора - ") + QFileInfo(path).fileName());
     return true;
 }
 

@@ -25,7 +25,7 @@ public:
     // cannot be read, gives the key's default) and the result is true.
     bool RDATEiniGSP(const QString &path);
     // The same for a payer file; afterwards the main window's caption becomes
-    // "Мирдата - " and the file's name.
+    // "Велдора - " and the file's name.
     bool RDATEiniPLT(const QString &path);
     // Writes the session's recipient (payer) to `path`, updating an existing file in place.
     // Throws VeldoraError "Unable to write to <path>" when the file cannot be written; the

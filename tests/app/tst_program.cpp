@@ -164,7 +164,7 @@ void TestProgram::openedPayerFileFillsAndJoinsRecentFiles()
     m_program->Form1->dxBarButton1->trigger();
     QCOMPARE(m_program->Form1->cxButtonEdit1->text(), QStringLiteral("Иванов И. И."));
     QVERIFY(text().contains(QStringLiteral("771234567890")));
-    QCOMPARE(m_program->Form1->windowTitle(), QStringLiteral("Мирдата - payer.req"));
+    QCOMPARE(m_program->Form1->windowTitle(), QStringLiteral("Велдора - payer.req"));
     QCOMPARE(m_program->Form1->recentFiles().entries(), QStringList{path});
 }
 

@@ -175,7 +175,7 @@ void TestDetailsFiles::readPayerSetsCaption()
     expected.date_actual = d(2025, 2, 1);
     expected.autor = t(""); // four blanks read back empty
     QCOMPARE(m_session->payer, expected);
-    QCOMPARE(m_captions, QStringList{QStringLiteral("Мирдата - payer-utf16.req")});
+    QCOMPARE(m_captions, QStringList{QStringLiteral("Велдора - payer-utf16.req")});
 
     // A recipient read afterwards leaves the caption alone; an empty file is a file.
     const QString empty = tempPath(QStringLiteral("empty.gsp"));
