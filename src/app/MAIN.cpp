@@ -563,6 +563,8 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::FormShow()
 {
     dxBarCombo1Change();
+    // The keyboard starts on the payer's box, whose details F4 opens.
+    cxButtonEdit1->setFocus();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

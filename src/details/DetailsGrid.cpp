@@ -22,6 +22,8 @@ DetailsGrid::DetailsGrid(const QString &name, int captionWidth, QWidget *parent)
     setObjectName(name);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The keyboard moves between the editors; the grid itself takes no focus.
+    setFocusPolicy(Qt::NoFocus);
     m_body = new QWidget;
     m_body->setObjectName(name + QStringLiteral("Body"));
     // The lines between the cells are the body showing through the one-pixel gaps.

@@ -159,6 +159,7 @@ void TfrmRecipient::createLayout()
     PageControl1 = new QTabWidget;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(true);
+    PageControl1->setFocusPolicy(Qt::NoFocus);
     PageControl1->addTab(VG2, QStringLiteral("Получатель"));
     PageControl1->addTab(VG3, QStringLiteral("Плательщик"));
     PageControl1->tabBar()->hide();
@@ -171,7 +172,9 @@ void TfrmRecipient::createLayout()
     splitter->addWidget(PageControl1);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({393, 784 - 393 - 3});
+    // The list's names need less room than the values beside their captions: the list starts
+    // narrower than half the window, and the splitter gives either side more.
+    splitter->setSizes({300, 784 - 300 - 3});
     layout->addWidget(splitter, 1);
 
     setTabOrder(cxGrid1, VG2);
