@@ -241,6 +241,15 @@ void TfrmRecipient::showEvent(QShowEvent *event)
     FormShow();
 }
 
+void TfrmRecipient::done(int result)
+{
+    // A text that is no date has been refused with its message by then; the window closes
+    // all the same and nothing is asked.
+    VG2->commit();
+    VG3->commit();
+    QDialog::done(result);
+}
+
 void TfrmRecipient::FormShow()
 {
     const bool payer = payerMode();

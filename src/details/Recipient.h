@@ -59,6 +59,9 @@ public:
     // Shows the session's records again (after a change made elsewhere).
     void showRecords();
 
+    // Closing keeps a date typed but not yet confirmed, like leaving its box would.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 

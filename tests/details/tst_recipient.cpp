@@ -432,6 +432,14 @@ void TestRecipient::typedDateCountsBeforeCommand()
     rig.window.dxBarButton2->trigger();
     QCOMPARE(rig.session.recipient.date_actual.toDate(), QDate(2026, 2, 3));
     QCOMPARE(rig.list().asDateTime(QStringLiteral("RCV_DATE_Actuals")).date(), QDate(2026, 2, 3));
+
+    // Closing the window with a date still in its box keeps it too.
+    date->setFocus();
+    date->selectAll();
+    typeText(date, QStringLiteral("04022026"));
+    rig.window.dxBarButton4->trigger();
+    QVERIFY(!rig.window.isVisible());
+    QCOMPARE(rig.session.recipient.date_actual.toDate(), QDate(2026, 2, 4));
 }
 
 void TestRecipient::invalidDateKeepsOldValue()
