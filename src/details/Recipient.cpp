@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMenuBar>
@@ -147,6 +148,7 @@ void TfrmRecipient::createLayout()
     cxGrid1->verticalHeader()->setDefaultSectionSize(cxGrid1->fontMetrics().height() + 6);
     cxGrid1->verticalHeader()->setMinimumWidth(24);
     connect(cxGrid1, &QTableView::activated, this, &TfrmRecipient::onListActivated);
+    cxGrid1->installEventFilter(this);
 
     VG2 = buildGrid<RecipientDetails>(QStringLiteral("VG2"), 221);
     VG3 = buildGrid<PayerDetails>(QStringLiteral("VG3"), 196);
@@ -238,6 +240,24 @@ void TfrmRecipient::showEvent(QShowEvent *event)
     }
     QDialog::showEvent(event);
     FormShow();
+}
+
+bool TfrmRecipient::eventFilter(QObject *watched, QEvent *event)
+{
+    // With no row chosen yet, the first arrow key chooses the row under the list's cursor (the
+    // first one) instead of stepping past it.
+    if (watched == cxGrid1 && event->type() == QEvent::KeyPress && m_model && m_model->rowCount() > 0
+        && !cxGrid1->selectionModel()->hasSelection()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            const QModelIndex current = cxGrid1->currentIndex();
+            const QModelIndex row = m_model->index(current.isValid() ? current.row() : 0, 0);
+            cxGrid1->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect
+                                                                | QItemSelectionModel::Rows);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmRecipient::done(int result)

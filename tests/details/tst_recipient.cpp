@@ -261,6 +261,12 @@ void TestRecipient::pickingLoadsAndRefills()
     rig.session.recipient = fileRecipient();
     rig.show(DetailsSession::RecipientMode);
     rig.refills = 0;
+    // With nothing chosen, the first arrow key chooses the first row.
+    rig.view().setFocus();
+    QTest::keyClick(&rig.view(), Qt::Key_Down);
+    QCOMPARE(rig.session.recipient.name_court.toText(), rig.listName(0));
+    QCOMPARE(rig.refills, 1);
+    rig.refills = 0;
     rig.clickRow(2);
     QCOMPARE(rig.list().recNo(), 2);
     QCOMPARE(rig.session.recipient.name_court.toText(), rig.listName(2));
