@@ -37,9 +37,25 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
+// The ellipsis of a button box: three dots on a transparent square.
+QIcon ellipsisIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x30, 0x30, 0x30));
+    for (int x : {3, 7, 11})
+        painter.drawEllipse(QRectF(x, 10, 2.4, 2.4));
+    return QIcon(pixmap);
+}
+
 QGroupBox *framedBox(const QString &title, QWidget *parent)
 {
     auto *box = new QGroupBox(title, parent);
@@ -149,6 +165,9 @@ void TForm1::createLayout()
     payerLayout->addWidget(cxButtonEdit1);
     payerLayout->addWidget(CheckBox1);
 
+    makeDetailsBox(cxButtonEdit1, QStringLiteral("реквизиты плательщика"),
+                   &TForm1::cxButtonEdit1PropertiesButtonClick);
+
     auto *recipientBox = framedBox(QStringLiteral(" Получатель "), page);
     auto *recipientLayout = new QVBoxLayout(recipientBox);
     auto *recipientLabel = new QLabel(QStringLiteral("Куда платит"), recipientBox);
@@ -160,6 +179,9 @@ void TForm1::createLayout()
     recipientLayout->addWidget(recipientLabel);
     recipientLayout->addWidget(cxButtonEdit2);
     recipientLayout->addWidget(CheckBox2);
+
+    makeDetailsBox(cxButtonEdit2, QStringLiteral("реквизиты получателя"),
+                   &TForm1::cxButtonEdit2PropertiesButtonClick);
 
     amountBox = new AmountBox(page);
     amountBox->setMinimumWidth(335);
@@ -284,6 +306,71 @@ void TForm1::createHiddenToolBars()
     command(settings2ToolBar, dxBarButton18, "dxBarButton18", QStringLiteral("Изменить данные платильщика"));
     command(settings2ToolBar, dxBarButton30, "dxBarButton30", QStringLiteral("Удалить данные платильщика"));
     settings2ToolBar->hide();
+    // Nothing offers the two hidden bars: the bars' own menu leaves them out.
+    settings1ToolBar->toggleViewAction()->setVisible(false);
+    settings2ToolBar->toggleViewAction()->setVisible(false);
+}
+
+QString TForm1::detailsKeyHint()
+{
+    return QStringLiteral("F4 или Enter");
+}
+
+// The box shows the name the document carries and is read-only: the details are changed in
+// the details window, which its ellipsis button (or the keyboard) opens.
+void TForm1::makeDetailsBox(QLineEdit *box, const QString &what, void (TForm1::*open)())
+{
+    box->setReadOnly(true);
+    QAction *ellipsis = box->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
+    ellipsis->setObjectName(box->objectName() + QStringLiteral("Button"));
+    const QString hint = QStringLiteral("Изменить %1 (%2)").arg(what, detailsKeyHint());
+    ellipsis->setToolTip(hint);
+    ellipsis->setStatusTip(hint);
+    box->setToolTip(hint);
+    box->setStatusTip(hint);
+    box->installEventFilter(this);
+    connect(ellipsis, &QAction::triggered, this, open);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cxButtonEdit1 || watched == cxButtonEdit2) {
+        auto *box = static_cast<QLineEdit *>(watched);
+        if (event->type() == QEvent::FocusIn) {
+            statusBar()->showMessage(box->statusTip());
+        } else if (event->type() == QEvent::FocusOut) {
+            statusBar()->clearMessage();
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool opens = key->key() == Qt::Key_F4 || key->key() == Qt::Key_Return
+                               || key->key() == Qt::Key_Enter
+                               || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier));
+            if (opens) {
+                if (box == cxButtonEdit1)
+                    cxButtonEdit1PropertiesButtonClick();
+                else
+                    cxButtonEdit2PropertiesButtonClick();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::openDetails(int mode)
+{
+    m_seams.showDetailsWindow(mode);
+    fill();
+}
+
+void TForm1::cxButtonEdit1PropertiesButtonClick()
+{
+    openDetails(1);
+}
+
+void TForm1::cxButtonEdit2PropertiesButtonClick()
+{
+    openDetails(0);
 }
 
 void TForm1::setAmountWindows(TCalcGSPfrm *calc, TGSP_BD_frm *catalogue)
@@ -529,6 +616,8 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::FormShow()
 {
     dxBarCombo1Change();
+    // The keyboard starts on the payer's box, whose details F4 opens.
+    cxButtonEdit1->setFocus();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

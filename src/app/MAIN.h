@@ -71,6 +71,12 @@ public:
     void dxBarButton17Click();
     void previewClick();
     void savePdfClick();
+    // The ellipsis buttons of the payer and recipient boxes: the details window for the
+    // payer (recipient), then a fill.
+    void cxButtonEdit1PropertiesButtonClick();
+    void cxButtonEdit2PropertiesButtonClick();
+    // The keys that open the details window from a focused payer or recipient box.
+    static QString detailsKeyHint();
 
     // Commands of the window, named after their items.
     QAction *dxBarButton1 = nullptr;  // Открыть
@@ -112,7 +118,7 @@ public:
 
     // The left pane.
     QTabWidget *pageControl = nullptr;
-    QLineEdit *cxButtonEdit1 = nullptr; // Кто платит
+    QLineEdit *cxButtonEdit1 = nullptr; // Кто платит (read-only; its ellipsis opens the details)
     QCheckBox *CheckBox1 = nullptr;     // не указывать плательщика
     QLineEdit *cxButtonEdit2 = nullptr; // Куда платит
     QCheckBox *CheckBox2 = nullptr;     // не указывать получателя
@@ -124,6 +130,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -135,6 +142,8 @@ private:
     void createCommands();
     void createToolBars();
     void createHiddenToolBars();
+    void makeDetailsBox(QLineEdit *box, const QString &what, void (TForm1::*open)());
+    void openDetails(int mode);
     void rebuildRecentMenu();
     void fill();
 

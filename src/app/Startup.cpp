@@ -76,6 +76,7 @@ void VeldoraProgram::createServices()
     directory = std::make_unique<Directory>(
         *session, *DM,
         Directory::Callbacks{refill, [this] { detailsCommands->dxBarButton29Click(); }});
+    frmRecipient->setServices(*session, *detailsCommands, directory.get(), DM.get());
 }
 
 void VeldoraProgram::wireCommands()
@@ -98,15 +99,26 @@ void VeldoraProgram::wireCommands()
     bind(form->dxBarButton24, [&commands] { commands.dxBarButton24Click(); });
     bind(form->dxBarButton25, [&commands] { commands.dxBarButton25Click(); });
 
+    // The directory commands of the hidden bars act on the directory list only while it holds
+    // rows of their own kind: a recipient is never written into a payer's row.
     Directory &dir = *directory;
-    bind(form->dxBarButton3, [&dir] { dir.dxBarButton3Click(); });
-    bind(form->dxBarButton32, [&dir] { dir.dxBarButton32Click(); });
-    bind(form->dxBarButton33, [&dir] { dir.dxBarButton33Click(); });
-    bind(form->dxBarButton34, [&dir] { dir.dxBarButton34Click(); });
-    bind(form->dxBarButton6, [&dir] { dir.dxBarButton6Click(); });
-    bind(form->dxBarButton31, [&dir] { dir.dxBarButton31Click(); });
-    bind(form->dxBarButton18, [&dir] { dir.dxBarButton18Click(); });
-    bind(form->dxBarButton30, [&dir] { dir.dxBarButton30Click(); });
+    TDM &dm = *DM;
+    auto onList = [&dm](const QString &command, void (Directory::*handler)(), Directory &target) {
+        return [&dm, command, handler, &target] {
+            if (dm.ADODataSet4->isActive() && dm.ADODataSet4->commandText() == command)
+                (target.*handler)();
+        };
+    };
+    const QString recipients = TDM::recipientsCommand();
+    const QString payers = TDM::payersCommand();
+    bind(form->dxBarButton3, onList(recipients, &Directory::dxBarButton3Click, dir));
+    bind(form->dxBarButton32, onList(recipients, &Directory::dxBarButton32Click, dir));
+    bind(form->dxBarButton33, onList(recipients, &Directory::dxBarButton33Click, dir));
+    bind(form->dxBarButton34, onList(recipients, &Directory::dxBarButton34Click, dir));
+    bind(form->dxBarButton6, onList(payers, &Directory::dxBarButton6Click, dir));
+    bind(form->dxBarButton31, onList(payers, &Directory::dxBarButton31Click, dir));
+    bind(form->dxBarButton18, onList(payers, &Directory::dxBarButton18Click, dir));
+    bind(form->dxBarButton30, onList(payers, &Directory::dxBarButton30Click, dir));
 }
 
 void VeldoraProgram::showHelp()
@@ -129,6 +141,7 @@ void VeldoraProgram::wireSeams()
     seams.setCurFileGSP = [this](const QString &path) { session->CurFileGSP = path; };
     seams.setCurFilePLT = [this](const QString &path) { session->CurFilePLT = path; };
     seams.refreshDocument = [this] { Form1->ReplaceAll(); };
+    seams.showDetailsWindow = [this](int mode) { frmRecipient->execForMode(mode); };
     seams.documentProblems = [this] { return DetailsCheck::documentProblems(Form1->fillInput()); };
 }
 

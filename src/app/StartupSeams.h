@@ -14,6 +14,8 @@ struct StartupSeams {
     std::function<void(const QString &path)> setCurFileGSP = [](const QString &) {};
     std::function<void(const QString &path)> setCurFilePLT = [](const QString &) {};
     std::function<void()> refreshDocument = [] {};
+    // Shows the details window modally for DetailsMode `mode` (0 recipient, 1 payer).
+    std::function<void(int mode)> showDetailsWindow = [](int) {};
     // The problems of the details the document carries, asked about before printing.
     std::function<QStringList()> documentProblems = [] { return QStringList(); };
 };

@@ -62,7 +62,7 @@ void DetailsCommands::refill()
         m_callbacks.refill();
 }
 
-void DetailsCommands::dxBarButton1Click(OpenFrom from)
+bool DetailsCommands::dxBarButton1Click(OpenFrom from)
 {
     Prompts::FileRequest request;
     request.filters = openFilters();
@@ -72,6 +72,7 @@ void DetailsCommands::dxBarButton1Click(OpenFrom from)
     case OpenFrom::Open: request.filterIndex = 2; break;
     }
     const Prompts::FileAnswer answer = prompts().openFile(request);
+    bool read = false;
     if (answer.accepted && !answer.path.isEmpty()) {
         if (m_callbacks.SETCURFILE)
             m_callbacks.SETCURFILE(answer.path);
@@ -81,15 +82,13 @@ void DetailsCommands::dxBarButton1Click(OpenFrom from)
         case 1: recipient = false; break;
         default: recipient = extensionOf(answer.path).compare(GspExtension, Qt::CaseInsensitive) == 0; break;
         }
-        if (recipient)
-            m_files.RDATEiniGSP(answer.path);
-        else
-            m_files.RDATEiniPLT(answer.path);
+        read = recipient ? m_files.RDATEiniGSP(answer.path) : m_files.RDATEiniPLT(answer.path);
     }
     refill();
+    return read;
 }
 
-void DetailsCommands::save(const QString &extension, const QString &proposedName, QString &curFile,
+bool DetailsCommands::save(const QString &extension, const QString &proposedName, QString &curFile,
                            bool (DetailsFiles::*writer)(const QString &))
 {
     Prompts::FileRequest request;
@@ -99,21 +98,22 @@ void DetailsCommands::save(const QString &extension, const QString &proposedName
     request.proposedName = proposedName;
     const Prompts::FileAnswer answer = prompts().saveFile(request);
     if (!answer.accepted || answer.path.isEmpty())
-        return;
+        return false;
     const QString path = withExtension(answer.path, extension);
     (m_files.*writer)(path);
     curFile = path;
     refill();
+    return true;
 }
 
-void DetailsCommands::dxBarButton28Click()
+bool DetailsCommands::dxBarButton28Click()
 {
-    save(GspExtension, recipientProposal(), m_session.CurFileGSP, &DetailsFiles::WDATEiniGSP);
+    return save(GspExtension, recipientProposal(), m_session.CurFileGSP, &DetailsFiles::WDATEiniGSP);
 }
 
-void DetailsCommands::dxBarButton29Click()
+bool DetailsCommands::dxBarButton29Click()
 {
-    save(ReqExtension, payerProposal(), m_session.CurFilePLT, &DetailsFiles::WDATEiniPLT);
+    return save(ReqExtension, payerProposal(), m_session.CurFilePLT, &DetailsFiles::WDATEiniPLT);
 }
 
 void DetailsCommands::dxBarButton24Click()

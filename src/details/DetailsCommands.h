@@ -30,13 +30,14 @@ public:
     DetailsCommands(DetailsSession &session, DetailsFiles &files, Callbacks callbacks);
 
     // Open: asks for a details file and reads it with the reader of the filter selected when
-    // the dialog closed. The document is refilled also when the user cancels.
-    void dxBarButton1Click(OpenFrom from = OpenFrom::Open);
+    // the dialog closed. The document is refilled also when the user cancels. True when a file
+    // was read.
+    bool dxBarButton1Click(OpenFrom from = OpenFrom::Open);
     // Save the recipient (payer) details: asks for a name and writes the file. Nothing is
     // written or refilled on cancel; a failed write throws and leaves CurFileGSP
-    // (CurFilePLT) as it was.
-    void dxBarButton28Click();
-    void dxBarButton29Click();
+    // (CurFilePLT) as it was. True when the file was written.
+    bool dxBarButton28Click();
+    bool dxBarButton29Click();
     // Clear the recipient (payer): empty texts, today's date, then the refill.
     void dxBarButton24Click();
     void dxBarButton25Click();
@@ -52,7 +53,7 @@ public:
     static QString withExtension(const QString &path, const QString &extension);
 
 private:
-    void save(const QString &extension, const QString &proposal, QString &curFile,
+    bool save(const QString &extension, const QString &proposal, QString &curFile,
               bool (DetailsFiles::*writer)(const QString &));
     void refill();
 

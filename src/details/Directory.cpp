@@ -86,6 +86,8 @@ Directory::~Directory() = default;
 
 void Directory::onDirectoryRowChanged()
 {
+    if (m_holdRecords > 0)
+        return;
     if (m_session.DetailsMode == DetailsSession::PayerMode)
         PLTfromDB();
     else
@@ -135,6 +137,70 @@ void Directory::reopenForDetailsMode()
     list().setCommandText(m_session.DetailsMode == DetailsSession::PayerMode ? TDM::payersCommand()
                                                                              : TDM::recipientsCommand());
     list().open();
+}
+
+int Directory::reopenKeepingRecord()
+{
+    Quiet quiet(*this);
+    ++m_holdRecords;
+    const bool payer = m_session.DetailsMode == DetailsSession::PayerMode;
+    int found = -1;
+    try {
+        list().close();
+        list().setCommandText(payer ? TDM::payersCommand() : TDM::recipientsCommand());
+        list().open();
+        for (int row = 0; row < list().recordCount() && found < 0; ++row) {
+            list().moveTo(row);
+            if (payer) {
+                PayerDetails stored = m_session.payer;
+                loadRecord(list(), stored);
+                if (stored == m_session.payer)
+                    found = row;
+            } else {
+                RecipientDetails stored = m_session.recipient;
+                loadRecord(list(), stored);
+                if (stored == m_session.recipient)
+                    found = row;
+            }
+        }
+        if (found < 0 && !list().isEmpty())
+            list().first();
+    } catch (...) {
+        --m_holdRecords;
+        throw;
+    }
+    --m_holdRecords;
+    return found;
+}
+
+void Directory::pickRow(int row)
+{
+    {
+        Quiet quiet(*this);
+        ++m_holdRecords;
+        try {
+            list().moveTo(row);
+        } catch (...) {
+            --m_holdRecords;
+            throw;
+        }
+        --m_holdRecords;
+        if (m_session.DetailsMode == DetailsSession::PayerMode)
+            PLTfromDB();
+        else
+            GSPfromDB();
+    }
+    refill();
+}
+
+void Directory::cancelPendingRow()
+{
+    if (list().state() != DataSet::State::Edit && list().state() != DataSet::State::Insert)
+        return;
+    Quiet quiet(*this);
+    ++m_holdRecords;
+    list().cancel();
+    --m_holdRecords;
 }
 
 // A new row that holds its guid and its kind: the kind is set so that the row shows in its
@@ -201,7 +267,12 @@ void Directory::dxBarButton31Click()
 
 void Directory::writeIntoCurrentRow(void (Directory::*writer)())
 {
-    // On an empty list this starts a new row, which gets no guid.
+    // An empty list has no current row to write into: the record becomes a new row, with a
+    // guid like every other.
+    if (list().isActive() && list().isEmpty()) {
+        addAsNewRow(writer);
+        return;
+    }
     Quiet quiet(*this);
     list().edit();
     (this->*writer)();

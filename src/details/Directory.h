@@ -44,6 +44,15 @@ public:
     // Closes the list, gives it the query of DetailsMode's kind and opens it again, which
     // loads that kind's first row (the details window does this when it is shown).
     void reopenForDetailsMode();
+    // The same without loading any row: the record stays as it is. The list's current row
+    // becomes the first row equal to the record; returns it, or -1 when no row equals it.
+    int reopenKeepingRecord();
+    // The row the user picked: it becomes the list's current row and is loaded into the record
+    // of DetailsMode (even when it was current already), then the document is refilled once.
+    void pickRow(int row);
+    // Drops a new or changed row that a failed command left unposted; the records keep what
+    // they hold.
+    void cancelPendingRow();
 
     // "Новые реквизиты для уплаты" / "Новые реквизиты платильщика"
     void dxBarButton3Click();
@@ -51,7 +60,8 @@ public:
     // "Новая кнопка" / "Добавить текущие данные платильщика": the record as a new row.
     void dxBarButton32Click();
     void dxBarButton31Click();
-    // "Изменить данные получателя" / "Изменить данные платильщика": into the current row.
+    // "Изменить данные получателя" / "Изменить данные платильщика": into the current row; on
+    // an empty list the record becomes a new row with its own guid.
     void dxBarButton33Click();
     void dxBarButton18Click();
     // "Удалить данные получателя" / "Удалить данные платильщика", after a question.
@@ -77,6 +87,8 @@ private:
     TDM &m_dm;
     Callbacks m_callbacks;
     int m_quiet = 0;
+    // While above 0, a change of the list's current row loads nothing into the records.
+    int m_holdRecords = 0;
     // Owns the connections to the data module, which may go first at shut-down.
     QObject m_listening;
 };

@@ -3,7 +3,10 @@
 #include "calc/CalcMoneyEdit.h"
 #include "calc/uCalcGSP.h"
 #include "calc/uGSPEnginee.h"
+#include "data/DMUNIT.h"
+#include "details/DetailsGrid.h"
 #include "details/DetailsSession.h"
+#include "details/Recipient.h"
 #include "document/AmountBox.h"
 #include "document/CalcEdit.h"
 #include "document/CurrencyEdit.h"
@@ -18,7 +21,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -44,6 +52,7 @@ private Q_SLOTS:
     void zoomList_data();
     void zoomList();
     void printingAsksAboutTheDetails();
+    void detailsWindowFromTheEllipsis();
 
 private:
     QString text() const { return m_program->Form1->WPRichText1->plainText(); }
@@ -227,3 +236,69 @@ void TestProgram::printingAsksAboutTheDetails()
 
 QTEST_MAIN(TestProgram)
 #include "tst_program.moc"
+
+void TestProgram::detailsWindowFromTheEllipsis()
+{
+    TForm1 &form = *m_program->Form1;
+    TfrmRecipient &window = *m_program->frmRecipient;
+    QVERIFY(form.cxButtonEdit1->isReadOnly());
+    QVERIFY(form.cxButtonEdit2->isReadOnly());
+    QVERIFY(form.cxButtonEdit1->statusTip().contains(TForm1::detailsKeyHint()));
+
+    // The payer's box by keyboard: the payer's page and list; a payer read from a file survives.
+    const QString path = m_environment->filePath(QStringLiteral("payer.req"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[data]\r\nFIOplt=\xC8\xE2\xE0\xED\xEE\xE2 \xC8. \xC8.\r\n");
+    file.close();
+    m_prompts->queueFile({true, path, 1});
+    form.dxBarButton1->trigger();
+    const PayerDetails payer = m_program->session->payer;
+    QString title;
+    QString page;
+    QTimer::singleShot(0, &window, [&] {
+        title = window.windowTitle();
+        page = window.PageControl1->currentWidget()->objectName();
+        window.dxBarButton4->trigger();
+    });
+    form.cxButtonEdit1->setFocus();
+    QTest::keyClick(form.cxButtonEdit1, Qt::Key_F4);
+    QCOMPARE(title, QStringLiteral("Платильщик"));
+    QCOMPARE(page, QStringLiteral("VG3"));
+    QCOMPARE(m_program->session->DetailsMode, DetailsSession::PayerMode);
+    QCOMPARE(m_program->session->payer, payer);
+    QCOMPARE(form.cxButtonEdit1->text(), QStringLiteral("Иванов И. И."));
+
+    // The hidden bars' recipient commands do nothing to a list of payers.
+    DataSet &list = *m_program->DM->ADODataSet4;
+    QCOMPARE(list.commandText(), TDM::payersCommand());
+    const int payers = list.recordCount();
+    form.dxBarButton33->trigger();
+    form.dxBarButton32->trigger();
+    QCOMPARE(list.recordCount(), payers);
+
+    // The recipient's box by its ellipsis: a row picked there is in the document on closing.
+    auto *ellipsis = form.cxButtonEdit2->findChild<QAction *>(QStringLiteral("cxButtonEdit2Button"));
+    QVERIFY(ellipsis);
+    QString picked;
+    QTimer::singleShot(0, &window, [&] {
+        page = window.PageControl1->currentWidget()->objectName();
+        QTableView &view = *window.cxGrid1;
+        view.selectionModel()->setCurrentIndex(view.model()->index(1, 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        picked = view.model()->index(1, 0).data().toString();
+        window.close();
+    });
+    ellipsis->trigger();
+    QCOMPARE(page, QStringLiteral("VG2"));
+    QVERIFY(!picked.isEmpty());
+    QCOMPARE(m_program->session->recipient.name_court.toText(), picked);
+    QCOMPARE(form.cxButtonEdit2->text(), picked);
+    QVERIFY2(text().contains(picked), qPrintable(text()));
+
+    // The bars' menu of the main window offers neither hidden bar.
+    std::unique_ptr<QMenu> menu(form.createPopupMenu());
+    for (QAction *action : menu->actions())
+        QVERIFY2(!action->isVisible() || !action->text().startsWith(QStringLiteral("Настройка")),
+                 qPrintable(action->text()));
+}

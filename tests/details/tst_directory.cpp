@@ -133,7 +133,7 @@ private Q_SLOTS:
     void newRecipientRow();
     void newPayerRow_data();
     void newPayerRow();
-    void intoCurrentRowOfEmptyListAddsRowWithoutGuid();
+    void intoCurrentRowOfEmptyListAddsRowWithGuid();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void deleteFromEmptyListFails();
@@ -289,14 +289,17 @@ void TestDirectory::newPayerRow()
     QCOMPARE(asked.icon, Prompts::Icon::None);
 }
 
-void TestDirectory::intoCurrentRowOfEmptyListAddsRowWithoutGuid()
+void TestDirectory::intoCurrentRowOfEmptyListAddsRowWithGuid()
 {
     Rig rig(false);
     rig.session.recipient = sampleRecipient();
     rig.directory.dxBarButton33Click();
-    QCOMPARE(rig.rowCount(QStringLiteral("guid is null")), 1);
+    QCOMPARE(rig.rowCount(QStringLiteral("guid is null")), 0);
+    QCOMPARE(rig.list().recordCount(), 1);
     QCOMPARE(rig.session.recipient, sampleRecipient());
-    QCOMPARE(rig.row(QString(), {QStringLiteral("RCV_name")}).value(0).toString(),
+    const QString guid = rig.list().asString(QStringLiteral("guid"));
+    QCOMPARE(guid.size(), 38);
+    QCOMPARE(rig.row(guid, {QStringLiteral("RCV_name")}).value(0).toString(),
              QStringLiteral("Мировой судья участка № 5"));
 }
 
