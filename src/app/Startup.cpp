@@ -5,6 +5,7 @@
 #include "app/MAIN.h"
 #include "calc/uCalcGSP.h"
 #include "catalogue/ADDREC.h"
+#include "catalogue/CatalogueCommands.h"
 #include "catalogue/ADDRECGSP.h"
 #include "catalogue/EdType.h"
 #include "catalogue/uGSP_BD_frm.h"
@@ -68,6 +69,8 @@ void VeldoraProgram::createServices()
     directory = std::make_unique<Directory>(
         *session, *DM,
         Directory::Callbacks{refill, [this] { detailsCommands->dxBarButton29Click(); }});
+
+    catalogueCommands = std::make_unique<CatalogueCommands>(*DM, *GSP_BD_frm, *frmADDRECGSP, *frmEdType, *frmADDrec);
 }
 
 void VeldoraProgram::wireCommands()
@@ -98,12 +101,30 @@ void VeldoraProgram::wireCommands()
     bind(form->dxBarButton31, [&dir] { dir.dxBarButton31Click(); });
     bind(form->dxBarButton18, [&dir] { dir.dxBarButton18Click(); });
     bind(form->dxBarButton30, [&dir] { dir.dxBarButton30Click(); });
+
+    // The catalogue window reaches the main window's catalogue commands and the openers of
+    // the types editor.
+    CatalogueCommands &catalogue = *catalogueCommands;
+    bind(form->dxBarButton19, [&catalogue] { catalogue.dxBarButton19Click(); });
+    bind(form->dxBarButton21, [&catalogue] { catalogue.dxBarButton21Click(); });
+    bind(form->dxBarButton22, [&catalogue] { catalogue.dxBarButton22Click(); });
+    TGSP_BD_frm *window = GSP_BD_frm.get();
+    QObject::connect(window, &TGSP_BD_frm::addRequested, form->dxBarButton19, &QAction::trigger);
+    QObject::connect(window, &TGSP_BD_frm::editRequested, form->dxBarButton21, &QAction::trigger);
+    QObject::connect(window, &TGSP_BD_frm::deleteRequested, form->dxBarButton22, &QAction::trigger);
+    QObject::connect(window, &TGSP_BD_frm::typesEditorRequested, window,
+                     [&catalogue] { catalogue.cxComboBox2PropertiesButtonClick(); });
+    QObject::connect(window, &TGSP_BD_frm::subtypesEditorRequested, window,
+                     [&catalogue] { catalogue.cxComboBox3PropertiesButtonClick(); });
 }
 
 void VeldoraProgram::wireSeams()
 {
     seams.adoconnecting = [this](bool connect) {
-        adoconnecting(*DM, connect, Form1->dataFolder(), programFolder);
+        ConnectingSeams connecting;
+        connecting.preloadlist = [this](int v) { catalogueCommands->preloadlist(v); };
+        connecting.bindTypesEditor = [this] { catalogueCommands->bindSubtypes(); };
+        adoconnecting(*DM, connect, Form1->dataFolder(), programFolder, connecting);
     };
     seams.RDATEiniGSP = [this](const QString &path) { return detailsFiles->RDATEiniGSP(path); };
     seams.RDATEiniPLT = [this](const QString &path) { return detailsFiles->RDATEiniPLT(path); };
