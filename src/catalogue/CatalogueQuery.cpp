@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueQuery.h"
 
 #include "data/DataSet.h"
+#include "data/UnicodeLike.h"
 #include "platform/VeldoraError.h"
 
 namespace CatalogueQuery {
@@ -26,10 +27,6 @@ Command command(const CatalogueFilter &filter)
 {
     Command result;
     QStringList conditions;
-    if (restricts(filter.text)) {
-        conditions << QStringLiteral("Name LIKE ? ESCAPE '\\'");
-        result.parameters << containsPattern(filter.text);
-    }
     // CASEFOLD compares with every letter's case folded, Cyrillic included.
     if (restricts(filter.type)) {
         conditions << QStringLiteral("Type = ? COLLATE CASEFOLD");
@@ -45,16 +42,28 @@ Command command(const CatalogueFilter &filter)
     return result;
 }
 
-void apply(DataSet &catalogue, const CatalogueFilter &filter)
+void apply(DataSet &catalogue, const CatalogueFilter &filter, Reload reload)
 {
     if (catalogue.state() == DataSet::State::Edit || catalogue.state() == DataSet::State::Insert)
         throw VeldoraError(QStringLiteral("Запись о госпошлине ещё не сохранена: сохраните или отмените её, "
                                           "прежде чем искать"));
     const Command query = command(filter);
-    catalogue.close();
-    catalogue.setCommandText(query.sql);
-    catalogue.setParameters(query.parameters);
-    catalogue.open();
+    if (reload == Reload::Always || !catalogue.isActive() || catalogue.commandText() != query.sql
+        || catalogue.positionalParameters() != query.parameters) {
+        catalogue.close();
+        catalogue.setCommandText(query.sql);
+        catalogue.setParameters(query.parameters);
+        catalogue.open();
+    }
+    if (!restricts(filter.text)) {
+        catalogue.filterRows(QStringLiteral("Name"), {});
+        return;
+    }
+    // The pattern is read once for all the rows.
+    const UnicodeLike::Pattern pattern(containsPattern(filter.text), QLatin1Char('\\'));
+    catalogue.filterRows(QStringLiteral("Name"), [&pattern](QStringView name) {
+        return !name.isEmpty() && pattern.matches(name);
+    });
 }
 
 } // namespace CatalogueQuery

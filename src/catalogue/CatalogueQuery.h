@@ -24,15 +24,21 @@ bool restricts(const QString &boxText);
 QString containsPattern(const QString &text);
 
 // The statement over the catalogue table with its parameters, for a data set whose rows
-// stay editable ("select * from main ...").
+// stay editable ("select * from main ..."): the type and subtype conditions. The search text
+// is matched on the rows read (see apply), with the store's own LIKE.
 struct Command {
     QString sql;
     QVariantList parameters;
 };
 Command command(const CatalogueFilter &filter);
 
-// Closes the catalogue data set, gives it the command of `filter` and opens it again. The
-// caller decides first what becomes of a row being edited: this refuses to drop one.
-void apply(DataSet &catalogue, const CatalogueFilter &filter);
+enum class Reload { WhenFiltersChange, Always };
+
+// Shows the rates of `filter` in the catalogue data set. The type and subtype are the
+// command's: when they change (or `reload` says so) the data set is closed, given the new
+// command and opened again. The search text then hides the other rows on the client side,
+// so that a keystroke in the search box reads nothing from the store. The caller decides
+// first what becomes of a row being edited: this refuses to drop one.
+void apply(DataSet &catalogue, const CatalogueFilter &filter, Reload reload = Reload::WhenFiltersChange);
 
 } // namespace CatalogueQuery

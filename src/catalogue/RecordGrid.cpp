@@ -53,7 +53,11 @@ public:
         if (preview && !(opt.state & QStyle::State_Selected))
             painter->setPen(QColor(0x1f, 0x3f, 0x7f));
         const QRect area = option.rect.adjusted(preview ? 24 : 3, 3, -3, -3);
-        drawWrapped(painter, text, opt.font, area, preview ? m_previewLines : 1000);
+        if (!preview && (opt.displayAlignment & Qt::AlignRight)) {
+            painter->drawText(area, Qt::AlignRight | Qt::AlignTop, text);
+        } else {
+            drawWrapped(painter, text, opt.font, area, preview ? m_previewLines : 1000);
+        }
         painter->restore();
     }
 
@@ -172,10 +176,13 @@ void RecordGrid::shareWidth()
     for (int w : m_weights)
         total += w;
     const int width = viewport()->width();
+    const QFontMetrics metrics(header()->font());
     int used = 0;
     for (int i = 0; i < m_weights.size() && i < m_model->columnCount(); ++i) {
         int size = i + 1 == m_weights.size() ? width - used : width * m_weights.at(i) / qMax(1, total);
-        size = qMax(size, m_minimum.value(i, 16));
+        // A column is never narrower than its caption.
+        const int caption = metrics.horizontalAdvance(m_model->headerData(i, Qt::Horizontal).toString()) + 14;
+        size = qMax(size, qMax(m_minimum.value(i, 16), caption));
         header()->resizeSection(i, size);
         used += size;
     }

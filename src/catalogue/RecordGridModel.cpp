@@ -1,7 +1,10 @@
 #include "catalogue/RecordGridModel.h"
 
 #include "data/DataSet.h"
+#include "platform/Money.h"
 #include "platform/VeldoraError.h"
+
+#include <QRegularExpression>
 
 namespace {
 // The internal id of a preview line is its record + 1; of a record row, 0.
@@ -104,8 +107,35 @@ QVariant RecordGridModel::data(const QModelIndex &index, int role) const
     const QString field = fieldOf(index);
     switch (role) {
     case Qt::DisplayRole:
+        if (!field.isEmpty() && m_moneyFields.contains(field)) {
+            const QVariant amount = m_dataSet->rowValue(record, m_dataSet->fieldIndex(field));
+            if (!amount.isValid())
+                return {};
+            // The exact amount, grouped as money is read: "4 000", "2 500,5".
+            const QString exact = text(record, field);
+            const std::optional<Currency> value = Money::parse(exact);
+            if (!value)
+                return exact;
+            QString shown = Money::numberText(*value);
+            if (shown.endsWith(QLocale().decimalPoint() + QStringLiteral("00")))
+                shown.chop(3);
+            return shown;
+        }
+        if (field.isEmpty())
+            return {};
+        {
+            // "24 000 000 руб." must not break between its groups of digits.
+            static const QRegularExpression groups(QStringLiteral("(\\d) (?=\\d{3}(?!\\d))"));
+            QString shown = text(record, field);
+            shown.replace(groups, QStringLiteral("\\1\u00A0"));
+            return shown;
+        }
     case Qt::EditRole:
         return field.isEmpty() ? QVariant() : QVariant(text(record, field));
+    case Qt::TextAlignmentRole:
+        if (!isPreview(index) && m_moneyFields.contains(field))
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignTop));
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignTop));
     case Qt::DecorationRole:
         if (!isPreview(index) && index.column() < m_columns.size() && m_columns.at(index.column()).field.isEmpty())
             return m_marker;

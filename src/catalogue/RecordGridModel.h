@@ -28,6 +28,8 @@ public:
     void setEditable(bool editable) { m_editable = editable; }
     // The picture of the marker column, the same for every record.
     void setMarker(const QIcon &icon) { m_marker = icon; }
+    // Fields shown as amounts of money: grouped figures, right-aligned.
+    void setMoneyFields(const QStringList &fields) { m_moneyFields = fields; }
     // A field shown as the tooltip of a record (after its preview text).
     void setToolTipField(const QString &field) { m_toolTipField = field; }
 
@@ -58,6 +60,7 @@ private:
     QList<Column> m_columns;
     QString m_previewField;
     QString m_toolTipField;
+    QStringList m_moneyFields;
     QIcon m_marker;
     bool m_editable = false;
 };

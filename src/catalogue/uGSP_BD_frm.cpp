@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -174,13 +175,14 @@ void TGSP_BD_frm::createGrid()
     m_model->setMarker(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     // The notes say where a rate comes from and whether it was checked against the law.
     m_model->setToolTipField(QStringLiteral("Notes"));
+    m_model->setMoneyFields({QStringLiteral("Summa"), QStringLiteral("SummaPro"), QStringLiteral("Min"), QStringLiteral("Max")});
     cxGrid1DBTableView1 = new RecordGrid(m_model, 20, this);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The amounts and short columns get what they need to stay readable; the long texts
     // (type, condition) take the rest and wrap.
-    cxGrid1DBTableView1->setColumnWeights({24, 164, 110, 70, 60, 105, 60, 60, 200, 80},
-                                          {16, 90, 70, 60, 50, 60, 50, 50, 90, 60});
+    cxGrid1DBTableView1->setColumnWeights({24, 100, 110, 80, 70, 80, 60, 60, 260, 110},
+                                          {24, 80, 90, 70, 60, 70, 50, 50, 120, 60});
     connect(cxGrid1DBTableView1, &RecordGrid::recordActivated, this, &TGSP_BD_frm::editRequested);
     connect(cxGrid1DBTableView1, &RecordGrid::moveFailed, this, [this](const QString &message) {
         const QtPrompts::ScopedParent owner(this);
@@ -195,7 +197,20 @@ void TGSP_BD_frm::createGrid()
 
 void TGSP_BD_frm::showEvent(QShowEvent *event)
 {
-    updateState();
+    // Each showing reads the rates again (another copy may have changed them), keeping the
+    // boxes' texts.
+    requery(CatalogueQuery::Reload::Always);
+    if (!m_sized) {
+        // The rates carry long texts: on a screen that has the room, the first showing takes
+        // most of it, so that the descriptions and conditions read in a few lines.
+        m_sized = true;
+        if (const QScreen *screen = this->screen()) {
+            const QRect room = screen->availableGeometry();
+            const QSize wanted(qMin(room.width() * 4 / 5, 1280), qMin(room.height() * 4 / 5, 860));
+            resize(wanted.expandedTo(QSize(773, 472)));
+            move(room.center() - rect().center());
+        }
+    }
     QDialog::showEvent(event);
 }
 
@@ -249,14 +264,16 @@ bool TGSP_BD_frm::settlePendingRow()
     return true;
 }
 
-void TGSP_BD_frm::requery()
+void TGSP_BD_frm::requery(CatalogueQuery::Reload reload)
 {
     // Without a store the boxes are disabled; a change made by the program asks nothing.
-    if (!m_dm || !m_dm->isConnected())
+    if (!m_dm || !m_dm->isConnected()) {
+        updateState();
         return;
+    }
     try {
         if (settlePendingRow())
-            CatalogueQuery::apply(*m_dm->adsMain, filter());
+            CatalogueQuery::apply(*m_dm->adsMain, filter(), reload);
     } catch (const VeldoraError &error) {
         const QtPrompts::ScopedParent owner(this);
         prompts().error(error.message());
@@ -346,8 +363,5 @@ void TGSP_BD_frm::showHistory()
     const QSignalBlocker blocker(cxcombobox1);
     cxcombobox1->clear();
     cxcombobox1->addItems(m_history.entries());
-    // "Все" stays at hand to leave a search.
-    if (!m_history.entries().contains(CatalogueQuery::all(), Qt::CaseInsensitive))
-        cxcombobox1->addItem(CatalogueQuery::all());
     cxcombobox1->setCurrentText(text);
 }

@@ -81,7 +81,7 @@ private:
     void createMenu();
     void createStrip(QWidget *strip);
     void createGrid();
-    void requery();
+    void requery(CatalogueQuery::Reload reload = CatalogueQuery::Reload::WhenFiltersChange);
     bool settlePendingRow();
     void updateState();
     void searchConfirmed();
@@ -95,4 +95,5 @@ private:
     SearchHistory m_history;
     QString m_historyFile;
     QString m_chosenAmount;
+    bool m_sized = false;
 };

@@ -133,7 +133,8 @@ void TestCatalogueWindow::searchAndFiltersTogether()
     m_catalogue->cxComboBox2->setCurrentText(QStringLiteral("судебные"));
     m_catalogue->cxComboBox3->setCurrentText(QStringLiteral("АРБИТРАЖНЫЙ СУД"));
     QCOMPARE(rows(), 1);
-    QVERIFY(m_catalogue->cxGrid1DBTableView1->model()->index(0, 3).data().toString().startsWith(QStringLiteral("10000")));
+    // Amounts read as money: grouped, no kopecks when there are none.
+    QCOMPARE(m_catalogue->cxGrid1DBTableView1->model()->index(0, 3).data().toString(), QStringLiteral("10\u00A0000"));
     // A percent sign is a character, not "anything".
     type(m_catalogue->cxcombobox1, QStringLiteral("%"));
     QCOMPARE(rows(), 0);
