@@ -30,7 +30,14 @@ public:
         if (preview)
             lines = qMin(lines, m_previewLines);
         const int iconHeight = index.data(Qt::DecorationRole).isNull() ? 0 : 16;
-        return {width, qMax(iconHeight, lines * metrics.lineSpacing()) + 6};
+        // A record's line carries its preview under it, across the whole row.
+        const int below = preview ? 0 : m_grid->previewHeight(index);
+        return {width, qMax(iconHeight, lines * metrics.lineSpacing()) + 6 + below};
+    }
+
+    int previewLines(const QString &text, const QFont &font, int width) const
+    {
+        return text.isEmpty() ? 0 : qMin(m_previewLines, wrappedLines(text, font, width));
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -69,6 +76,7 @@ private:
         return m_grid->columnWidth(index.column()) - 6;
     }
 
+public:
     static int wrappedLines(const QString &text, const QFont &font, int width)
     {
         int lines = 0;
@@ -84,6 +92,7 @@ private:
         return qMax(1, lines);
     }
 
+public:
     static void drawWrapped(QPainter *painter, const QString &text, const QFont &font, const QRect &area, int maxLines)
     {
         const QFontMetrics metrics(font);
@@ -114,13 +123,20 @@ private:
         }
     }
 
+private:
     RecordGrid *m_grid;
     int m_previewLines;
 };
 
+WrappingDelegate *wrapping(const RecordGrid *grid)
+{
+    return static_cast<WrappingDelegate *>(grid->itemDelegate());
+}
+
 } // namespace
 
-RecordGrid::RecordGrid(RecordGridModel *model, int previewLines, QWidget *parent) : QTreeView(parent), m_model(model)
+RecordGrid::RecordGrid(RecordGridModel *model, int previewLines, QWidget *parent)
+    : QTreeView(parent), m_model(model), m_previewLines(previewLines)
 {
     setModel(model);
     setItemDelegate(new WrappingDelegate(this, previewLines));
@@ -133,7 +149,8 @@ RecordGrid::RecordGrid(RecordGridModel *model, int previewLines, QWidget *parent
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Per item: the view then measures only the rows it shows, however many there are.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setIndentation(0);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
@@ -189,16 +206,44 @@ void RecordGrid::shareWidth()
     scheduleDelayedItemsLayout();
 }
 
+QString RecordGrid::previewText(const QModelIndex &index) const
+{
+    const int record = m_model->recordOf(index);
+    return record < 0 ? QString() : m_model->index(0, 0, m_model->recordIndex(record)).data().toString();
+}
+
+int RecordGrid::previewHeight(const QModelIndex &index) const
+{
+    const QString text = previewText(index);
+    if (text.isEmpty())
+        return 0;
+    const int lines = wrapping(this)->previewLines(text, font(), viewport()->width() - 27);
+    return lines * QFontMetrics(font()).lineSpacing() + 4;
+}
+
+void RecordGrid::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const int below = previewHeight(index);
+    QStyleOptionViewItem top = option;
+    top.rect.setHeight(option.rect.height() - below);
+    QTreeView::drawRow(painter, top, index);
+    if (below <= 0)
+        return;
+    // The preview line: the record's description across the whole row, under its cells.
+    const QRect area(option.rect.left(), option.rect.bottom() - below + 1, viewport()->width(), below);
+    const bool selected = selectionModel() && selectionModel()->isSelected(index);
+    painter->save();
+    painter->fillRect(area, selected ? palette().color(QPalette::Highlight) : palette().color(QPalette::Base));
+    painter->setPen(selected ? palette().color(QPalette::HighlightedText) : QColor(0x1f, 0x3f, 0x7f));
+    WrappingDelegate::drawWrapped(painter, previewText(index), font(), area.adjusted(24, 0, -3, -2),
+                                  m_previewLines);
+    painter->setPen(palette().color(QPalette::Mid));
+    painter->drawLine(area.bottomLeft(), area.bottomRight());
+    painter->restore();
+}
+
 void RecordGrid::afterReset()
 {
-    // Every record shows its preview line, across the whole width.
-    const int records = m_model->rowCount();
-    for (int record = 0; record < records; ++record) {
-        const QModelIndex parent = m_model->recordIndex(record);
-        if (m_model->rowCount(parent) > 0)
-            setFirstColumnSpanned(0, parent, true);
-    }
-    expandAll();
     if (m_model->dataSet())
         followDataSet(m_model->dataSet()->recNo());
 }
