@@ -73,7 +73,8 @@ TfrmADDRECGSP::TfrmADDRECGSP(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmADDRECGSP"));
     setWindowTitle(QStringLiteral("Редактирование записи о госпошлине"));
-    resize(652, 385);
+    // Room for the long texts of a rate: the description and the condition read whole.
+    resize(720, 560);
 
     cxDBVerticalGrid1 = new QScrollArea(this);
     cxDBVerticalGrid1->setObjectName(QStringLiteral("cxDBVerticalGrid1"));
@@ -85,7 +86,8 @@ TfrmADDRECGSP::TfrmADDRECGSP(QWidget *parent) : QDialog(parent)
     grid->setColumnStretch(1, 1);
 
     cxDBVerticalGrid1DBEditorRow1 = choiceBox(rows);
-    cxDBVerticalGrid1DBEditorRow2 = memo(rows, 48);
+    cxDBVerticalGrid1DBEditorRow2 = memo(rows, 64);
+    cxDBVerticalGrid1DBEditorRow2->setMaximumHeight(96);
     cxDBVerticalGrid1DBEditorRow3 = choiceBox(rows);
     cxDBVerticalGrid1DBEditorRow4 = new MoneyEdit(MoneyEdit::Style::Number, rows);
     cxDBVerticalGrid1DBEditorRow5 = new MoneyEdit(MoneyEdit::Style::Number, rows);

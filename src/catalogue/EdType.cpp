@@ -18,7 +18,8 @@ TfrmEdType::TfrmEdType(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmEdType"));
     setWindowTitle(QStringLiteral("Типы госпошлина"));
-    resize(416, 439);
+    // Wide enough for the subtypes' four columns.
+    resize(600, 460);
 
     cxGrid1 = new QStackedWidget(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));

@@ -55,6 +55,8 @@ public:
         if (style)
             style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
         painter->save();
+        // A word longer than its column is cut at the column's edge, not drawn over the next.
+        painter->setClipRect(option.rect);
         painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                               : (preview ? QPalette::Dark : QPalette::Text)));
         if (preview && !(opt.state & QStyle::State_Selected))
