@@ -1,7 +1,11 @@
 // Reopening the catalogue with a LIKE search, as every search of the catalogue window does,
 // over 10 000 and 100 000 rows: the time of one reopen (query, Unicode LIKE on every row,
-// reading the matching rows whole).
+// reading the matching rows whole). The keystroke benchmarks run the window's own query
+// (search text, type and subtype together) and the grid model's reset, once per typed
+// letter: the goal is one frame, 16 ms, at 10 000 rates.
 
+#include "catalogue/CatalogueQuery.h"
+#include "catalogue/RecordGridModel.h"
 #include "data/DMUNIT.h"
 #include "data/DataSet.h"
 #include "data/StoreConnection.h"
@@ -90,6 +94,38 @@ void BM_ReopenCatalogueLikeAll(benchmark::State &state)
     reopenWithSearch(state, QStringLiteral("%производства"));
 }
 
+// Typing "Особого" letter by letter, in the search box alone and with a type and a subtype
+// chosen: every iteration is one keystroke.
+void keystrokes(benchmark::State &state, const QString &type, const QString &subtype)
+{
+    const QString &path = catalogueWith(int(state.range(0)));
+    TDM dm;
+    dm.ADOConnection1->open(path);
+    RecordGridModel grid(dm.adsMain, {{QStringLiteral("Type"), {}}, {QStringLiteral("Summa"), {}}}, QStringLiteral("Name"));
+    const QString word = QStringLiteral("Особого");
+    qsizetype typed = 0;
+    int found = 0;
+    for (auto _ : state) {
+        typed = typed % word.size() + 1;
+        CatalogueQuery::apply(*dm.adsMain, {word.left(typed), type, subtype});
+        found = grid.rowCount();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["rows found"] = found;
+}
+
+void BM_CatalogueKeystroke(benchmark::State &state)
+{
+    keystrokes(state, CatalogueQuery::all(), CatalogueQuery::all());
+}
+
+void BM_CatalogueKeystrokeWithFilters(benchmark::State &state)
+{
+    keystrokes(state, QStringLiteral("СУДЕБНЫЕ"), QStringLiteral("нотариус"));
+}
+
+BENCHMARK(BM_CatalogueKeystroke)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogueKeystrokeWithFilters)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenCatalogueLikeSome)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenCatalogueLikeAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

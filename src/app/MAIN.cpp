@@ -123,6 +123,17 @@ void TForm1::createCommands()
     dxBarButton5->setObjectName(QStringLiteral("dxBarButton5"));
     connect(dxBarButton5, &QAction::triggered, this, &TForm1::dxBarButton5Click);
 
+    editMenu = menuBar()->addMenu(QStringLiteral("Правка"));
+    editMenu->setObjectName(QStringLiteral("editMenu"));
+    dxBarButton19 = editMenu->addAction(QStringLiteral("Добавить запись о госпошлине"));
+    dxBarButton19->setObjectName(QStringLiteral("dxBarButton19"));
+    dxBarButton21 = editMenu->addAction(QStringLiteral("Изменить запись о госпошлине"));
+    dxBarButton21->setObjectName(QStringLiteral("dxBarButton21"));
+    dxBarButton22 = editMenu->addAction(QStringLiteral("Удалить запись о госпошлине"));
+    dxBarButton22->setObjectName(QStringLiteral("dxBarButton22"));
+    // The menu stays out of sight: the catalogue window starts these commands.
+    editMenu->menuAction()->setVisible(false);
+
     helpMenu = menuBar()->addMenu(QStringLiteral("&Помощь"));
     helpMenu->setObjectName(QStringLiteral("helpMenu"));
     dxBarButton13 = helpMenu->addAction(QStringLiteral("Справка"));
@@ -133,8 +144,8 @@ void TForm1::createCommands()
     dxBarButton16 = helpMenu->addAction(QStringLiteral("О программе"));
     dxBarButton16->setObjectName(QStringLiteral("dxBarButton16"));
 
-    for (QAction *action : {dxBarButton17, dxBarButton26, dxBarButton5, dxBarButton13, dxBarButton16,
-                            previewAction, savePdfAction}) {
+    for (QAction *action : {dxBarButton17, dxBarButton26, dxBarButton5, dxBarButton19, dxBarButton21, dxBarButton22,
+                            dxBarButton13, dxBarButton16, previewAction, savePdfAction}) {
         action->setToolTip(action->text());
         if (action->statusTip().isEmpty())
             action->setStatusTip(action->text());

@@ -86,9 +86,14 @@ public:
     QAction *previewAction = nullptr; // Предварительный просмотр
     QAction *savePdfAction = nullptr; // Сохранить как PDF...
     QAction *dxBarButton5 = nullptr;  // Выход
+    // "Правка", hidden: the catalogue commands, started from the catalogue window.
+    QAction *dxBarButton19 = nullptr; // Добавить запись о госпошлине
+    QAction *dxBarButton21 = nullptr; // Изменить запись о госпошлине
+    QAction *dxBarButton22 = nullptr; // Удалить запись о госпошлине
     QAction *dxBarButton13 = nullptr; // Справка
     QAction *dxBarButton16 = nullptr; // О программе
     QMenu *fileMenu = nullptr;
+    QMenu *editMenu = nullptr;
     QMenu *helpMenu = nullptr;
 
     // Toolbars: "Menu" and "Документы" shown, "Настройка 1" and "Настройка 2" hidden.

@@ -7,6 +7,7 @@
 #include "calc/PluginGate.h"
 #include "calc/uCalcGSP.h"
 #include "catalogue/ADDREC.h"
+#include "catalogue/CatalogueCommands.h"
 #include "catalogue/ADDRECGSP.h"
 #include "catalogue/EdType.h"
 #include "catalogue/uGSP_BD_frm.h"
@@ -77,6 +78,8 @@ void VeldoraProgram::createServices()
         *session, *DM,
         Directory::Callbacks{refill, [this] { detailsCommands->dxBarButton29Click(); }});
     frmRecipient->setServices(*session, *detailsCommands, directory.get(), DM.get());
+
+    catalogueCommands = std::make_unique<CatalogueCommands>(*DM, *GSP_BD_frm, *frmADDRECGSP, *frmEdType, *frmADDrec);
 }
 
 void VeldoraProgram::wireCommands()
@@ -119,6 +122,21 @@ void VeldoraProgram::wireCommands()
     bind(form->dxBarButton31, onList(payers, &Directory::dxBarButton31Click, dir));
     bind(form->dxBarButton18, onList(payers, &Directory::dxBarButton18Click, dir));
     bind(form->dxBarButton30, onList(payers, &Directory::dxBarButton30Click, dir));
+
+    // The catalogue window reaches the main window's catalogue commands and the openers of
+    // the types editor.
+    CatalogueCommands &catalogue = *catalogueCommands;
+    bind(form->dxBarButton19, [&catalogue] { catalogue.dxBarButton19Click(); });
+    bind(form->dxBarButton21, [&catalogue] { catalogue.dxBarButton21Click(); });
+    bind(form->dxBarButton22, [&catalogue] { catalogue.dxBarButton22Click(); });
+    TGSP_BD_frm *window = GSP_BD_frm.get();
+    QObject::connect(window, &TGSP_BD_frm::addRequested, form->dxBarButton19, &QAction::trigger);
+    QObject::connect(window, &TGSP_BD_frm::editRequested, form->dxBarButton21, &QAction::trigger);
+    QObject::connect(window, &TGSP_BD_frm::deleteRequested, form->dxBarButton22, &QAction::trigger);
+    QObject::connect(window, &TGSP_BD_frm::typesEditorRequested, window,
+                     [&catalogue] { catalogue.cxComboBox2PropertiesButtonClick(); });
+    QObject::connect(window, &TGSP_BD_frm::subtypesEditorRequested, window,
+                     [&catalogue] { catalogue.cxComboBox3PropertiesButtonClick(); });
 }
 
 void VeldoraProgram::showHelp()
@@ -134,7 +152,10 @@ void VeldoraProgram::showHelp()
 void VeldoraProgram::wireSeams()
 {
     seams.adoconnecting = [this](bool connect) {
-        adoconnecting(*DM, connect, Form1->dataFolder(), programFolder);
+        ConnectingSeams connecting;
+        connecting.preloadlist = [this](int v) { catalogueCommands->preloadlist(v); };
+        connecting.bindTypesEditor = [this] { catalogueCommands->bindSubtypes(); };
+        adoconnecting(*DM, connect, Form1->dataFolder(), programFolder, connecting);
     };
     seams.RDATEiniGSP = [this](const QString &path) { return detailsFiles->RDATEiniGSP(path); };
     seams.RDATEiniPLT = [this](const QString &path) { return detailsFiles->RDATEiniPLT(path); };

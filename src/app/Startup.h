@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class CatalogueCommands;
 class DetailsCommands;
 class DetailsFiles;
 class DetailsSession;
@@ -63,6 +64,7 @@ public:
     std::unique_ptr<DetailsCommands> detailsCommands;
     std::unique_ptr<DocumentFill> documentFill;
     std::unique_ptr<Directory> directory;
+    std::unique_ptr<CatalogueCommands> catalogueCommands;
 
 private:
     void createWindows();

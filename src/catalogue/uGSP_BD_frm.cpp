@@ -1,12 +1,23 @@
 #include "catalogue/uGSP_BD_frm.h"
 
+#include "catalogue/RecordGrid.h"
+#include "catalogue/RecordGridModel.h"
+#include "data/DMUNIT.h"
 #include "platform/ListFile.h"
 #include "platform/Prompts.h"
+#include "platform/QtPrompts.h"
 #include "platform/VeldoraError.h"
 
+#include <QAction>
 #include <QComboBox>
-#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TGSP_BD_frm::TGSP_BD_frm(QWidget *parent) : QDialog(parent)
@@ -15,29 +26,292 @@ TGSP_BD_frm::TGSP_BD_frm(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Редактирование базы ставок госпошлины"));
     resize(773, 472);
 
-    auto *searchBox = new QGroupBox(QStringLiteral("Поиск по всей базе"), this);
-    cxcombobox1 = new QComboBox(searchBox);
-    cxcombobox1->setObjectName(QStringLiteral("cxcombobox1"));
-    cxcombobox1->setEditable(true);
-    cxcombobox1->setInsertPolicy(QComboBox::NoInsert);
-    cxcombobox1->setMinimumWidth(199);
-    cxcombobox1->addItem(QStringLiteral("Все"));
-    cxcombobox1->setCurrentText(QStringLiteral("Все"));
-    auto *searchLayout = new QVBoxLayout(searchBox);
-    searchLayout->addWidget(cxcombobox1);
-
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(searchBox);
-    layout->addStretch();
+    layout->setContentsMargins(4, 0, 4, 4);
+    createMenu();
+    layout->setMenuBar(dxBarManager1);
 
-    connect(cxcombobox1->lineEdit(), &QLineEdit::editingFinished, this,
-            &TGSP_BD_frm::searchConfirmed);
-    connect(cxcombobox1, &QComboBox::activated, this, &TGSP_BD_frm::searchConfirmed);
+    m_strip = new QWidget(this);
+    createStrip(m_strip);
+    layout->addWidget(m_strip);
+
+    storeStateLabel = new QLabel(QStringLiteral("База данных не подключена: каталог ставок госпошлины недоступен."), this);
+    storeStateLabel->setObjectName(QStringLiteral("storeStateLabel"));
+    storeStateLabel->setWordWrap(true);
+    layout->addWidget(storeStateLabel);
+    layout->addStretch();
+    updateState();
 }
 
 TGSP_BD_frm::~TGSP_BD_frm()
 {
     FormDestroy();
+}
+
+void TGSP_BD_frm::createMenu()
+{
+    dxBarManager1 = new QMenuBar(this);
+    dxBarManager1->setObjectName(QStringLiteral("dxBarManager1"));
+    dxBarSubItem1 = dxBarManager1->addMenu(QStringLiteral("&Редактирование"));
+    dxBarSubItem1->setObjectName(QStringLiteral("dxBarSubItem1"));
+    auto entry = [this](QAction *&action, const char *name, const QString &caption) {
+        action = new QAction(caption, this);
+        action->setObjectName(QLatin1String(name));
+        action->setStatusTip(caption);
+        action->setToolTip(caption);
+    };
+    entry(dxBarButton3, "dxBarButton3", QStringLiteral("Добавить запись"));
+    entry(dxBarButton5, "dxBarButton5", QStringLiteral("Редактировать запись"));
+    entry(dxBarButton4, "dxBarButton4", QStringLiteral("Удалить запись"));
+    entry(dxBarButton1, "dxBarButton1", QStringLiteral("&Закрыть"));
+    entry(dxBarButton2, "dxBarButton2", QStringLiteral("&Выбрать и закрыть"));
+    dxBarSubItem1->addActions({dxBarButton3, dxBarButton5, dxBarButton4});
+    dxBarManager1->addAction(dxBarButton1);
+
+    // "Выбрать и закрыть" stands at the right end of the bar.
+    auto *choose = new QToolButton(dxBarManager1);
+    choose->setObjectName(QStringLiteral("dxBarButton2Button"));
+    choose->setDefaultAction(dxBarButton2);
+    choose->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    choose->setAutoRaise(true);
+    dxBarManager1->setCornerWidget(choose, Qt::TopRightCorner);
+    dxBarButton2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    addAction(dxBarButton2);
+
+    connect(dxBarButton3, &QAction::triggered, this, &TGSP_BD_frm::addRequested);
+    connect(dxBarButton5, &QAction::triggered, this, &TGSP_BD_frm::editRequested);
+    connect(dxBarButton4, &QAction::triggered, this, &TGSP_BD_frm::deleteRequested);
+    connect(dxBarButton1, &QAction::triggered, this, &TGSP_BD_frm::dxBarButton1Click);
+    connect(dxBarButton2, &QAction::triggered, this, &TGSP_BD_frm::dxBarButton2Click);
+}
+
+QWidget *TGSP_BD_frm::captioned(const QString &caption, QWidget *box, QToolButton *button, int width)
+{
+    auto *panel = new QWidget(m_strip);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    auto *label = new QLabel(caption, panel);
+    label->setBuddy(box);
+    column->addWidget(label);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    box->setMinimumWidth(width);
+    row->addWidget(box, 1);
+    if (button)
+        row->addWidget(button);
+    column->addLayout(row);
+    return panel;
+}
+
+void TGSP_BD_frm::createStrip(QWidget *strip)
+{
+    auto combo = [strip](const char *name, const QStringList &entries) {
+        auto *box = new QComboBox(strip);
+        box->setObjectName(QLatin1String(name));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->addItems(entries);
+        box->setCurrentText(CatalogueQuery::all());
+        return box;
+    };
+    auto ellipsis = [strip](const char *name, const QString &hint) {
+        auto *button = new QToolButton(strip);
+        button->setObjectName(QLatin1String(name));
+        button->setText(QStringLiteral("…"));
+        button->setToolTip(hint);
+        return button;
+    };
+    cxcombobox1 = combo("cxcombobox1", {CatalogueQuery::all()});
+    // Until the store fills them, the type and subtype boxes offer the usual kinds.
+    cxComboBox2 = combo("cxComboBox2", {CatalogueQuery::all(), QStringLiteral("Судебные"), QStringLiteral("Нотариальные"),
+                                        QStringLiteral("ЗАГС"), QStringLiteral("и т.д.")});
+    cxComboBox3 = combo("cxComboBox3", {CatalogueQuery::all(), QStringLiteral("Арбитражный суд"),
+                                        QStringLiteral("Суд общей юрисдикции"),
+                                        QStringLiteral("Суд общей юрисдикции, мировые судьи"),
+                                        QStringLiteral("Мировые судьи")});
+    cxComboBox2Button = ellipsis("cxComboBox2Button", QStringLiteral("Изменить список типов госпошлины"));
+    cxComboBox3Button = ellipsis("cxComboBox3Button", QStringLiteral("Изменить список подтипов госпошлины"));
+
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->addWidget(captioned(QStringLiteral("&Поиск по всей базе"), cxcombobox1, nullptr, 199), 5);
+    row->addWidget(captioned(QStringLiteral("&Тип госпошлины"), cxComboBox2, cxComboBox2Button, 121), 3);
+    row->addWidget(captioned(QStringLiteral("П&одтип госпошлины"), cxComboBox3, cxComboBox3Button, 121), 3);
+
+    connect(cxcombobox1, &QComboBox::editTextChanged, this, &TGSP_BD_frm::cxcombobox1PropertiesChange);
+    connect(cxComboBox2, &QComboBox::editTextChanged, this, &TGSP_BD_frm::cxComboBox2PropertiesChange);
+    connect(cxComboBox3, &QComboBox::editTextChanged, this, &TGSP_BD_frm::cxComboBox2PropertiesChange);
+    connect(cxcombobox1->lineEdit(), &QLineEdit::editingFinished, this, &TGSP_BD_frm::searchConfirmed);
+    connect(cxcombobox1, &QComboBox::activated, this, &TGSP_BD_frm::searchConfirmed);
+    connect(cxComboBox2Button, &QToolButton::clicked, this, &TGSP_BD_frm::typesEditorRequested);
+    connect(cxComboBox3Button, &QToolButton::clicked, this, &TGSP_BD_frm::subtypesEditorRequested);
+}
+
+void TGSP_BD_frm::setDataModule(TDM *dm)
+{
+    m_dm = dm;
+    if (cxGrid1DBTableView1 || !dm)
+        return;
+    createGrid();
+    updateState();
+}
+
+void TGSP_BD_frm::createGrid()
+{
+    const QList<RecordGridModel::Column> columns = {
+        {QString(), QStringLiteral("")},
+        {QStringLiteral("Type"), QStringLiteral("Тип госпошлины")},
+        {QStringLiteral("Subtype"), QStringLiteral("Вид")},
+        {QStringLiteral("Summa"), QStringLiteral("Сумма, руб.")},
+        {QStringLiteral("SummaPro"), QStringLiteral("Сумма, %")},
+        {QStringLiteral("PerUnit"), QStringLiteral("За единицу")},
+        {QStringLiteral("Min"), QString()},
+        {QStringLiteral("Max"), QString()},
+        {QStringLiteral("Condition"), QStringLiteral("Условие")},
+        {QStringLiteral("Тип плательщика"), QString()},
+    };
+    m_model = new RecordGridModel(m_dm->adsMain, columns, QStringLiteral("Name"), this);
+    m_model->setMarker(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    // The notes say where a rate comes from and whether it was checked against the law.
+    m_model->setToolTipField(QStringLiteral("Notes"));
+    m_model->setMoneyFields({QStringLiteral("Summa"), QStringLiteral("SummaPro"), QStringLiteral("Min"), QStringLiteral("Max")});
+    cxGrid1DBTableView1 = new RecordGrid(m_model, 20, this);
+    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The amounts and short columns get what they need to stay readable; the long texts
+    // (type, condition) take the rest and wrap.
+    cxGrid1DBTableView1->setColumnWeights({24, 100, 110, 80, 70, 80, 60, 60, 260, 110},
+                                          {24, 80, 90, 70, 60, 70, 50, 50, 120, 60});
+    connect(cxGrid1DBTableView1, &RecordGrid::recordActivated, this, &TGSP_BD_frm::editRequested);
+    connect(cxGrid1DBTableView1, &RecordGrid::moveFailed, this, [this](const QString &message) {
+        const QtPrompts::ScopedParent owner(this);
+        prompts().error(message);
+    });
+    connect(m_dm->adsMain, &DataSet::stateChanged, this, &TGSP_BD_frm::updateState);
+    connect(m_dm->adsMain, &DataSet::currentRowChanged, this, &TGSP_BD_frm::updateState);
+    auto *box = static_cast<QVBoxLayout *>(layout());
+    box->insertWidget(box->indexOf(storeStateLabel), cxGrid1DBTableView1, 1);
+    delete box->takeAt(box->count() - 1); // the stretch that held the place
+}
+
+void TGSP_BD_frm::showEvent(QShowEvent *event)
+{
+    // Each showing reads the rates again (another copy may have changed them), keeping the
+    // boxes' texts.
+    requery(CatalogueQuery::Reload::Always);
+    if (!m_sized) {
+        // The rates carry long texts: on a screen that has the room, the first showing takes
+        // most of it, so that the descriptions and conditions read in a few lines.
+        m_sized = true;
+        if (const QScreen *screen = this->screen()) {
+            const QRect room = screen->availableGeometry();
+            const QSize wanted(qMin(room.width() * 4 / 5, 1280), qMin(room.height() * 4 / 5, 860));
+            resize(wanted.expandedTo(QSize(773, 472)));
+            move(room.center() - rect().center());
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+void TGSP_BD_frm::updateState()
+{
+    const bool connected = m_dm && m_dm->isConnected() && m_dm->adsMain->isActive();
+    const bool current = connected && m_dm->adsMain->recNo() >= 0;
+    // Without a store there is nothing to search or choose: one message says so.
+    storeStateLabel->setVisible(!connected);
+    m_strip->setEnabled(connected);
+    if (cxGrid1DBTableView1)
+        cxGrid1DBTableView1->setEnabled(connected);
+    dxBarSubItem1->setEnabled(connected);
+    dxBarButton3->setEnabled(connected);
+    dxBarButton5->setEnabled(current);
+    dxBarButton4->setEnabled(current);
+    dxBarButton2->setEnabled(current);
+}
+
+CatalogueFilter TGSP_BD_frm::filter() const
+{
+    return {cxcombobox1->currentText(), cxComboBox2->currentText(), cxComboBox3->currentText()};
+}
+
+void TGSP_BD_frm::cxcombobox1PropertiesChange()
+{
+    requery();
+}
+
+void TGSP_BD_frm::cxComboBox2PropertiesChange()
+{
+    requery();
+}
+
+bool TGSP_BD_frm::settlePendingRow()
+{
+    DataSet &rows = *m_dm->adsMain;
+    if (rows.state() != DataSet::State::Edit && rows.state() != DataSet::State::Insert)
+        return true;
+    const QtPrompts::ScopedParent owner(this);
+    const Prompts::Button answer = prompts().message(
+        {QStringLiteral("Поиск"),
+         QStringLiteral("Запись о госпошлине изменена и не сохранена. Сохранить её перед поиском?"),
+         Prompts::Yes | Prompts::No | Prompts::Cancel, Prompts::Icon::Question, Prompts::Cancel});
+    if (answer == Prompts::Yes)
+        rows.post();
+    else if (answer == Prompts::No)
+        rows.cancel();
+    else
+        return false;
+    return true;
+}
+
+void TGSP_BD_frm::requery(CatalogueQuery::Reload reload)
+{
+    // Without a store the boxes are disabled; a change made by the program asks nothing.
+    if (!m_dm || !m_dm->isConnected()) {
+        updateState();
+        return;
+    }
+    try {
+        if (settlePendingRow())
+            CatalogueQuery::apply(*m_dm->adsMain, filter(), reload);
+    } catch (const VeldoraError &error) {
+        const QtPrompts::ScopedParent owner(this);
+        prompts().error(error.message());
+    }
+    updateState();
+}
+
+void TGSP_BD_frm::dxBarButton2Click()
+{
+    if (!m_dm || !m_dm->adsMain->isActive() || m_dm->adsMain->recNo() < 0)
+        return;
+    m_chosenAmount = m_dm->adsMain->asString(QStringLiteral("Summa"));
+    accept();
+}
+
+void TGSP_BD_frm::dxBarButton1Click()
+{
+    reject();
+}
+
+void TGSP_BD_frm::setList(QComboBox *box, const QStringList &entries)
+{
+    const QString text = box->currentText();
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->addItems(entries);
+    box->addItem(CatalogueQuery::all());
+    box->setCurrentText(text);
+}
+
+void TGSP_BD_frm::setTypeList(const QStringList &types)
+{
+    setList(cxComboBox2, types);
+}
+
+void TGSP_BD_frm::setSubtypeList(const QStringList &subtypes)
+{
+    setList(cxComboBox3, subtypes);
 }
 
 void TGSP_BD_frm::loadSearchHistory(const QString &dataFolder)
@@ -48,24 +322,39 @@ void TGSP_BD_frm::loadSearchHistory(const QString &dataFolder)
     showHistory();
 }
 
+void TGSP_BD_frm::saveHistory()
+{
+    if (m_historyFile.isEmpty())
+        return;
+    writeListFile(m_historyFile, m_history.entries(), m_history.encoding());
+}
+
 void TGSP_BD_frm::FormDestroy()
 {
     if (m_historyFile.isEmpty())
         return;
-    const QString file = std::exchange(m_historyFile, QString());
     try {
-        writeListFile(file, m_history.entries(), m_history.encoding());
+        saveHistory();
     } catch (const VeldoraError &error) {
         // At the end of the run there is no handler above us; tell the user and go on.
         prompts().error(error.message());
     }
+    m_historyFile.clear();
 }
 
 void TGSP_BD_frm::searchConfirmed()
 {
     const QString text = cxcombobox1->currentText();
-    if (m_history.remember(text))
-        showHistory();
+    if (!m_history.remember(text))
+        return;
+    showHistory();
+    // Written at once, so that a crash or a killed session loses no search.
+    try {
+        saveHistory();
+    } catch (const VeldoraError &error) {
+        const QtPrompts::ScopedParent owner(this);
+        prompts().error(error.message());
+    }
 }
 
 void TGSP_BD_frm::showHistory()

@@ -1,12 +1,23 @@
 #pragma once
 
+#include "catalogue/CatalogueQuery.h"
 #include "catalogue/SearchHistory.h"
 
 #include <QDialog>
 
+class QAction;
 class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QToolButton;
+class QWidget;
+class RecordGrid;
+class RecordGridModel;
+class TDM;
 
-// The catalogue window: the duty rates with their search and filters.
+// The catalogue window: the duty rates with their search and filters; "Выбрать и закрыть"
+// hands the chosen rate's amount to the main window.
 class TGSP_BD_frm final : public QDialog
 {
     Q_OBJECT
@@ -15,22 +26,74 @@ public:
     // Saves the search history to the data folder's "settings/lastsearch".
     ~TGSP_BD_frm() override;
 
+    // The data module whose catalogue (adsMain) the grid shows; not owned.
+    void setDataModule(TDM *dm);
+
     // Loads the search history from the data folder's "settings/lastsearch" into the search
-    // box's list; the data folder is kept for saving it at the end.
+    // box's list; the data folder is kept for saving it whenever it changes.
     void loadSearchHistory(const QString &dataFolder);
     void FormDestroy();
 
     const SearchHistory &searchHistory() const { return m_history; }
     // The `Summa` of the rate chosen with "Выбрать и закрыть", as text; read after OK.
     const QString &chosenAmount() const { return m_chosenAmount; }
+    // The texts of the three boxes as a filter.
+    CatalogueFilter filter() const;
 
-    QComboBox *cxcombobox1 = nullptr;
+    // The lists of the type and subtype boxes: these entries, then "Все". The box texts stay.
+    void setTypeList(const QStringList &types);
+    void setSubtypeList(const QStringList &subtypes);
+
+    // Handlers.
+    void cxcombobox1PropertiesChange();
+    void cxComboBox2PropertiesChange();
+    void dxBarButton2Click(); // Выбрать и закрыть
+    void dxBarButton1Click(); // Закрыть
+
+    QMenuBar *dxBarManager1 = nullptr;
+    QMenu *dxBarSubItem1 = nullptr;  // Редактирование
+    QAction *dxBarButton3 = nullptr; // Добавить запись
+    QAction *dxBarButton5 = nullptr; // Редактировать запись
+    QAction *dxBarButton4 = nullptr; // Удалить запись
+    QAction *dxBarButton1 = nullptr; // Закрыть
+    QAction *dxBarButton2 = nullptr; // Выбрать и закрыть
+    QComboBox *cxcombobox1 = nullptr; // Поиск по всей базе
+    QComboBox *cxComboBox2 = nullptr; // Тип госпошлины
+    QComboBox *cxComboBox3 = nullptr; // Подтип госпошлины
+    QToolButton *cxComboBox2Button = nullptr;
+    QToolButton *cxComboBox3Button = nullptr;
+    RecordGrid *cxGrid1DBTableView1 = nullptr;
+    QLabel *storeStateLabel = nullptr; // shown while there is no store
+
+Q_SIGNALS:
+    // The catalogue commands of the main window and the openers of the types editor.
+    void addRequested();
+    void editRequested();
+    void deleteRequested();
+    void typesEditorRequested();
+    void subtypesEditorRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
+    QWidget *captioned(const QString &caption, QWidget *box, QToolButton *button, int width);
+    void createMenu();
+    void createStrip(QWidget *strip);
+    void createGrid();
+    void requery(CatalogueQuery::Reload reload = CatalogueQuery::Reload::WhenFiltersChange);
+    bool settlePendingRow();
+    void updateState();
     void searchConfirmed();
     void showHistory();
+    void saveHistory();
+    void setList(QComboBox *box, const QStringList &entries);
 
+    TDM *m_dm = nullptr;
+    RecordGridModel *m_model = nullptr;
+    QWidget *m_strip = nullptr;
     SearchHistory m_history;
     QString m_historyFile;
     QString m_chosenAmount;
+    bool m_sized = false;
 };

@@ -144,8 +144,11 @@ void DataSet::open()
     m_kinds = kinds;
     m_visible = visible;
     m_rows.clear();
-    while (query.next())
+    m_filteredOut.clear();
+    while (query.next()) {
         m_rows.append(readRow(query, offset));
+        m_rows.last().order = m_rows.size();
+    }
     if (query.lastError().isValid()) {
         const QString message = m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError());
         m_rows.clear();
@@ -158,11 +161,46 @@ void DataSet::open()
     Q_EMIT dataChange(QString());
 }
 
+void DataSet::filterRows(const QString &field, const std::function<bool(QStringView text)> &keep)
+{
+    const int column = m_visible.at(requireField(field));
+    if (m_state != State::Browse)
+        throw VeldoraError(QStringLiteral("%1: сначала сохраните или отмените изменяемую запись").arg(objectName()));
+    const qint64 currentRowid = m_current >= 0 ? m_rows.at(m_current).rowid : -1;
+    // Every row in the command's order: those shown and those hidden by the last filter.
+    QList<Row> all;
+    all.reserve(m_rows.size() + m_filteredOut.size());
+    qsizetype shown = 0, hidden = 0;
+    while (shown < m_rows.size() || hidden < m_filteredOut.size()) {
+        const bool takeShown = hidden >= m_filteredOut.size()
+            || (shown < m_rows.size() && m_rows.at(shown).order <= m_filteredOut.at(hidden).order);
+        all.append(std::move(takeShown ? m_rows[shown++] : m_filteredOut[hidden++]));
+    }
+    m_rows.clear();
+    m_filteredOut.clear();
+    int current = -1;
+    for (Row &row : all) {
+        const QVariant &held = row.values.at(column);
+        if (!keep || keep(held.isValid() ? held.toString() : QString())) {
+            if (row.rowid == currentRowid && currentRowid >= 0)
+                current = int(m_rows.size());
+            m_rows.append(std::move(row));
+        } else {
+            m_filteredOut.append(std::move(row));
+        }
+    }
+    m_current = current >= 0 ? current : (m_rows.isEmpty() ? -1 : 0);
+    Q_EMIT rowsReset();
+    Q_EMIT currentRowChanged(m_current);
+    Q_EMIT dataChange(QString());
+}
+
 void DataSet::close()
 {
     if (!isActive())
         return;
     m_rows.clear();
+    m_filteredOut.clear();
     m_current = -1;
     m_editBackup.clear();
     setState(State::Inactive);
@@ -391,6 +429,8 @@ void DataSet::insert()
         row.values.append(QVariant());
     }
     const int position = m_current < 0 ? 0 : m_current;
+    // Among the rows of the command it stands where it was started.
+    row.order = position < m_rows.size() ? m_rows.at(position).order : (m_rows.isEmpty() ? 0 : m_rows.last().order + 1);
     m_rows.insert(position, row);
     m_current = position;
     setState(State::Insert);

@@ -40,11 +40,18 @@ public:
     QString commandText() const { return m_command; }
     void setParameters(const QVariantList &positional);
     void setParameters(const QVariantMap &named);
+    QVariantList positionalParameters() const { return m_positional; }
     // Where the data set declares its fields it exposes exactly those, in this order; an
     // empty list exposes the columns as the command yields them.
     void setDeclaredFields(const QStringList &fields);
 
     void open();
+    // Hides, on the client side as a data grid's filter does, the rows whose field (as text)
+    // fails `keep`: moving, counting, editing and deleting see only the others. The next
+    // filter starts again from every row the command read; a row added or changed meanwhile
+    // stays until then. A null `keep` shows every row. Opening drops the filter. Needs the
+    // browsing state; the current record stays current when it is still shown.
+    void filterRows(const QString &field, const std::function<bool(QStringView text)> &keep);
     // Drops any pending change; raises no change notification.
     void close();
     bool isActive() const { return m_state != State::Inactive; }
@@ -118,6 +125,7 @@ private:
         qint64 rowid = -1;
         QList<QVariant> stored;  // the columns as read from the file
         QList<QVariant> values;  // the columns as they stand now
+        qint64 order = 0;        // place among the rows the command read
     };
 
     void requireActive() const;
@@ -147,6 +155,7 @@ private:
     QList<ColumnKind> m_kinds;
     QList<int> m_visible;        // field index -> column index
     QList<Row> m_rows;
+    QList<Row> m_filteredOut; // rows a filter hides, in their order
     int m_current = -1;
     int m_beforeInsert = -1;
     QList<QVariant> m_editBackup;

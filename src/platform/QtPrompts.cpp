@@ -116,3 +116,13 @@ QWidget *QtPrompts::parentWindow()
 {
     return parent().data();
 }
+
+QtPrompts::ScopedParent::ScopedParent(QWidget *window) : m_previous(parentWindow())
+{
+    setParentWindow(window);
+}
+
+QtPrompts::ScopedParent::~ScopedParent()
+{
+    setParentWindow(m_previous);
+}

@@ -2,7 +2,9 @@
 
 #include "platform/Prompts.h"
 
-class QWidget;
+#include <QPointer>
+
+#include <QWidget>
 
 // The real dialogs of Qt.
 class QtPrompts final : public Prompts
@@ -16,4 +18,18 @@ public:
     // The window over which dialogs open; may be null.
     static void setParentWindow(QWidget *window);
     static QWidget *parentWindow();
+
+    // The window over which dialogs open while this object lives: a question belongs to the
+    // window that asks it. The previous one comes back afterwards.
+    class ScopedParent
+    {
+    public:
+        explicit ScopedParent(QWidget *window);
+        ~ScopedParent();
+        ScopedParent(const ScopedParent &) = delete;
+        ScopedParent &operator=(const ScopedParent &) = delete;
+
+    private:
+        QPointer<QWidget> m_previous;
+    };
 };

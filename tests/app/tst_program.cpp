@@ -5,6 +5,8 @@
 #include "calc/uGSPEnginee.h"
 #include "data/DMUNIT.h"
 #include "details/DetailsGrid.h"
+#include "catalogue/RecordGrid.h"
+#include "catalogue/uGSP_BD_frm.h"
 #include "details/DetailsSession.h"
 #include "details/Recipient.h"
 #include "document/AmountBox.h"
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void omitFlagsAndKindRefill();
     void amountSources();
     void calculatedDutyGoesIntoTheDocument();
+    void chosenRateGoesIntoTheDocument();
     void openedPayerFileFillsAndJoinsRecentFiles();
     void zoomList_data();
     void zoomList();
@@ -157,6 +160,34 @@ void TestProgram::calculatedDutyGoesIntoTheDocument()
     QVERIFY(duty > 1000 * CurrencyScale);
     QCOMPARE(duty, calc.resultValue());
     QVERIFY2(text().contains(Money::currencyText(duty)), qPrintable(text()));
+}
+
+// The catalogue window from the amount box: the rate found and chosen is the box's amount and
+// the document's; "Закрыть" later hands nothing back.
+void TestProgram::chosenRateGoesIntoTheDocument()
+{
+    TGSP_BD_frm &catalogue = *m_program->GSP_BD_frm;
+    AmountBox &box = *m_program->Form1->amountBox;
+    box.cxRadioButton14->click();
+    // The store filled the type list; the catalogue lists every rate.
+    QVERIFY(catalogue.cxComboBox2->findText(QStringLiteral("Нотариальные")) >= 0);
+    QTimer::singleShot(0, &catalogue, [&catalogue] {
+        QCOMPARE(catalogue.cxGrid1DBTableView1->model()->rowCount(), 163);
+        catalogue.cxComboBox3->setCurrentText(QStringLiteral("Суд общей юрисдикции"));
+        catalogue.cxcombobox1->lineEdit()->selectAll();
+        for (const QChar c : QStringLiteral("ДУБЛИКАТА"))
+            catalogue.cxcombobox1->lineEdit()->insert(QString(c));
+        QCOMPARE(catalogue.cxGrid1DBTableView1->model()->rowCount(), 1);
+        catalogue.dxBarButton2->trigger();
+    });
+    box.cxButton3->click();
+    QCOMPARE(box.cxCurrencyEdit9->value(), 1500 * CurrencyScale);
+    QVERIFY2(text().contains(QStringLiteral("1500 ( одна тысяча пятьсот ) рублей")), qPrintable(text()));
+
+    QTimer::singleShot(0, &catalogue, [&catalogue] { catalogue.dxBarButton1->trigger(); });
+    box.cxButton3->click();
+    QCOMPARE(box.cxCurrencyEdit9->value(), 1500 * CurrencyScale);
+    QVERIFY(m_prompts->asked().isEmpty());
 }
 
 void TestProgram::openedPayerFileFillsAndJoinsRecentFiles()

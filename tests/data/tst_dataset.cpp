@@ -61,6 +61,7 @@ private Q_SLOTS:
     void changeNotifications();
     void directoryNotifications();
     void modelFollowsDataSet();
+    void filterHidesRowsOnTheClientSide();
 };
 
 void TestDataSet::declaredFields()
@@ -199,6 +200,44 @@ void TestDataSet::deleteMovesToNextRow()
     list.open();
     QCOMPARE(list.recordCount(), 2);
     QVERIFY(!list.locate(QStringLiteral("RCV_name"), deleted));
+}
+
+// A filter hides rows without reading the store again; what is hidden is out of reach of
+// moving, counting and deleting, and the next filter starts again from every row read.
+void TestDataSet::filterHidesRowsOnTheClientSide()
+{
+    StoreFixture store;
+    TDM dm;
+    dm.openStore(store.path);
+    DataSet &list = *dm.ADODataSet4;
+    const QString name = QStringLiteral("RCV_name");
+    auto names = [&list, &name] {
+        QStringList result;
+        for (int row = 0; row < list.recordCount(); ++row)
+            result << list.rowText(row, list.fieldIndex(name));
+        return result;
+    };
+    const QStringList all = names();
+    QCOMPARE(all.size(), 3);
+    list.moveTo(2);
+    list.filterRows(name, [](QStringView text) { return text.contains(u"суд", Qt::CaseInsensitive); });
+    QCOMPARE(names(), (QStringList{all.at(0), all.at(1), all.at(2)}.filter(QStringLiteral("суд"), Qt::CaseInsensitive)));
+    list.filterRows(name, [&all](QStringView text) { return text != all.at(1); });
+    QCOMPARE(names(), (QStringList{all.at(0), all.at(2)}));
+    QCOMPARE(list.asString(name), all.at(2)); // the current record stayed current
+    list.moveTo(0);
+    list.deleteRow();
+    QCOMPARE(names(), QStringList{all.at(2)});
+    // A filter that keeps nothing leaves nothing to delete; the hidden row is untouched.
+    list.filterRows(name, [](QStringView) { return false; });
+    QVERIFY(list.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(VeldoraError, list.deleteRow());
+    list.filterRows(name, {});
+    QCOMPARE(names(), (QStringList{all.at(1), all.at(2)}));
+    // Only a row at rest can be filtered.
+    list.edit();
+    QVERIFY_THROWS_EXCEPTION(VeldoraError, list.filterRows(name, {}));
+    list.cancel();
 }
 
 void TestDataSet::emptyDataSetErrors()

@@ -1,0 +1,69 @@
+#include "catalogue/CatalogueQuery.h"
+
+#include "data/DataSet.h"
+#include "data/UnicodeLike.h"
+#include "platform/VeldoraError.h"
+
+namespace CatalogueQuery {
+
+bool restricts(const QString &boxText)
+{
+    return !boxText.isEmpty() && boxText != all();
+}
+
+QString containsPattern(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+Command command(const CatalogueFilter &filter)
+{
+    Command result;
+    QStringList conditions;
+    // CASEFOLD compares with every letter's case folded, Cyrillic included.
+    if (restricts(filter.type)) {
+        conditions << QStringLiteral("Type = ? COLLATE CASEFOLD");
+        result.parameters << filter.type;
+    }
+    if (restricts(filter.subtype)) {
+        conditions << QStringLiteral("Subtype = ? COLLATE CASEFOLD");
+        result.parameters << filter.subtype;
+    }
+    result.sql = QStringLiteral("select * from main");
+    if (!conditions.isEmpty())
+        result.sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    return result;
+}
+
+void apply(DataSet &catalogue, const CatalogueFilter &filter, Reload reload)
+{
+    if (catalogue.state() == DataSet::State::Edit || catalogue.state() == DataSet::State::Insert)
+        throw VeldoraError(QStringLiteral("Запись о госпошлине ещё не сохранена: сохраните или отмените её, "
+                                          "прежде чем искать"));
+    const Command query = command(filter);
+    if (reload == Reload::Always || !catalogue.isActive() || catalogue.commandText() != query.sql
+        || catalogue.positionalParameters() != query.parameters) {
+        catalogue.close();
+        catalogue.setCommandText(query.sql);
+        catalogue.setParameters(query.parameters);
+        catalogue.open();
+    }
+    if (!restricts(filter.text)) {
+        catalogue.filterRows(QStringLiteral("Name"), {});
+        return;
+    }
+    // The pattern is read once for all the rows.
+    const UnicodeLike::Pattern pattern(containsPattern(filter.text), QLatin1Char('\\'));
+    catalogue.filterRows(QStringLiteral("Name"), [&pattern](QStringView name) {
+        return !name.isEmpty() && pattern.matches(name);
+    });
+}
+
+} // namespace CatalogueQuery

@@ -1,0 +1,389 @@
+// The catalogue window and its editors driven through their controls, over a store of their
+// own, with scripted prompts: search and filters, choosing a rate, the record editors' "ОК"
+// with a post the store refuses, cancelling, deleting the last row, the types editor.
+
+#include "catalogue/ADDREC.h"
+#include "catalogue/ADDRECGSP.h"
+#include "catalogue/CatalogueCommands.h"
+#include "catalogue/EdType.h"
+#include "catalogue/RecordGrid.h"
+#include "catalogue/RecordGridModel.h"
+#include "catalogue/uGSP_BD_frm.h"
+#include "data/DMUNIT.h"
+#include "platform/ListFile.h"
+#include "platform/MoneyEdit.h"
+#include "platform/ScriptedPrompts.h"
+#include "tests/data/StoreFixture.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+
+class TestCatalogueWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { TestEnvironment::enterTestMode(); }
+    void init();
+    void cleanup();
+    void searchAndFiltersTogether();
+    void pendingRowAsksBeforeSearch();
+    void withoutStore();
+    void choosingARate();
+    void rateEditorKeepsRejectedRow();
+    void rateEditorCancelAndCloseBox();
+    void deleteTheLastRow();
+    void typesEditorAddsAType();
+    void typesEditorDropsPendingGridRowOnClose();
+    void searchHistoryWrittenWhenItChanges();
+
+private:
+    void open(bool withSeed = true);
+    int rows() const { return m_catalogue->cxGrid1DBTableView1->recordModel()->rowCount(); }
+    int storedRates() const;
+    void type(QComboBox *box, const QString &text);
+    QStringList errors() const;
+
+    std::unique_ptr<TestEnvironment> m_environment;
+    ScriptedPrompts *m_prompts = nullptr;
+    std::unique_ptr<StoreFixture> m_store;
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<TGSP_BD_frm> m_catalogue;
+    std::unique_ptr<TfrmADDRECGSP> m_rateEditor;
+    std::unique_ptr<TfrmEdType> m_typesEditor;
+    std::unique_ptr<TfrmADDrec> m_typeEditor;
+    std::unique_ptr<CatalogueCommands> m_commands;
+};
+
+void TestCatalogueWindow::init()
+{
+    m_environment = std::make_unique<TestEnvironment>(TestEnvironment::TemporaryHome);
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    m_prompts = prompts.get();
+    Prompts::install(std::move(prompts));
+    m_dm = std::make_unique<TDM>();
+    m_catalogue = std::make_unique<TGSP_BD_frm>();
+    m_rateEditor = std::make_unique<TfrmADDRECGSP>();
+    m_typesEditor = std::make_unique<TfrmEdType>();
+    m_typeEditor = std::make_unique<TfrmADDrec>();
+    m_commands = std::make_unique<CatalogueCommands>(*m_dm, *m_catalogue, *m_rateEditor, *m_typesEditor, *m_typeEditor);
+    QObject::connect(m_catalogue.get(), &TGSP_BD_frm::editRequested, m_catalogue.get(),
+                     [this] { m_commands->dxBarButton21Click(); });
+}
+
+void TestCatalogueWindow::open(bool withSeed)
+{
+    m_store = std::make_unique<StoreFixture>(withSeed);
+    m_dm->openStore(m_store->path);
+    m_commands->preloadlist(0);
+    m_commands->bindSubtypes();
+    m_commands->preloadlist(1);
+    m_catalogue->show();
+}
+
+void TestCatalogueWindow::cleanup()
+{
+    m_commands.reset();
+    m_catalogue.reset();
+    m_rateEditor.reset();
+    m_typesEditor.reset();
+    m_typeEditor.reset();
+    m_dm.reset();
+    m_store.reset();
+    Prompts::install(nullptr);
+    m_environment.reset();
+}
+
+int TestCatalogueWindow::storedRates() const
+{
+    QSqlQuery query(m_dm->ADOConnection1->database());
+    return query.exec(QStringLiteral("select count(*) from main")) && query.next() ? query.value(0).toInt() : -1;
+}
+
+void TestCatalogueWindow::type(QComboBox *box, const QString &text)
+{
+    // One letter at a time, as typed (QTest::keyClicks takes Latin-1 only).
+    box->lineEdit()->selectAll();
+    for (const QChar c : text)
+        box->lineEdit()->insert(QString(c));
+}
+
+QStringList TestCatalogueWindow::errors() const
+{
+    return m_prompts->messageTexts();
+}
+
+void TestCatalogueWindow::searchAndFiltersTogether()
+{
+    open();
+    QCOMPARE(rows(), 163);
+    type(m_catalogue->cxcombobox1, QStringLiteral("ДубликатА"));
+    QCOMPARE(rows(), 2);
+    // The type and subtype narrow the search; the search box keeps its text.
+    m_catalogue->cxComboBox2->setCurrentText(QStringLiteral("судебные"));
+    m_catalogue->cxComboBox3->setCurrentText(QStringLiteral("АРБИТРАЖНЫЙ СУД"));
+    QCOMPARE(rows(), 1);
+    // Amounts read as money: grouped, no kopecks when there are none.
+    QCOMPARE(m_catalogue->cxGrid1DBTableView1->model()->index(0, 3).data().toString(), QStringLiteral("10\u00A0000"));
+    // A percent sign is a character, not "anything".
+    type(m_catalogue->cxcombobox1, QStringLiteral("%"));
+    QCOMPARE(rows(), 0);
+    type(m_catalogue->cxcombobox1, QStringLiteral("Все"));
+    QVERIFY(rows() > 1);
+    m_catalogue->cxComboBox2->setCurrentText(QStringLiteral("Все"));
+    m_catalogue->cxComboBox3->setCurrentText(QStringLiteral("Все"));
+    QCOMPARE(rows(), 163);
+    // "Все" ends the lists the store filled.
+    QCOMPARE(m_catalogue->cxComboBox2->itemText(m_catalogue->cxComboBox2->count() - 1), QStringLiteral("Все"));
+    QCOMPARE(m_catalogue->cxComboBox2->itemText(0), QStringLiteral("Судебные"));
+    QVERIFY(errors().isEmpty());
+}
+
+void TestCatalogueWindow::pendingRowAsksBeforeSearch()
+{
+    open();
+    DataSet &rates = *m_dm->adsMain;
+    rates.insert();
+    rates.setString(QStringLiteral("Name"), QStringLiteral("Ёжиковая пошлина"));
+    m_prompts->queueButton(Prompts::Cancel);
+    type(m_catalogue->cxcombobox1, QStringLiteral("у"));
+    QCOMPARE(m_prompts->asked().size(), 1);
+    QCOMPARE(rates.state(), DataSet::State::Insert);
+    m_prompts->queueButton(Prompts::Yes);
+    type(m_catalogue->cxcombobox1, QStringLiteral("ЁЖИКОВ"));
+    QCOMPARE(rates.state(), DataSet::State::Browse);
+    QCOMPARE(rows(), 1);
+    QCOMPARE(storedRates(), 164);
+}
+
+void TestCatalogueWindow::withoutStore()
+{
+    m_catalogue->show();
+    QVERIFY(m_catalogue->storeStateLabel->isVisible());
+    QVERIFY(!m_catalogue->cxcombobox1->isEnabled());
+    QVERIFY(!m_catalogue->cxComboBox2->isEnabled());
+    QVERIFY(!m_catalogue->cxGrid1DBTableView1->isEnabled());
+    QVERIFY(!m_catalogue->dxBarButton2->isEnabled());
+    QVERIFY(!m_catalogue->dxBarButton3->isEnabled());
+    // Changes made by the program while there is no store ask nothing.
+    m_catalogue->cxcombobox1->setCurrentText(QStringLiteral("суд"));
+    m_catalogue->cxComboBox2->setCurrentText(QStringLiteral("ЗАГС"));
+    QVERIFY(m_prompts->asked().isEmpty());
+}
+
+void TestCatalogueWindow::choosingARate()
+{
+    open();
+    m_catalogue->cxComboBox2->setCurrentText(QStringLiteral("Судебные"));
+    m_catalogue->cxComboBox3->setCurrentText(QStringLiteral("Суд общей юрисдикции"));
+    type(m_catalogue->cxcombobox1, QStringLiteral("дубликата"));
+    QCOMPARE(rows(), 1);
+    QVERIFY(m_catalogue->dxBarButton2->isEnabled());
+    QTimer::singleShot(0, m_catalogue.get(), [this] { m_catalogue->dxBarButton2->trigger(); });
+    QCOMPARE(m_catalogue->exec(), int(QDialog::Accepted));
+    QCOMPARE(m_catalogue->chosenAmount(), QStringLiteral("1500"));
+
+    // Nothing to choose: the command is off and the amount chosen before stays.
+    m_catalogue->show();
+    type(m_catalogue->cxcombobox1, QStringLiteral("нет такой ставки"));
+    QCOMPARE(rows(), 0);
+    QVERIFY(!m_catalogue->dxBarButton2->isEnabled());
+    m_catalogue->dxBarButton2Click();
+    QVERIFY(m_catalogue->isVisible());
+    QCOMPARE(m_catalogue->chosenAmount(), QStringLiteral("1500"));
+}
+
+void TestCatalogueWindow::rateEditorKeepsRejectedRow()
+{
+    open();
+    TfrmADDRECGSP &editor = *m_rateEditor;
+    bool stayedOpen = false;
+    QTimer::singleShot(0, &editor, [&] {
+        editor.cxDBVerticalGrid1DBEditorRow1->setCurrentText(QStringLiteral("Судебные"));
+        editor.cxDBVerticalGrid1DBEditorRow3->setCurrentText(QString(51, QChar(u'я'))); // the store takes 50
+        editor.cxDBVerticalGrid1DBEditorRow9->setPlainText(QStringLiteral("Новая ставка"));
+        editor.cxDBVerticalGrid1DBEditorRow4->setValueText(QStringLiteral("1 234,5"));
+        editor.cxButton1->click();
+        stayedOpen = editor.isVisible();
+        editor.cxDBVerticalGrid1DBEditorRow3->setCurrentText(QStringLiteral("Арбитражный суд"));
+        editor.cxDBVerticalGrid1DBEditorRow8->setValueText(QStringLiteral("500"));
+        editor.cxDBVerticalGrid1DBEditorRow7->setValueText(QStringLiteral("100"));
+        editor.cxButton1->click(); // "не менее" above "не более"
+        stayedOpen = stayedOpen && editor.isVisible();
+        editor.cxDBVerticalGrid1DBEditorRow7->clearValue();
+        editor.cxButton1->click();
+    });
+    m_commands->dxBarButton19Click();
+    QVERIFY(stayedOpen);
+    QCOMPARE(errors().size(), 2);
+    QVERIFY2(errors().at(0).contains(QStringLiteral("Subtype")), qPrintable(errors().at(0)));
+    QVERIFY2(errors().at(1).contains(QStringLiteral("не менее")), qPrintable(errors().at(1)));
+    QCOMPARE(editor.result(), TfrmADDRECGSP::ResultOk);
+    QCOMPARE(storedRates(), 164);
+    DataSet &rates = *m_dm->adsMain;
+    QCOMPARE(rates.state(), DataSet::State::Browse);
+    QCOMPARE(rates.asString(QStringLiteral("Name")), QStringLiteral("Новая ставка"));
+    QCOMPARE(rates.asCurrency(QStringLiteral("Summa")), Currency(12345000));
+    QCOMPARE(rates.asCurrency(QStringLiteral("Min")), Currency(5000000));
+    QVERIFY(rates.isNull(QStringLiteral("Max")));
+    QCOMPARE(rates.asString(QStringLiteral("GUID")).size(), 38);
+}
+
+void TestCatalogueWindow::rateEditorCancelAndCloseBox()
+{
+    open();
+    TfrmADDRECGSP &editor = *m_rateEditor;
+    QTimer::singleShot(0, &editor, [&editor] {
+        editor.cxDBVerticalGrid1DBEditorRow9->setPlainText(QStringLiteral("Не нужна"));
+        editor.cxButton2->click();
+    });
+    m_commands->dxBarButton19Click();
+    QCOMPARE(editor.result(), TfrmADDRECGSP::ResultCancel);
+    QTimer::singleShot(0, &editor, [&editor] { editor.close(); });
+    m_commands->dxBarButton19Click();
+    QCOMPARE(storedRates(), 163);
+    QCOMPARE(rows(), 163);
+
+    // A double click on a row edits it; the close box drops the change.
+    DataSet &rates = *m_dm->adsMain;
+    rates.moveTo(5);
+    const QString name = rates.asString(QStringLiteral("Name"));
+    QTimer::singleShot(0, &editor, [&editor, name] {
+        QCOMPARE(editor.cxDBVerticalGrid1DBEditorRow9->toPlainText(), name);
+        editor.cxDBVerticalGrid1DBEditorRow9->setPlainText(QStringLiteral("Изменено"));
+        editor.close();
+    });
+    RecordGrid &grid = *m_catalogue->cxGrid1DBTableView1;
+    Q_EMIT grid.doubleClicked(grid.recordModel()->recordIndex(5, 2));
+    QCOMPARE(rates.state(), DataSet::State::Browse);
+    QCOMPARE(rates.asString(QStringLiteral("Name")), name);
+    QVERIFY(errors().isEmpty());
+}
+
+void TestCatalogueWindow::deleteTheLastRow()
+{
+    open();
+    type(m_catalogue->cxcombobox1, QStringLiteral("дубликата исполнительного листа, о восстановлении"));
+    QCOMPARE(rows(), 1);
+    m_prompts->queueButton(Prompts::Cancel);
+    m_commands->dxBarButton22Click();
+    QCOMPARE(rows(), 1);
+    m_prompts->queueButton(Prompts::Ok);
+    m_commands->dxBarButton22Click();
+    QCOMPARE(rows(), 0);
+    QCOMPARE(storedRates(), 162);
+    const ScriptedPrompts::Asked &asked = m_prompts->asked().constLast();
+    QCOMPARE(asked.message.text, QStringLiteral("Вы желаете удалить запись?"));
+    QCOMPARE(asked.message.caption, QStringLiteral("Удаление записи"));
+    QVERIFY(asked.message.icon == Prompts::Icon::Question);
+    // Nothing left: delete asks nothing, change and choose are off.
+    QVERIFY(!m_catalogue->dxBarButton4->isEnabled());
+    QVERIFY(!m_catalogue->dxBarButton5->isEnabled());
+    m_commands->dxBarButton22Click();
+    m_commands->dxBarButton21Click();
+    QCOMPARE(m_prompts->asked().size(), 2);
+    QCOMPARE(storedRates(), 162);
+}
+
+void TestCatalogueWindow::typesEditorAddsAType()
+{
+    open();
+    TfrmEdType &types = *m_typesEditor;
+    TfrmADDrec &record = *m_typeEditor;
+    bool stayedOpen = false;
+    QString caption;
+    QTimer::singleShot(0, &types, [&] {
+        QCOMPARE(types.viewTag(), TfrmEdType::TypesView);
+        QTimer::singleShot(0, &record, [&] {
+            caption = record.Label1->text();
+            record.cxDBTextEdit1->setText(QString(256, QChar(u'т'))); // the store takes 255
+            record.cxButton2->click();
+            stayedOpen = record.isVisible();
+            record.cxDBTextEdit1->setText(QStringLiteral("Апостиль"));
+            record.cxDBMemo1->setPlainText(QStringLiteral("ст. 333.33"));
+            record.cxButton2->click();
+        });
+        types.cxButton1->click();
+        types.cxButton3->click();
+    });
+    m_commands->cxComboBox2PropertiesButtonClick();
+    QVERIFY(stayedOpen);
+    QCOMPARE(caption, QStringLiteral("Тип госпошлины"));
+    QCOMPARE(record.windowTitle(), QStringLiteral("Тип госпошлины"));
+    QCOMPARE(errors().size(), 1);
+    // The catalogue's type box lists it before "Все"; the rate editor offers it.
+    QComboBox &box = *m_catalogue->cxComboBox2;
+    QVERIFY(box.findText(QStringLiteral("Апостиль")) >= 0);
+    QCOMPARE(box.itemText(box.count() - 1), QStringLiteral("Все"));
+    QVERIFY(m_rateEditor->cxDBVerticalGrid1DBEditorRow1->findText(QStringLiteral("Апостиль")) >= 0);
+    QCOMPARE(box.currentText(), QStringLiteral("Все"));
+
+    // The subtype box's editor shows the subtypes and adds a subtype.
+    QTimer::singleShot(0, &types, [&] {
+        QTimer::singleShot(0, &record, [&] {
+            caption = record.windowTitle();
+            record.cxDBTextEdit1->setText(QStringLiteral("Консульство"));
+            record.cxButton2->click();
+        });
+        types.cxButton1->click();
+        types.cxButton3->click();
+    });
+    m_commands->cxComboBox3PropertiesButtonClick();
+    QCOMPARE(caption, QStringLiteral("Подтип госпошлины"));
+    QVERIFY(m_catalogue->cxComboBox3->findText(QStringLiteral("Консульство")) >= 0);
+}
+
+void TestCatalogueWindow::typesEditorDropsPendingGridRowOnClose()
+{
+    open(false);
+    TfrmEdType &types = *m_typesEditor;
+    QTimer::singleShot(0, &types, [&types] {
+        // An empty list: nothing to change or delete.
+        QVERIFY(!types.cxButton4->isEnabled());
+        QVERIFY(!types.cxButton5->isEnabled());
+        QTest::keyClick(types.cxGrid1DBTableView1, Qt::Key_Insert);
+        QVERIFY(types.cxButton4->isEnabled());
+        types.cxGrid1DBTableView1->model()->setData(types.cxGrid1DBTableView1->model()->index(0, 0), QStringLiteral("В сетке"));
+        types.close();
+    });
+    m_commands->cxComboBox2PropertiesButtonClick();
+    QCOMPARE(m_dm->ADODataSet1->recordCount(), 0);
+    QCOMPARE(m_catalogue->cxComboBox2->count(), 1);
+
+    QTimer::singleShot(0, &types, [&types] {
+        QTest::keyClick(types.cxGrid1DBTableView1, Qt::Key_Insert);
+        types.cxGrid1DBTableView1->model()->setData(types.cxGrid1DBTableView1->model()->index(0, 0), QStringLiteral("В сетке"));
+        types.cxButton3->click();
+    });
+    m_commands->cxComboBox2PropertiesButtonClick();
+    QCOMPARE(m_catalogue->cxComboBox2->itemText(0), QStringLiteral("В сетке"));
+    QVERIFY(errors().isEmpty());
+}
+
+void TestCatalogueWindow::searchHistoryWrittenWhenItChanges()
+{
+    const QString folder = m_environment->home() + QStringLiteral("/data/");
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("settings")));
+    QFile empty(folder + QStringLiteral("settings/lastsearch"));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    m_catalogue->loadSearchHistory(folder);
+    open();
+    type(m_catalogue->cxcombobox1, QStringLiteral("арбитраж"));
+    Q_EMIT m_catalogue->cxcombobox1->lineEdit()->editingFinished();
+    // On the disk at once, not only when the window goes.
+    QCOMPARE(readListFile(folder + QStringLiteral("settings/lastsearch")).entries, QStringList{QStringLiteral("арбитраж")});
+}
+
+QTEST_MAIN(TestCatalogueWindow)
+#include "tst_cataloguewindow.moc"
