@@ -40,17 +40,19 @@ const QString &catalogueWith(int rows)
         QSqlDatabase db = connection.database();
         db.transaction();
         QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT INTO main (GUID, Type, Subtype, Name, Summa, Condition, \"Тип плательщика\", "
-                                      "DateCreate, DateEditing) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        insert.prepare(
+            QStringLiteral("INSERT INTO main (GUID, Type, Subtype, Name, Summa, Condition, \"Тип плательщика\", "
+                           "DateCreate, DateEditing) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         const QStringList kinds = {QStringLiteral("Суд общей юрисдикции"), QStringLiteral("Арбитражный суд"),
-                                   QStringLiteral("Нотариус"), QStringLiteral("Росреестр")};
+            QStringLiteral("Нотариус"), QStringLiteral("Росреестр")};
         for (int i = 0; i < rows; ++i) {
             insert.addBindValue(QStringLiteral("{%1}").arg(i, 36, 10, QLatin1Char('0')));
             insert.addBindValue(QStringLiteral("Судебные"));
             insert.addBindValue(kinds.at(i % kinds.size()));
             insert.addBindValue(QStringLiteral("пп. %1 п. 1 ст. 333.19 НК РФ: при подаче заявления по делу № %2, "
                                                "рассматриваемому в порядке особого производства")
-                                    .arg(i % 30).arg(i));
+                                    .arg(i % 30)
+                                    .arg(i));
             insert.addBindValue(qint64(i) * 10000);
             insert.addBindValue(QStringLiteral("Не сверено с официальным текстом"));
             insert.addBindValue(i % 2 ? QStringLiteral("организация") : QStringLiteral("физическое лицо"));
@@ -101,7 +103,8 @@ void keystrokes(benchmark::State &state, const QString &type, const QString &sub
     const QString &path = catalogueWith(int(state.range(0)));
     TDM dm;
     dm.ADOConnection1->open(path);
-    RecordGridModel grid(dm.adsMain, {{QStringLiteral("Type"), {}}, {QStringLiteral("Summa"), {}}}, QStringLiteral("Name"));
+    RecordGridModel grid(
+        dm.adsMain, {{QStringLiteral("Type"), {}}, {QStringLiteral("Summa"), {}}}, QStringLiteral("Name"));
     const QString word = QStringLiteral("Особого");
     qsizetype typed = 0;
     int found = 0;

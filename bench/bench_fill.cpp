@@ -1,7 +1,7 @@
 // One whole fill of the shipped receipt: loading kvit3.rtf and the 22 replace-all passes, as
 // every change of the details or the amount runs it.
-#include "document/PaymentAmount.h"
 #include "document/DocumentFill.h"
+#include "document/PaymentAmount.h"
 #include "richtext/RichDocument.h"
 
 #include <QGuiApplication>
@@ -16,16 +16,15 @@ FillInput sampleInput(int kind)
     FillInput input;
     input.documentKind = kind;
     input.recipient = {QStringLiteral("Арбитражный суд Тульской области"), QStringLiteral("Первая "),
-                       QStringLiteral("Казначейство России (ФНС России)"),
-                       QStringLiteral("ОТДЕЛЕНИЕ ТУЛА БАНКА РОССИИ//УФК по Тульской области, г Тула"),
-                       QStringLiteral("03100643000000018500"), QStringLiteral("40102810445370000059"),
-                       QStringLiteral("017003983"), QStringLiteral("7727406020"), QStringLiteral("770801001"),
-                       QStringLiteral("18210801000011000110"), QStringLiteral("70701000"),
-                       QStringLiteral("Государственная пошлина за подачу искового заявления"),
-                       QStringLiteral("16.01.2023"), QStringLiteral("Юрист")};
+        QStringLiteral("Казначейство России (ФНС России)"),
+        QStringLiteral("ОТДЕЛЕНИЕ ТУЛА БАНКА РОССИИ//УФК по Тульской области, г Тула"),
+        QStringLiteral("03100643000000018500"), QStringLiteral("40102810445370000059"), QStringLiteral("017003983"),
+        QStringLiteral("7727406020"), QStringLiteral("770801001"), QStringLiteral("18210801000011000110"),
+        QStringLiteral("70701000"), QStringLiteral("Государственная пошлина за подачу искового заявления"),
+        QStringLiteral("16.01.2023"), QStringLiteral("Юрист")};
     input.payer = {QStringLiteral("Иванов Иван Иванович"), QStringLiteral("г. Тула, ул. Ленина, д. 1"),
-                   QStringLiteral("771234567890"), QStringLiteral("40817810000000000001"),
-                   QStringLiteral("044525225"), QStringLiteral("0")};
+        QStringLiteral("771234567890"), QStringLiteral("40817810000000000001"), QStringLiteral("044525225"),
+        QStringLiteral("0")};
     return input;
 }
 
@@ -43,8 +42,8 @@ void fillShippedTemplate(benchmark::State &state)
 void loadShippedTemplate(benchmark::State &state)
 {
     RichDocument document;
-    const QString path = DocumentFill(document, QStringLiteral(VELDORA_PROGRAM_DIR))
-                             .templatePath(static_cast<int>(state.range(0)));
+    const QString path =
+        DocumentFill(document, QStringLiteral(VELDORA_PROGRAM_DIR)).templatePath(static_cast<int>(state.range(0)));
     for (auto _ : state)
         document.loadRtfFile(path);
 }

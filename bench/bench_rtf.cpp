@@ -42,9 +42,9 @@ QByteArray generateDocument(qsizetype targetSize)
                      "{\\fonttbl{\\f0\\froman\\fcharset204 Times New Roman;}{\\f1\\fswiss\\fcharset204 Arial;}}"
                      "{\\colortbl;\\red0\\green0\\blue0;\\red230\\green230\\blue230;}"
                      "\\paperw11906\\paperh16838\\margl1077\\margr567\\margt357\\margb563\n";
-    const QByteArray paragraph = cyrillic(QStringLiteral(
-        "Государственная пошлина уплачивается в рублях, исчисляется в порядке, установленном "
-        "законом, и вносится плательщиком до обращения в суд. Плательщик #101#, адрес #102#. "));
+    const QByteArray paragraph = cyrillic(
+        QStringLiteral("Государственная пошлина уплачивается в рублях, исчисляется в порядке, установленном "
+                       "законом, и вносится плательщиком до обращения в суд. Плательщик #101#, адрес #102#. "));
     const QByteArray label = cyrillic(QStringLiteral("Наименование получателя платежа"));
     const QByteArray cell = "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
                             "\\clbrdrr\\brdrs\\brdrw10";
@@ -52,17 +52,19 @@ QByteArray generateDocument(qsizetype targetSize)
     while (rtf.size() < targetSize) {
         ++section;
         rtf += "\\pard\\qc\\b\\f1\\fs28 " + cyrillic(QStringLiteral("Раздел ")) + QByteArray::number(section)
-               + "\\b0\\par\n";
+            + "\\b0\\par\n";
         for (int i = 0; i < 4; ++i)
             rtf += "\\pard\\qj\\fi567\\f0\\fs24 " + paragraph + "{\\u1046?\\u1080?\\u1079?\\u1085?\\u1100?}\\par\n";
         for (int row = 0; row < 6; ++row) {
             rtf += "\\trowd\\trgaph108\\trleft0";
             if (row % 2 == 0)
-                rtf += cell + "\\clvmgf\\cellx2400" + cell + "\\cellx6000" + cell + "\\cellx8000" + cell + "\\cellx10200";
+                rtf +=
+                    cell + "\\clvmgf\\cellx2400" + cell + "\\cellx6000" + cell + "\\cellx8000" + cell + "\\cellx10200";
             else
-                rtf += cell + "\\clvmrg\\cellx2400" + cell + "\\clcbpat2\\cellx5000" + cell + "\\cellx7000" + cell + "\\cellx10200";
-            rtf += "\n\\pard\\intbl\\fs20 " + label + "\\cell #3#\\cell #SUM#\\cell " + QByteArray::number(row * 1000 + section)
-                   + ",00\\cell\\row\n";
+                rtf += cell + "\\clvmrg\\cellx2400" + cell + "\\clcbpat2\\cellx5000" + cell + "\\cellx7000" + cell
+                    + "\\cellx10200";
+            rtf += "\n\\pard\\intbl\\fs20 " + label + "\\cell #3#\\cell #SUM#\\cell "
+                + QByteArray::number(row * 1000 + section) + ",00\\cell\\row\n";
         }
         rtf += "\\pard\\par\n";
     }

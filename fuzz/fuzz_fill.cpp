@@ -2,9 +2,9 @@
 // details file or the directory holds, the fill ends, and the amount in words keeps its shape.
 // Run it with ASAN_OPTIONS=detect_leaks=0: fontconfig keeps its font caches until the end,
 // which the leak check at exit reports.
-#include "document/PaymentAmount.h"
 #include "document/BuiltinReceipt.h"
 #include "document/DocumentFill.h"
+#include "document/PaymentAmount.h"
 #include "document/SUmmPROP.h"
 #include "richtext/RichDocument.h"
 
@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     auto value = [&](int i) { return i < values.size() ? values.at(i) : QString(); };
     FillInput input;
     input.documentKind = -1; // fill the document as it stands: the built-in receipt
-    input.recipient = {value(0), value(1), value(2),  value(3),  value(4),  value(5),  value(6),
-                       value(7), value(8), value(9), value(10), value(11), value(12), value(13)};
+    input.recipient = {value(0), value(1), value(2), value(3), value(4), value(5), value(6), value(7), value(8),
+        value(9), value(10), value(11), value(12), value(13)};
     input.payer = {value(14), value(15), value(16), value(17), value(18), value(19), value(21)};
 
     RichDocument document;

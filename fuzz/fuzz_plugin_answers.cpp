@@ -25,10 +25,14 @@ struct Bytes {
     int32_t count()
     {
         switch (byte() % 4) {
-        case 0: return byte() % 8;                       // a few, with storage
-        case 1: return -static_cast<int32_t>(byte());    // negative
-        case 2: return 0;
-        default: return INT32_MAX - byte();              // absurd, no storage given
+        case 0:
+            return byte() % 8; // a few, with storage
+        case 1:
+            return -static_cast<int32_t>(byte()); // negative
+        case 2:
+            return 0;
+        default:
+            return INT32_MAX - byte(); // absurd, no storage given
         }
     }
 };

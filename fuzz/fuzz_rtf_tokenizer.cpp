@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (++count > size)
             std::abort(); // every token takes at least one byte
         if (!token.text.isEmpty()
-            && (token.text.data() < input.data() || token.text.data() + token.text.size() > input.data() + input.size()))
+            && (token.text.data() < input.data()
+                || token.text.data() + token.text.size() > input.data() + input.size()))
             std::abort();
         if (token.type == RtfToken::Type::ControlWord && token.text.size() > RtfTokenizer::MaxWordLength)
             std::abort();

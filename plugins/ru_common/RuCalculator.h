@@ -15,7 +15,7 @@
 class RuCalculator : public gsp::Calculator
 {
 public:
-    explicit RuCalculator(const ruduty::DutyRules &rules) : m_rules(rules) {}
+    explicit RuCalculator(const ruduty::DutyRules &rules) : m_rules(rules) { }
 
     gsp::PlugInfo plugInfo() override;
     gsp::ParamOption paramOption() override;

@@ -12,7 +12,10 @@ constexpr Exact kExactPerCurrency = 1000000;
 constexpr Exact kExactPerRouble = kExactPerCurrency * kCurrencyPerRouble;
 constexpr Exact kExactMax = std::numeric_limits<Exact>::max();
 
-Exact exactFromCurrency(Currency amount) { return amount * kExactPerCurrency; }
+Exact exactFromCurrency(Currency amount)
+{
+    return amount * kExactPerCurrency;
+}
 
 // п. 6 ст. 52 НК РФ: less than 50 kopecks is dropped, 50 kopecks and more make a rouble.
 std::int64_t roundToRoubles(Exact amount)
@@ -24,11 +27,26 @@ std::int64_t roundToRoubles(Exact amount)
 
 const char kNbsp[] = "\xC2\xA0";
 
-std::string money(Exact amount) { return formatFixed(amount, 10, 2); }
-std::string price(Currency amount) { return formatFixed(amount, 4, 2); }
-std::string whole(Currency amount) { return formatFixed(amount, 4, 0) + kNbsp + "руб."; }
-std::string percent(int rate) { return formatFixed(rate, 2, 0) + kNbsp + "%"; }
-std::string percentInt(int value) { return std::to_string(value) + kNbsp + "%"; }
+std::string money(Exact amount)
+{
+    return formatFixed(amount, 10, 2);
+}
+std::string price(Currency amount)
+{
+    return formatFixed(amount, 4, 2);
+}
+std::string whole(Currency amount)
+{
+    return formatFixed(amount, 4, 0) + kNbsp + "руб.";
+}
+std::string percent(int rate)
+{
+    return formatFixed(rate, 2, 0) + kNbsp + "%";
+}
+std::string percentInt(int value)
+{
+    return std::to_string(value) + kNbsp + "%";
+}
 // Ends a sentence without doubling the point of a trailing "руб.".
 std::string sentence(std::string text)
 {
@@ -45,12 +63,12 @@ std::string subpoint(int number, const char *article)
 struct ScaleResult {
     bool positive = false;
     std::size_t bracket = 0;
-    Exact raw = 0;          // before the minimum and maximum; unset when tooLarge
-    bool tooLarge = false;  // raw did not fit the exact unit
+    Exact raw = 0;         // before the minimum and maximum; unset when tooLarge
+    bool tooLarge = false; // raw did not fit the exact unit
     Exact value = 0;
     bool minimumApplied = false;
     bool maximumApplied = false;
-    bool failed = false;    // too large and no maximum to stop at
+    bool failed = false; // too large and no maximum to stop at
 };
 
 ScaleResult evaluate(const PropertyScale &scale, Currency claim)
@@ -99,7 +117,7 @@ ScaleResult evaluate(const PropertyScale &scale, Currency claim)
 class Text
 {
 public:
-    explicit Text(bool wanted) : m_wanted(wanted) {}
+    explicit Text(bool wanted) : m_wanted(wanted) { }
     void line(const std::string &text)
     {
         if (!m_wanted)
@@ -139,8 +157,7 @@ private:
     {
         if (amount.person == amount.organisation)
             return whole(amount.person);
-        return "для физических лиц " + whole(amount.person) + ", для организаций " +
-               whole(amount.organisation);
+        return "для физических лиц " + whole(amount.person) + ", для организаций " + whole(amount.organisation);
     }
 
     Answer refuse(const std::string &reason);
@@ -186,8 +203,8 @@ Answer Calculation::finish(Exact amount)
 {
     const std::int64_t rounded = roundToRoubles(amount);
     m_text.line("Точная сумма: " + money(amount) + kNbsp + "руб.");
-    m_text.line("Госпошлина с округлением до полного рубля (п." + std::string(kNbsp) +
-                "6 ст. 52 НК РФ): " + formatFixed(rounded, 0, 0) + kNbsp + "руб.");
+    m_text.line("Госпошлина с округлением до полного рубля (п." + std::string(kNbsp)
+        + "6 ст. 52 НК РФ): " + formatFixed(rounded, 0, 0) + kNbsp + "руб.");
     return Answer{rounded * kCurrencyPerRouble, m_text.take()};
 }
 
@@ -195,8 +212,8 @@ std::string Calculation::scaleLines(const CourtRules &court, Currency claim, Sca
 {
     r = evaluate(court.scale, claim);
     if (!r.positive)
-        return "цена иска " + price(claim) + kNbsp +
-               "руб.; госпошлина по цене иска исчисляется только при цене больше нуля.";
+        return "цена иска " + price(claim) + kNbsp
+            + "руб.; госпошлина по цене иска исчисляется только при цене больше нуля.";
     if (r.failed)
         return "цена иска " + price(claim) + kNbsp + "руб. слишком велика для расчёта.";
     const PropertyScale &scale = court.scale;
@@ -235,11 +252,9 @@ std::string Calculation::scaleLines(const CourtRules &court, Currency claim, Sca
         if (!r.tooLarge)
             formula += " = " + money(r.raw) + kNbsp + "руб.";
     } else {
-        formula = money(base) + " + " + percent(b.rate) + " × (" + price(claim) + " − " +
-                  price(b.over) + ")";
+        formula = money(base) + " + " + percent(b.rate) + " × (" + price(claim) + " − " + price(b.over) + ")";
         if (!r.tooLarge)
-            formula += " = " + money(base) + " + " + money(r.raw - base) + " = " + money(r.raw) +
-                       kNbsp + "руб.";
+            formula += " = " + money(base) + " + " + money(r.raw - base) + " = " + money(r.raw) + kNbsp + "руб.";
     }
     if (r.tooLarge)
         formula += " — больше " + whole(scale.maximum);
@@ -254,8 +269,7 @@ std::string Calculation::scaleLines(const CourtRules &court, Currency claim, Sca
 
 Answer Calculation::property(const CourtRules &court)
 {
-    m_text.line("Исковое заявление имущественного характера, подлежащее оценке: " +
-                subpoint(1, court.article) + ".");
+    m_text.line("Исковое заявление имущественного характера, подлежащее оценке: " + subpoint(1, court.article) + ".");
     ScaleResult r;
     if (const std::string reason = scaleLines(court, m_request.price, r); !reason.empty())
         return refuse(reason);
@@ -263,9 +277,8 @@ Answer Calculation::property(const CourtRules &court)
         return finish(r.value);
 
     const std::string threshold = whole(court.exemptionThreshold);
-    m_text.line(sentence("Льгота (" + exemptionPoints(court) + "): при цене иска не более " + threshold +
-                         " госпошлина не уплачивается; при большей цене она уменьшается на госпошлину при цене иска " +
-                         threshold));
+    m_text.line(sentence("Льгота (" + exemptionPoints(court) + "): при цене иска не более " + threshold
+        + " госпошлина не уплачивается; при большей цене она уменьшается на госпошлину при цене иска " + threshold));
     if (m_request.price <= court.exemptionThreshold) {
         m_text.line("Цена иска не превышает " + threshold + ": госпошлина не уплачивается.");
         return finish(0);
@@ -279,9 +292,8 @@ Answer Calculation::property(const CourtRules &court)
 
 Answer Calculation::courtOrder(const CourtRules &court)
 {
-    std::string rule = "Заявление о вынесении судебного приказа: " +
-                       subpoint(court.orderSubpoint, court.article) + " — " +
-                       percentInt(court.orderPercent) + " госпошлины по " + subpoint(1, court.article);
+    std::string rule = "Заявление о вынесении судебного приказа: " + subpoint(court.orderSubpoint, court.article)
+        + " — " + percentInt(court.orderPercent) + " госпошлины по " + subpoint(1, court.article);
     if (court.orderMinimum > 0)
         rule += ", но не менее " + whole(court.orderMinimum);
     m_text.line(sentence(rule));
@@ -291,8 +303,8 @@ Answer Calculation::courtOrder(const CourtRules &court)
     // The share is taken from the exact claim duty; rounding happens once, on the result.
     Exact share = r.value / 100 * court.orderPercent;
     m_text.line(percentInt(court.orderPercent) + " × " + money(r.value) + " = " + money(share) + kNbsp + "руб.");
-    m_text.line("Доля берётся от точной, не округлённой госпошлины по " + subpoint(1, court.article) +
-                "; до полного рубля округляется только результат.");
+    m_text.line("Доля берётся от точной, не округлённой госпошлины по " + subpoint(1, court.article)
+        + "; до полного рубля округляется только результат.");
     if (court.orderMinimum > 0 && share < exactFromCurrency(court.orderMinimum)) {
         share = exactFromCurrency(court.orderMinimum);
         m_text.line("Это меньше наименьшего размера: применяется " + money(share) + kNbsp + "руб.");
@@ -302,16 +314,16 @@ Answer Calculation::courtOrder(const CourtRules &court)
 
 Answer Calculation::nonProperty(const CourtRules &court)
 {
-    m_text.line(sentence("Исковое заявление неимущественного характера или имущественного, не подлежащее оценке: " +
-                         subpoint(court.nonPropertySubpoint, court.article) + " — " + byPayerText(court.nonProperty)));
+    m_text.line(sentence("Исковое заявление неимущественного характера или имущественного, не подлежащее оценке: "
+        + subpoint(court.nonPropertySubpoint, court.article) + " — " + byPayerText(court.nonProperty)));
     m_text.line("Госпошлина не зависит от цены иска.");
     return finish(exactFromCurrency(byPayer(court.nonProperty)));
 }
 
 Answer Calculation::divorce(const CourtRules &court)
 {
-    m_text.line(sentence("Исковое заявление о расторжении брака: " + subpoint(court.divorceSubpoint, court.article) +
-                         " — " + whole(court.divorce)));
+    m_text.line(sentence("Исковое заявление о расторжении брака: " + subpoint(court.divorceSubpoint, court.article)
+        + " — " + whole(court.divorce)));
     m_text.line("Госпошлина не зависит от цены иска.");
     return finish(exactFromCurrency(court.divorce));
 }
@@ -319,26 +331,25 @@ Answer Calculation::divorce(const CourtRules &court)
 Answer Calculation::complaint(const CourtRules &court, const ComplaintRule &rule, const char *name)
 {
     if (rule.percentOfNonProperty == 0) {
-        m_text.line(sentence(std::string(name) + ": " + subpoint(rule.subpoint, court.article) + " — " +
-                             byPayerText(rule.fixed)));
+        m_text.line(sentence(
+            std::string(name) + ": " + subpoint(rule.subpoint, court.article) + " — " + byPayerText(rule.fixed)));
         m_text.line("Госпошлина по жалобе не зависит от цены иска.");
         return finish(exactFromCurrency(byPayer(rule.fixed)));
     }
     const Currency base = byPayer(court.nonProperty);
-    const std::string baseRule = subpoint(court.nonPropertySubpoint, court.article) +
-                                 " для исковых заявлений неимущественного характера (" +
-                                 byPayerText(court.nonProperty) + ")";
+    const std::string baseRule = subpoint(court.nonPropertySubpoint, court.article)
+        + " для исковых заявлений неимущественного характера (" + byPayerText(court.nonProperty) + ")";
     if (rule.percentOfNonProperty == 100) {
-        m_text.line(std::string(name) + ": " + subpoint(rule.subpoint, court.article) +
-                    " — в размере госпошлины, установленной " + baseRule + ".");
+        m_text.line(std::string(name) + ": " + subpoint(rule.subpoint, court.article)
+            + " — в размере госпошлины, установленной " + baseRule + ".");
         m_text.line("Госпошлина по жалобе не зависит от цены иска.");
         return finish(exactFromCurrency(base));
     }
-    m_text.line(std::string(name) + ": " + subpoint(rule.subpoint, court.article) + " — " +
-                percentInt(rule.percentOfNonProperty) + " госпошлины, установленной " + baseRule + ".");
+    m_text.line(std::string(name) + ": " + subpoint(rule.subpoint, court.article) + " — "
+        + percentInt(rule.percentOfNonProperty) + " госпошлины, установленной " + baseRule + ".");
     const Exact amount = exactFromCurrency(base) / 100 * rule.percentOfNonProperty;
-    m_text.line(percentInt(rule.percentOfNonProperty) + " × " + money(exactFromCurrency(base)) + " = " +
-                money(amount) + kNbsp + "руб.");
+    m_text.line(percentInt(rule.percentOfNonProperty) + " × " + money(exactFromCurrency(base)) + " = " + money(amount)
+        + kNbsp + "руб.");
     m_text.line("Госпошлина по жалобе не зависит от цены иска.");
     return finish(amount);
 }
@@ -351,17 +362,18 @@ Answer Calculation::higherInstance(const CourtRules &court)
     if (ticked(DivorceTick) && court.divorceComplaintExemption != nullptr) {
         if (!supervisory) {
             const char *name = m_request.instance == AppealInstance ? "Апелляционная жалоба" : "Кассационная жалоба";
-            return exempt(std::string(name) + " по иску о расторжении брака: стороны освобождены от уплаты " +
-                          "госпошлины (" + court.divorceComplaintExemption + ").");
+            return exempt(std::string(name) + " по иску о расторжении брака: стороны освобождены от уплаты "
+                + "госпошлины (" + court.divorceComplaintExemption + ").");
         }
-        m_text.line("Освобождение по " + std::string(court.divorceComplaintExemption) +
-                    " касается апелляционных и кассационных жалоб по искам о расторжении брака; надзорная "
-                    "жалоба оплачивается.");
+        m_text.line("Освобождение по " + std::string(court.divorceComplaintExemption)
+            + " касается апелляционных и кассационных жалоб по искам о расторжении брака; надзорная "
+              "жалоба оплачивается.");
     }
     if (ticked(ExemptionTick))
-        return refuse("льгота по искам ценой до 1" + std::string(kNbsp) + "000" + kNbsp +
-                      "000 руб. рассчитывается для заявлений в первой инстанции; освобождение "
-                      "от госпошлины по жалобе определяется по " + exemptionPoints(court) + ".");
+        return refuse("льгота по искам ценой до 1" + std::string(kNbsp) + "000" + kNbsp
+            + "000 руб. рассчитывается для заявлений в первой инстанции; освобождение "
+              "от госпошлины по жалобе определяется по "
+            + exemptionPoints(court) + ".");
     if (ticked(CourtOrderTick) && m_request.instance == AppealInstance)
         return refuse("судебный приказ обжалуется в кассационном порядке, апелляционная жалоба на "
                       "него не подаётся.");
@@ -381,11 +393,11 @@ Answer Calculation::exemptPayerFixedClaim(const CourtRules &court)
 {
     const std::string article = court.exemptionArticle;
     const std::string claim = ticked(DivorceTick)
-                                  ? "Исковое заявление о расторжении брака"
-                                  : "Исковое заявление неимущественного характера или имущественного, не подлежащее оценке";
-    return exempt(claim + ": плательщик, названный в п." + kNbsp + "2 " + article +
-                  ", освобождён от уплаты госпошлины. Ограничение ценой иска " + whole(court.exemptionThreshold) +
-                  " (п." + kNbsp + "3 " + article + ") относится только к исковым заявлениям имущественного характера.");
+        ? "Исковое заявление о расторжении брака"
+        : "Исковое заявление неимущественного характера или имущественного, не подлежащее оценке";
+    return exempt(claim + ": плательщик, названный в п." + kNbsp + "2 " + article
+        + ", освобождён от уплаты госпошлины. Ограничение ценой иска " + whole(court.exemptionThreshold) + " (п."
+        + kNbsp + "3 " + article + ") относится только к исковым заявлениям имущественного характера.");
 }
 
 Answer Calculation::run()
@@ -402,9 +414,8 @@ Answer Calculation::run()
     if (!inRange(m_request.payer, names.payers))
         return refuse("неизвестный вид плательщика (" + std::to_string(m_request.payer) + ").");
 
-    m_text.line(names.courts[std::size_t(m_request.court)] + "; " +
-                names.instances[std::size_t(m_request.instance)] + "; " +
-                names.payers[std::size_t(m_request.payer)] + ".");
+    m_text.line(names.courts[std::size_t(m_request.court)] + "; " + names.instances[std::size_t(m_request.instance)]
+        + "; " + names.payers[std::size_t(m_request.payer)] + ".");
 
     const CourtRules &court = m_request.court == ArbitrationCourt ? m_rules.arbitration : m_rules.general;
 
@@ -426,16 +437,17 @@ Answer Calculation::run()
 
     if (ticked(SupervisoryTick) && m_request.instance != SupremeCourt)
         return refuse("надзорная жалоба подаётся в Президиум Верховного Суда РФ; для неё выберите "
-                      "инстанцию «" + names.instances[std::size_t(SupremeCourt)] + "».");
+                      "инстанцию «"
+            + names.instances[std::size_t(SupremeCourt)] + "».");
     if (m_request.instance != FirstInstance)
         return higherInstance(court);
 
     if (ticked(ExemptionTick) && (ticked(NonPropertyTick) || ticked(DivorceTick)))
         return exemptPayerFixedClaim(court);
     if (ticked(ExemptionTick) && kindCount > 0)
-        return refuse("льгота по искам ценой до 1" + std::string(kNbsp) + "000" + kNbsp +
-                      "000 руб. относится к исковым заявлениям; к заявлению о вынесении судебного "
-                      "приказа она здесь не применяется.");
+        return refuse("льгота по искам ценой до 1" + std::string(kNbsp) + "000" + kNbsp
+            + "000 руб. относится к исковым заявлениям; к заявлению о вынесении судебного "
+              "приказа она здесь не применяется.");
     if (ticked(DivorceTick))
         return divorce(court);
     if (ticked(NonPropertyTick))
@@ -495,10 +507,9 @@ const OptionTexts &optionTexts()
         {"Юридическое лицо", "Физическое лицо"},
         "Особые случаи",
         {"Иск неимущественного характера (или имущественного, не подлежащий оценке)",
-         "Заявление о вынесении судебного приказа",
-         "Льгота по искам ценой до 1 000 000 руб. (потребители, инвалиды I и II групп и др.)",
-         "Расторжение брака (суд общей юрисдикции)",
-         "Надзорная жалоба (Президиум ВС РФ)"},
+            "Заявление о вынесении судебного приказа",
+            "Льгота по искам ценой до 1 000 000 руб. (потребители, инвалиды I и II групп и др.)",
+            "Расторжение брака (суд общей юрисдикции)", "Надзорная жалоба (Президиум ВС РФ)"},
     };
     return texts;
 }

@@ -11,9 +11,20 @@
 namespace ruduty {
 
 // Positions of the choices and tick boxes the plug-ins declare (see optionTexts()).
-enum Court { GeneralCourt = 0, ArbitrationCourt = 1 };
-enum Instance { FirstInstance = 0, AppealInstance = 1, CassationInstance = 2, SupremeCourt = 3 };
-enum Payer { Organisation = 0, Person = 1 };
+enum Court {
+    GeneralCourt = 0,
+    ArbitrationCourt = 1
+};
+enum Instance {
+    FirstInstance = 0,
+    AppealInstance = 1,
+    CassationInstance = 2,
+    SupremeCourt = 3
+};
+enum Payer {
+    Organisation = 0,
+    Person = 1
+};
 // New boxes go after the existing ones: a position is what the program sends.
 enum Tick {
     NonPropertyTick = 0,
@@ -34,8 +45,8 @@ struct Request {
 };
 
 struct Answer {
-    Currency value = 0;       // the duty in full roubles, as Currency
-    std::string text;         // UTF-8, several lines; empty unless asked for
+    Currency value = 0; // the duty in full roubles, as Currency
+    std::string text;   // UTF-8, several lines; empty unless asked for
 };
 
 Answer calculate(const DutyRules &rules, const Request &request);

@@ -15,7 +15,10 @@ namespace ruduty {
 using Currency = std::int64_t;
 
 constexpr Currency kCurrencyPerRouble = 10000;
-constexpr Currency roubles(std::int64_t amount) { return amount * kCurrencyPerRouble; }
+constexpr Currency roubles(std::int64_t amount)
+{
+    return amount * kCurrencyPerRouble;
+}
 constexpr Currency kNoUpperBound = std::numeric_limits<Currency>::max();
 
 // One line of a property scale: for a price up to `upTo` (inclusive) the duty is
@@ -52,10 +55,10 @@ struct ComplaintRule {
 // The rules of one kind of court: ст. 333.19 for courts of general jurisdiction,
 // ст. 333.21 for arbitration courts.
 struct CourtRules {
-    const char *article; // "ст. 333.19 НК РФ"
-    PropertyScale scale; // subpoint 1 of point 1
-    int orderSubpoint;   // application for a court order
-    int orderPercent;    // share of the property duty
+    const char *article;   // "ст. 333.19 НК РФ"
+    PropertyScale scale;   // subpoint 1 of point 1
+    int orderSubpoint;     // application for a court order
+    int orderPercent;      // share of the property duty
     Currency orderMinimum; // 0: none
     int nonPropertySubpoint;
     ByPayer nonProperty;

@@ -6,7 +6,7 @@
 class Nk2010Calculator final : public RuCalculator
 {
 public:
-    Nk2010Calculator() : RuCalculator(rulesNk2010()) {}
+    Nk2010Calculator() : RuCalculator(rulesNk2010()) { }
 };
 
 GSP_DECLARE_CALCULATOR(Nk2010Calculator)

@@ -16,7 +16,9 @@ const DutyRules &rulesNk2010()
         "1.1",
         2015,
         2024,
-        2026, 12, 16,
+        2026,
+        12,
+        16,
         // ст. 333.19: courts of general jurisdiction and justices of the peace.
         CourtRules{
             "ст. 333.19 НК РФ",
@@ -31,11 +33,15 @@ const DutyRules &rulesNk2010()
                 roubles(400),
                 roubles(60000),
             },
-            2, 50, 0,                                  // court order: half the claim duty
-            3, ByPayer{roubles(6000), roubles(300)},   // non-property claim
-            5, roubles(600),                           // divorce
-            ComplaintRule{9, 50, {}},                  // appeal: half the non-property duty
-            ComplaintRule{9, 50, {}},                  // cassation: the same subpoint
+            2,
+            50,
+            0, // court order: half the claim duty
+            3,
+            ByPayer{roubles(6000), roubles(300)}, // non-property claim
+            5,
+            roubles(600),             // divorce
+            ComplaintRule{9, 50, {}}, // appeal: half the non-property duty
+            ComplaintRule{9, 50, {}}, // cassation: the same subpoint
             // The ordinary way to the Supreme Court under the civil procedure of these years
             // is a cassation complaint, so the same half of the non-property duty.
             ComplaintRule{9, 50, {}},
@@ -60,20 +66,18 @@ const DutyRules &rulesNk2010()
                 roubles(2000),
                 roubles(200000),
             },
-            3, 50, 0,                                  // court order (so at least 1 000)
-            4, ByPayer{roubles(6000), roubles(6000)},  // one rate for every payer
-            0, 0,                                      // no divorce in arbitration courts
-            ComplaintRule{12, 50, {}},                 // appeal, cassation, the Supreme
-            ComplaintRule{12, 50, {}},                 // Court and supervision alike: half
-            ComplaintRule{12, 50, {}},                 // the non-property duty
-            ComplaintRule{12, 50, {}},
-            ComplaintRule{0, 0, {}},
+            3, 50, 0,                                 // court order (so at least 1 000)
+            4, ByPayer{roubles(6000), roubles(6000)}, // one rate for every payer
+            0, 0,                                     // no divorce in arbitration courts
+            ComplaintRule{12, 50, {}},                // appeal, cassation, the Supreme
+            ComplaintRule{12, 50, {}},                // Court and supervision alike: half
+            ComplaintRule{12, 50, {}},                // the non-property duty
+            ComplaintRule{12, 50, {}}, ComplaintRule{0, 0, {}},
             // The reduction by the duty at 1 000 000 for arbitration is confirmed for the 2024
             // edition only; that this edition had the same construction is unconfirmed, but it
             // is the best available reading.
-            "ст. 333.37 НК РФ",
-            roubles(1000000),
-            nullptr,                                   // no divorce in arbitration courts
+            "ст. 333.37 НК РФ", roubles(1000000),
+            nullptr, // no divorce in arbitration courts
         },
     };
     return rules;

@@ -6,7 +6,7 @@
 class Nk2024Calculator final : public RuCalculator
 {
 public:
-    Nk2024Calculator() : RuCalculator(rulesNk2024()) {}
+    Nk2024Calculator() : RuCalculator(rulesNk2024()) { }
 };
 
 GSP_DECLARE_CALCULATOR(Nk2024Calculator)

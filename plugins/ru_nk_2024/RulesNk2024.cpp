@@ -15,7 +15,9 @@ const DutyRules &rulesNk2024()
         "1.1",
         2024,
         9999,
-        2026, 12, 16,
+        2026,
+        12,
+        16,
         // ст. 333.19: courts of general jurisdiction and justices of the peace.
         CourtRules{
             "ст. 333.19 НК РФ",
@@ -38,14 +40,18 @@ const DutyRules &rulesNk2024()
                 0,
                 roubles(900000),
             },
-            2, 50, 0,                                     // court order: half, no own minimum
-            3, ByPayer{roubles(20000), roubles(3000)},    // non-property claim
-            5, roubles(5000),                             // divorce
-            ComplaintRule{19, 0, {roubles(15000), roubles(3000)}},  // appeal, private complaint
-            ComplaintRule{20, 0, {roubles(20000), roubles(5000)}},  // cassation
-            ComplaintRule{21, 0, {roubles(25000), roubles(7000)}},  // Supreme Court: cassation
-            ComplaintRule{21, 0, {roubles(25000), roubles(7000)}},  // or supervisory complaint
-            ComplaintRule{19, 0, {roubles(15000), roubles(3000)}},  // cassation of a court order
+            2,
+            50,
+            0, // court order: half, no own minimum
+            3,
+            ByPayer{roubles(20000), roubles(3000)}, // non-property claim
+            5,
+            roubles(5000),                                         // divorce
+            ComplaintRule{19, 0, {roubles(15000), roubles(3000)}}, // appeal, private complaint
+            ComplaintRule{20, 0, {roubles(20000), roubles(5000)}}, // cassation
+            ComplaintRule{21, 0, {roubles(25000), roubles(7000)}}, // Supreme Court: cassation
+            ComplaintRule{21, 0, {roubles(25000), roubles(7000)}}, // or supervisory complaint
+            ComplaintRule{19, 0, {roubles(15000), roubles(3000)}}, // cassation of a court order
             "ст. 333.36 НК РФ",
             roubles(1000000),
             "пп. 6 п. 1 ст. 333.36 НК РФ",
@@ -64,18 +70,17 @@ const DutyRules &rulesNk2024()
                 0,
                 roubles(10000000),
             },
-            3, 50, roubles(8000),                         // court order: half, at least 8 000
-            4, ByPayer{roubles(50000), roubles(15000)},   // non-property claim
-            0, 0,                                         // no divorce in arbitration courts
-            ComplaintRule{19, 0, {roubles(30000), roubles(10000)}},  // appeal
-            ComplaintRule{20, 0, {roubles(50000), roubles(20000)}},  // cassation
-            ComplaintRule{21, 0, {roubles(80000), roubles(30000)}},  // Supreme Court: cassation
-            ComplaintRule{21, 0, {roubles(80000), roubles(30000)}},  // or supervisory complaint
-            ComplaintRule{19, 0, {roubles(30000), roubles(10000)}},  // cassation of a court order
+            3, 50, roubles(8000),                                   // court order: half, at least 8 000
+            4, ByPayer{roubles(50000), roubles(15000)},             // non-property claim
+            0, 0,                                                   // no divorce in arbitration courts
+            ComplaintRule{19, 0, {roubles(30000), roubles(10000)}}, // appeal
+            ComplaintRule{20, 0, {roubles(50000), roubles(20000)}}, // cassation
+            ComplaintRule{21, 0, {roubles(80000), roubles(30000)}}, // Supreme Court: cassation
+            ComplaintRule{21, 0, {roubles(80000), roubles(30000)}}, // or supervisory complaint
+            ComplaintRule{19, 0, {roubles(30000), roubles(10000)}}, // cassation of a court order
             // Single source (the law text of ст. 333.37 with its worked example), the best found.
-            "ст. 333.37 НК РФ",
-            roubles(1000000),
-            nullptr,                                      // no divorce in arbitration courts
+            "ст. 333.37 НК РФ", roubles(1000000),
+            nullptr, // no divorce in arbitration courts
         },
     };
     return rules;

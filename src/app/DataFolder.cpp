@@ -21,8 +21,7 @@ void ensureFolder(const QString &folder)
     if (QFileInfo(folder).isDir())
         return;
     if (!QDir().mkpath(folder))
-        throw VeldoraError(QStringLiteral("Не удалось создать папку «%1»")
-                               .arg(QDir::toNativeSeparators(folder)));
+        throw VeldoraError(QStringLiteral("Не удалось создать папку «%1»").arg(QDir::toNativeSeparators(folder)));
 }
 
 void ensureListFile(const QString &path)
@@ -33,6 +32,6 @@ void ensureListFile(const QString &path)
     ensureFolder(info.absolutePath());
     QString reason;
     if (!SafeFile::tryWrite(path, QByteArray(), &reason))
-        throw VeldoraError(QStringLiteral("Не удалось создать файл списка «%1»: %2")
-                               .arg(QDir::toNativeSeparators(path), reason));
+        throw VeldoraError(
+            QStringLiteral("Не удалось создать файл списка «%1»: %2").arg(QDir::toNativeSeparators(path), reason));
 }

@@ -52,7 +52,7 @@ QPrintPreviewDialog *openPrintPreview(RichTextView &view, QWidget *parent)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // The connection holds the printer: it lives as long as the dialog that paints on it.
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                     [&view, printer](QPrinter *target) { view.print(*target); });
+        [&view, printer](QPrinter *target) { view.print(*target); });
     if (const QScreen *screen = parent ? parent->screen() : nullptr) {
         const QSize room = screen->availableSize();
         dialog->resize(qMin(1000, room.width() * 9 / 10), qMin(900, room.height() * 9 / 10));

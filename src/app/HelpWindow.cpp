@@ -22,8 +22,7 @@ constexpr int PositionRole = Qt::UserRole;
 const QString GuidePage = QStringLiteral("guide.md");
 } // namespace
 
-HelpWindow::HelpWindow(const QString &programFolder, QWidget *parent)
-    : QDialog(parent), m_folder(folder(programFolder))
+HelpWindow::HelpWindow(const QString &programFolder, QWidget *parent) : QDialog(parent), m_folder(folder(programFolder))
 {
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("Справка — Велдора"));
@@ -64,12 +63,10 @@ HelpWindow::HelpWindow(const QString &programFolder, QWidget *parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_back, &QPushButton::clicked, this, &HelpWindow::goBack);
     connect(m_text, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
-    connect(m_contents, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
-        scrollToPosition(item->data(0, PositionRole).toInt());
-    });
-    connect(m_contents, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        scrollToPosition(item->data(0, PositionRole).toInt());
-    });
+    connect(m_contents, &QTreeWidget::itemActivated, this,
+        [this](QTreeWidgetItem *item) { scrollToPosition(item->data(0, PositionRole).toInt()); });
+    connect(m_contents, &QTreeWidget::itemClicked, this,
+        [this](QTreeWidgetItem *item) { scrollToPosition(item->data(0, PositionRole).toInt()); });
 
     showPage(GuidePage);
     m_contents->setFocus();

@@ -9,7 +9,8 @@ KeyIndicatorPanel::KeyIndicatorPanel(QWidget *parent) : QLabel(parent), m_reader
     setAlignment(Qt::AlignCenter);
     // Room for all four captions, so the bar does not jump as they come and go.
     setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("CAPS  NUM  SCRL  OVR")) + 12);
-    setToolTip(QStringLiteral("Состояние клавиатуры: Caps Lock, Num Lock, Scroll Lock, режим вставки (INS) или замены (OVR)"));
+    setToolTip(
+        QStringLiteral("Состояние клавиатуры: Caps Lock, Num Lock, Scroll Lock, режим вставки (INS) или замены (OVR)"));
     qApp->installEventFilter(this);
     m_timer.setInterval(500);
     connect(&m_timer, &QTimer::timeout, this, &KeyIndicatorPanel::refresh);

@@ -16,11 +16,9 @@ namespace {
 // offscreen), and then the locks are simply unknown. Declared here with the plain types of
 // Xlib's ABI (Display *, Atom = unsigned long, Bool = int).
 using XInternAtomFn = unsigned long (*)(void *display, const char *name, int onlyIfExists);
-using XkbGetNamedIndicatorFn = int (*)(void *display, unsigned long name, int *index, int *state,
-                                       void *map, int *real);
+using XkbGetNamedIndicatorFn = int (*)(void *display, unsigned long name, int *index, int *state, void *map, int *real);
 
-struct X11Keyboard
-{
+struct X11Keyboard {
     XInternAtomFn internAtom = nullptr;
     XkbGetNamedIndicatorFn namedIndicator = nullptr;
 

@@ -1,20 +1,20 @@
 #include "app/MAIN.h"
 
-#include "platform/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/DocumentOutput.h"
 #include "app/KeyIndicatorPanel.h"
 #include "calc/uCalcGSP.h"
 #include "catalogue/uGSP_BD_frm.h"
 #include "details/DetailsCheck.h"
-#include "document/AmountBox.h"
 #include "details/DetailsFillText.h"
 #include "details/DetailsSession.h"
+#include "document/AmountBox.h"
 #include "document/CurrencyEdit.h"
 #include "document/DocumentFill.h"
-#include "richtext/RichTextView.h"
+#include "platform/CommandLine.h"
 #include "platform/Prompts.h"
 #include "platform/VeldoraError.h"
+#include "richtext/RichTextView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,22 +23,22 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QStyle>
-#include <QToolBar>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
-#include <QPushButton>
-#include <QKeyEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -145,7 +145,7 @@ void TForm1::createCommands()
     dxBarButton16->setObjectName(QStringLiteral("dxBarButton16"));
 
     for (QAction *action : {dxBarButton17, dxBarButton26, dxBarButton5, dxBarButton19, dxBarButton21, dxBarButton22,
-                            dxBarButton13, dxBarButton16, previewAction, savePdfAction}) {
+             dxBarButton13, dxBarButton16, previewAction, savePdfAction}) {
         action->setToolTip(action->text());
         if (action->statusTip().isEmpty())
             action->setStatusTip(action->text());
@@ -176,8 +176,7 @@ void TForm1::createLayout()
     payerLayout->addWidget(cxButtonEdit1);
     payerLayout->addWidget(CheckBox1);
 
-    makeDetailsBox(cxButtonEdit1, QStringLiteral("реквизиты плательщика"),
-                   &TForm1::cxButtonEdit1PropertiesButtonClick);
+    makeDetailsBox(cxButtonEdit1, QStringLiteral("реквизиты плательщика"), &TForm1::cxButtonEdit1PropertiesButtonClick);
 
     auto *recipientBox = framedBox(QStringLiteral(" Получатель "), page);
     auto *recipientLayout = new QVBoxLayout(recipientBox);
@@ -191,8 +190,7 @@ void TForm1::createLayout()
     recipientLayout->addWidget(cxButtonEdit2);
     recipientLayout->addWidget(CheckBox2);
 
-    makeDetailsBox(cxButtonEdit2, QStringLiteral("реквизиты получателя"),
-                   &TForm1::cxButtonEdit2PropertiesButtonClick);
+    makeDetailsBox(cxButtonEdit2, QStringLiteral("реквизиты получателя"), &TForm1::cxButtonEdit2PropertiesButtonClick);
 
     amountBox = new AmountBox(page);
     amountBox->setMinimumWidth(335);
@@ -264,9 +262,8 @@ void TForm1::createToolBars()
     dxBarCombo1 = new QComboBox(documentsToolBar);
     dxBarCombo1->setObjectName(QStringLiteral("dxBarCombo1"));
     dxBarCombo1->addItems({QStringLiteral("По ширине"), QStringLiteral("Целиком"), QStringLiteral("25%"),
-                           QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
-                           QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("250%"),
-                           QStringLiteral("500%")});
+        QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%"),
+        QStringLiteral("200%"), QStringLiteral("250%"), QStringLiteral("500%")});
     dxBarCombo1->setCurrentIndex(5);
     dxBarCombo1->setToolTip(QStringLiteral("Масштаб"));
     dxBarCombo1->setStatusTip(QStringLiteral("Масштаб"));
@@ -283,7 +280,7 @@ void TForm1::createToolBars()
 void TForm1::createHiddenToolBars()
 {
     auto command = [this](QToolBar *bar, QAction *&action, const char *name, const QString &caption,
-                          const QString &hint = {}) {
+                       const QString &hint = {}) {
         action = bar->addAction(caption);
         action->setObjectName(QLatin1String(name));
         action->setToolTip(hint.isEmpty() ? caption : hint);
@@ -312,7 +309,7 @@ void TForm1::createHiddenToolBars()
     command(settings2ToolBar, dxBarButton25, "dxBarButton25", QStringLiteral("Очистить"));
     settings2ToolBar->addSeparator();
     command(settings2ToolBar, dxBarButton6, "dxBarButton6", QStringLiteral("Новые реквизиты платильщика"),
-            QStringLiteral("Новые реквизиты плательщика"));
+        QStringLiteral("Новые реквизиты плательщика"));
     command(settings2ToolBar, dxBarButton31, "dxBarButton31", QStringLiteral("Добавить текущие данные платильщика"));
     command(settings2ToolBar, dxBarButton18, "dxBarButton18", QStringLiteral("Изменить данные платильщика"));
     command(settings2ToolBar, dxBarButton30, "dxBarButton30", QStringLiteral("Удалить данные платильщика"));
@@ -353,9 +350,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             statusBar()->clearMessage();
         } else if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            const bool opens = key->key() == Qt::Key_F4 || key->key() == Qt::Key_Return
-                               || key->key() == Qt::Key_Enter
-                               || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier));
+            const bool opens = key->key() == Qt::Key_F4 || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier));
             if (opens) {
                 if (box == cxButtonEdit1)
                     cxButtonEdit1PropertiesButtonClick();

@@ -79,13 +79,13 @@ public:
     static QString detailsKeyHint();
 
     // Commands of the window, named after their items.
-    QAction *dxBarButton1 = nullptr;  // Открыть
+    QAction *dxBarButton1 = nullptr;    // Открыть
     QMenu *dxBarMRUListItem1 = nullptr; // Переоткрыть
-    QAction *dxBarButton17 = nullptr; // Настройка принтера
-    QAction *dxBarButton26 = nullptr; // Печать...
-    QAction *previewAction = nullptr; // Предварительный просмотр
-    QAction *savePdfAction = nullptr; // Сохранить как PDF...
-    QAction *dxBarButton5 = nullptr;  // Выход
+    QAction *dxBarButton17 = nullptr;   // Настройка принтера
+    QAction *dxBarButton26 = nullptr;   // Печать...
+    QAction *previewAction = nullptr;   // Предварительный просмотр
+    QAction *savePdfAction = nullptr;   // Сохранить как PDF...
+    QAction *dxBarButton5 = nullptr;    // Выход
     // "Правка", hidden: the catalogue commands, started from the catalogue window.
     QAction *dxBarButton19 = nullptr; // Добавить запись о госпошлине
     QAction *dxBarButton21 = nullptr; // Изменить запись о госпошлине

@@ -20,7 +20,7 @@ bool RecentFiles::samePath(const QString &a, const QString &b)
 #endif
     return QDir::cleanPath(QDir::fromNativeSeparators(a))
                .compare(QDir::cleanPath(QDir::fromNativeSeparators(b)), fileNameCase)
-           == 0;
+        == 0;
 }
 
 void RecentFiles::append(const QString &path)
@@ -64,7 +64,6 @@ QString RecentFiles::menuText(int index, const QString &path)
         shown = shown.left(head) + QStringLiteral("...") + shown.right(tail);
     }
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    const QString number = index < 9 ? QStringLiteral("&%1").arg(index + 1)
-                                     : QString::number(index + 1);
+    const QString number = index < 9 ? QStringLiteral("&%1").arg(index + 1) : QString::number(index + 1);
     return number + QLatin1Char(' ') + shown;
 }

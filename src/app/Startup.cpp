@@ -7,8 +7,8 @@
 #include "calc/PluginGate.h"
 #include "calc/uCalcGSP.h"
 #include "catalogue/ADDREC.h"
-#include "catalogue/CatalogueCommands.h"
 #include "catalogue/ADDRECGSP.h"
+#include "catalogue/CatalogueCommands.h"
 #include "catalogue/EdType.h"
 #include "catalogue/uGSP_BD_frm.h"
 #include "data/DMUNIT.h"
@@ -52,8 +52,8 @@ void VeldoraProgram::createWindows()
     AboutBox = std::make_unique<TAboutBox>(Form1.get());
     // Plug-ins are tried in the helper beside the program before they are loaded; the
     // verdicts are kept in the data folder.
-    auto gate = std::make_shared<PluginGate>(programFolder + QStringLiteral("/veldora-plugcheck"),
-                                             Form1->dataFolder() + QStringLiteral("plugins.cache"));
+    auto gate = std::make_shared<PluginGate>(
+        programFolder + QStringLiteral("/veldora-plugcheck"), Form1->dataFolder() + QStringLiteral("plugins.cache"));
     CalcGSPfrm = std::make_unique<TCalcGSPfrm>(Form1.get(), VeldoraIdentity::pluginFolder(programFolder), gate);
     GSP_BD_frm = std::make_unique<TGSP_BD_frm>(Form1.get());
 }
@@ -61,12 +61,11 @@ void VeldoraProgram::createWindows()
 void VeldoraProgram::createServices()
 {
     TForm1 *form = Form1.get();
-    detailsFiles = std::make_unique<DetailsFiles>(
-        *session, [form](const QString &caption) { form->setWindowTitle(caption); });
+    detailsFiles =
+        std::make_unique<DetailsFiles>(*session, [form](const QString &caption) { form->setWindowTitle(caption); });
 
     auto refill = [this] { seams.refreshDocument(); };
-    detailsCommands = std::make_unique<DetailsCommands>(
-        *session, *detailsFiles,
+    detailsCommands = std::make_unique<DetailsCommands>(*session, *detailsFiles,
         DetailsCommands::Callbacks{[form](const QString &path) { form->SETCURFILE(path); }, refill});
 
     // The view shows the sample receipt until the first fill replaces it.
@@ -75,8 +74,7 @@ void VeldoraProgram::createServices()
     form->setDocumentFill(documentFill.get(), session.get());
 
     directory = std::make_unique<Directory>(
-        *session, *DM,
-        Directory::Callbacks{refill, [this] { detailsCommands->dxBarButton29Click(); }});
+        *session, *DM, Directory::Callbacks{refill, [this] { detailsCommands->dxBarButton29Click(); }});
     frmRecipient->setServices(*session, *detailsCommands, directory.get(), DM.get());
 
     catalogueCommands = std::make_unique<CatalogueCommands>(*DM, *GSP_BD_frm, *frmADDRECGSP, *frmEdType, *frmADDrec);
@@ -134,9 +132,9 @@ void VeldoraProgram::wireCommands()
     QObject::connect(window, &TGSP_BD_frm::editRequested, form->dxBarButton21, &QAction::trigger);
     QObject::connect(window, &TGSP_BD_frm::deleteRequested, form->dxBarButton22, &QAction::trigger);
     QObject::connect(window, &TGSP_BD_frm::typesEditorRequested, window,
-                     [&catalogue] { catalogue.cxComboBox2PropertiesButtonClick(); });
+        [&catalogue] { catalogue.cxComboBox2PropertiesButtonClick(); });
     QObject::connect(window, &TGSP_BD_frm::subtypesEditorRequested, window,
-                     [&catalogue] { catalogue.cxComboBox3PropertiesButtonClick(); });
+        [&catalogue] { catalogue.cxComboBox3PropertiesButtonClick(); });
 }
 
 void VeldoraProgram::showHelp()

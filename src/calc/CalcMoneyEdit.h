@@ -8,5 +8,5 @@ class CalcMoneyEdit final : public MoneyEdit
 {
     Q_OBJECT
 public:
-    explicit CalcMoneyEdit(QWidget *parent = nullptr) : MoneyEdit(Style::Number, parent) {}
+    explicit CalcMoneyEdit(QWidget *parent = nullptr) : MoneyEdit(Style::Number, parent) { }
 };

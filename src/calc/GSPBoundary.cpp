@@ -42,16 +42,19 @@ QString checkText(const TGSPString &text)
     if (text.Chars == nullptr)
         return breachText(QStringLiteral("текст длиной %1 без знаков").arg(text.Length));
     if (text.Length > MaxTextLength)
-        return breachText(QStringLiteral("текст длиной %1 знаков, больше допустимых %2").arg(text.Length).arg(MaxTextLength));
+        return breachText(
+            QStringLiteral("текст длиной %1 знаков, больше допустимых %2").arg(text.Length).arg(MaxTextLength));
     const size_t needed = (static_cast<size_t>(text.Length) + 1) * sizeof(GSPChar);
     if (const auto size = blockSize(text.Chars); size && *size < needed)
-        return breachText(QStringLiteral("заявленная длина текста (%1) больше отведенной под него памяти").arg(text.Length));
+        return breachText(
+            QStringLiteral("заявленная длина текста (%1) больше отведенной под него памяти").arg(text.Length));
     // The terminating 0 must stand right after the last counted code unit, and nowhere before.
     for (int i = 0; i <= text.Length; ++i) {
         if (text.Chars[i] == 0) {
             if (i == text.Length)
                 return {};
-            return breachText(QStringLiteral("заявленная длина текста (%1) не совпадает с его концом (%2)").arg(text.Length).arg(i));
+            return breachText(
+                QStringLiteral("заявленная длина текста (%1) не совпадает с его концом (%2)").arg(text.Length).arg(i));
         }
     }
     return breachText(QStringLiteral("текст длиной %1 не завершен нулем").arg(text.Length));
@@ -211,7 +214,7 @@ TGSPString makeString(const QString &text)
     if (text.isEmpty())
         return TGSPString{0, nullptr};
     const TGSPString made = GSPStringMake(reinterpret_cast<const GSPChar *>(text.utf16()),
-                                          static_cast<GSPInteger>(qMin<qsizetype>(text.size(), MaxTextLength)));
+        static_cast<GSPInteger>(qMin<qsizetype>(text.size(), MaxTextLength)));
     if (made.Chars == nullptr)
         throw std::bad_alloc();
     return made;

@@ -20,12 +20,18 @@ constexpr qint64 MaxCacheSize = 1 << 20;
 QString signalText(int signal)
 {
     switch (signal) {
-    case SIGSEGV: return QStringLiteral("обращение к чужой памяти или переполнение стека");
-    case SIGABRT: return QStringLiteral("аварийный останов");
-    case SIGBUS: return QStringLiteral("ошибка шины");
-    case SIGFPE: return QStringLiteral("арифметическая ошибка");
-    case SIGILL: return QStringLiteral("недопустимая команда");
-    default: break;
+    case SIGSEGV:
+        return QStringLiteral("обращение к чужой памяти или переполнение стека");
+    case SIGABRT:
+        return QStringLiteral("аварийный останов");
+    case SIGBUS:
+        return QStringLiteral("ошибка шины");
+    case SIGFPE:
+        return QStringLiteral("арифметическая ошибка");
+    case SIGILL:
+        return QStringLiteral("недопустимая команда");
+    default:
+        break;
     }
     return QStringLiteral("сигнал %1").arg(signal);
 }
@@ -33,9 +39,12 @@ QString signalText(int signal)
 QByteArray outcomeWord(Outcome outcome)
 {
     switch (outcome) {
-    case Outcome::Usable: return "OK";
-    case Outcome::NotPlugin: return "NOPLUGIN";
-    case Outcome::Rejected: break;
+    case Outcome::Usable:
+        return "OK";
+    case Outcome::NotPlugin:
+        return "NOPLUGIN";
+    case Outcome::Rejected:
+        break;
     }
     return "REJECTED";
 }
@@ -84,8 +93,9 @@ PluginProbeResult PluginGate::runHelper(const QString &pluginPath, bool *cacheab
     process.start();
     if (!process.waitForStarted(m_timeoutMs)) {
         *cacheable = false;
-        return {Outcome::Rejected, QStringLiteral("не удалось проверить модуль: не запускается программа проверки «%1» (%2)")
-                                       .arg(QDir::toNativeSeparators(m_helper), process.errorString())};
+        return {Outcome::Rejected,
+            QStringLiteral("не удалось проверить модуль: не запускается программа проверки «%1» (%2)")
+                .arg(QDir::toNativeSeparators(m_helper), process.errorString())};
     }
     if (!process.waitForFinished(m_timeoutMs)) {
         process.kill();
@@ -93,11 +103,13 @@ PluginProbeResult PluginGate::runHelper(const QString &pluginPath, bool *cacheab
         return {Outcome::Rejected, QStringLiteral("модуль не ответил за %1 с").arg(m_timeoutMs / 1000.0, 0, 'g', 3)};
     }
     if (process.exitStatus() == QProcess::CrashExit) {
-        return {Outcome::Rejected, QStringLiteral("модуль аварийно завершил проверку (%1)").arg(signalText(process.exitCode()))};
+        return {Outcome::Rejected,
+            QStringLiteral("модуль аварийно завершил проверку (%1)").arg(signalText(process.exitCode()))};
     }
     PluginProbeResult verdict;
     if (!parseVerdict(process.readAllStandardOutput(), &verdict)) {
-        return {Outcome::Rejected, QStringLiteral("модуль завершил программу во время проверки (код %1)").arg(process.exitCode())};
+        return {Outcome::Rejected,
+            QStringLiteral("модуль завершил программу во время проверки (код %1)").arg(process.exitCode())};
     }
     return verdict;
 }
@@ -138,7 +150,7 @@ void PluginGate::saveCache() const
         QString reason = it->verdict.reason;
         reason.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         bytes += QByteArray::number(it->size) + '\t' + QByteArray::number(it->modified) + '\t'
-                 + outcomeWord(it->verdict.outcome) + '\t' + reason.toUtf8() + '\t' + it.key().toUtf8() + '\n';
+            + outcomeWord(it->verdict.outcome) + '\t' + reason.toUtf8() + '\t' + it.key().toUtf8() + '\n';
     }
     QDir().mkpath(QFileInfo(m_cacheFile).absolutePath());
     QString reason;

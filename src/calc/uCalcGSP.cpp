@@ -1,17 +1,18 @@
 #include "calc/uCalcGSP.h"
 #include "platform/VeldoraIdentity.h"
 
+#include "calc/CalcArithmetic.h"
 #include "calc/CalcCheckGroup.h"
 #include "calc/CalcMoneyEdit.h"
 #include "calc/CalcRadioGroup.h"
 #include "calc/VersionInForce.h"
 #include "calc/uGSPEnginee.h"
-#include "calc/CalcArithmetic.h"
 #include "platform/Clock.h"
 #include "platform/Currency.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QAbstractItemView>
 #include <QVBoxLayout>
 
 namespace {
@@ -181,7 +181,7 @@ QWidget *TCalcGSPfrm::buildSimpleTab()
     cxRadioGroup3 = new CalcRadioGroup(QStringLiteral(" Инстанция "), page);
     cxRadioGroup3->setObjectName(QStringLiteral("cxRadioGroup3"));
     cxRadioGroup3->setItems({QStringLiteral("Первая инстанция"), QStringLiteral("Апелляция / кассация"),
-                             QStringLiteral("Надзорная инстанция")});
+        QStringLiteral("Надзорная инстанция")});
     cxRadioGroup3->setItemIndex(0);
     cxRadioGroup1 = new CalcRadioGroup(QStringLiteral(" Плательщик "), page);
     cxRadioGroup1->setObjectName(QStringLiteral("cxRadioGroup1"));
@@ -346,10 +346,9 @@ void TCalcGSPfrm::updateTabOrder()
         for (int i = 0; i < group->items().size(); ++i)
             order.append(group->button(i));
     }
-    order << gosp_resmemo << cxCurrencyEdit5 << cxCurrencyEdit6 << cxCurrencyEdit7 << cxCurrencyEdit8
-          << cxCurrencyEdit9 << cxCurrencyEdit10 << cxCurrencyEdit11 << cxCurrencyEdit15 << cxCurrencyEdit13
-          << cxCurrencyEdit12 << cxCurrencyEdit17 << cxCurrencyEdit19 << cxCurrencyEdit21 << cxButton2
-          << cxButton1;
+    order << gosp_resmemo << cxCurrencyEdit5 << cxCurrencyEdit6 << cxCurrencyEdit7 << cxCurrencyEdit8 << cxCurrencyEdit9
+          << cxCurrencyEdit10 << cxCurrencyEdit11 << cxCurrencyEdit15 << cxCurrencyEdit13 << cxCurrencyEdit12
+          << cxCurrencyEdit17 << cxCurrencyEdit19 << cxCurrencyEdit21 << cxButton2 << cxButton1;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 }
@@ -379,9 +378,7 @@ void TCalcGSPfrm::FormCreate()
     }
 
     GSPManager = std::make_unique<TGSPManager>();
-    GSPManager->setModulesFindPath(m_pluginFolder.isEmpty()
-                                       ? VeldoraIdentity::pluginFolder()
-                                       : m_pluginFolder);
+    GSPManager->setModulesFindPath(m_pluginFolder.isEmpty() ? VeldoraIdentity::pluginFolder() : m_pluginFolder);
     GSPManager->setOnGSPPropertiesChange(
         [this](TGSPManager *sender, const GSPParamOption &options) { OnChangeProperties(sender, options); });
     GSPManager->setGate(m_gate);
@@ -419,8 +416,8 @@ void TCalcGSPfrm::FormCreate()
         // file name, which may be an outdated one.
         int position = SavedSubVersion;
         if (!versionSaved) {
-            const int inForce = versionInForce(GSPManager->ListOfInfo(), GSPManager->Country(),
-                                               Clock::instance().today().year());
+            const int inForce =
+                versionInForce(GSPManager->ListOfInfo(), GSPManager->Country(), Clock::instance().today().year());
             position = inForce >= 0 ? inForce : 0;
         }
         cxComboBox2->setCurrentIndex(position);
@@ -460,7 +457,7 @@ void TCalcGSPfrm::OnChangeProperties(TGSPManager *, const GSPParamOption &GSPOpt
 {
     m_rebuilding = true;
     const auto groups = {static_cast<QWidget *>(issou_chk), static_cast<QWidget *>(cxRadioGroup3),
-                         static_cast<QWidget *>(cxRadioGroup1), static_cast<QWidget *>(cxCheckGroup1)};
+        static_cast<QWidget *>(cxRadioGroup1), static_cast<QWidget *>(cxCheckGroup1)};
     for (QWidget *group : groups)
         group->setUpdatesEnabled(false);
 
@@ -537,9 +534,8 @@ void TCalcGSPfrm::CalcGSP()
 
 void TCalcGSPfrm::GSPsum()
 {
-    const std::optional<Currency> total =
-        CalcArithmetic::total({cxCurrencyEdit5->value(), cxCurrencyEdit6->value(), cxCurrencyEdit7->value(),
-                               cxCurrencyEdit8->value(), cxCurrencyEdit9->value(), cxCurrencyEdit10->value()});
+    const std::optional<Currency> total = CalcArithmetic::total({cxCurrencyEdit5->value(), cxCurrencyEdit6->value(),
+        cxCurrencyEdit7->value(), cxCurrencyEdit8->value(), cxCurrencyEdit9->value(), cxCurrencyEdit10->value()});
     if (total)
         cxCurrencyEdit11->setValue(*total);
     else

@@ -31,8 +31,8 @@ public:
     // SettingsStore (tests point it at a file of their own).
     // With a `gate` every plug-in is tried in the checking helper before it is loaded, and
     // each one refused is named in a message; without one they are loaded straight away.
-    explicit TCalcGSPfrm(QWidget *parent = nullptr, const QString &pluginFolder = QString(),
-                         std::shared_ptr<PluginGate> gate = {});
+    explicit TCalcGSPfrm(
+        QWidget *parent = nullptr, const QString &pluginFolder = QString(), std::shared_ptr<PluginGate> gate = {});
     ~TCalcGSPfrm() override;
 
     // The simple result that "OK" hands back.

@@ -4,18 +4,15 @@
 
 #include <algorithm>
 
-int FindFilesByMask(QString Folder, const QString &Mask, QStringList &List, bool WithFolder,
-                    bool WithExtension)
+int FindFilesByMask(QString Folder, const QString &Mask, QStringList &List, bool WithFolder, bool WithExtension)
 {
     List.clear();
     if (!Folder.endsWith(QLatin1Char('/')) && !Folder.endsWith(QLatin1Char('\\')))
         Folder += QLatin1Char('/');
 
     const QDir dir(Folder);
-    QStringList names = dir.entryList(QStringList{Mask},
-                                      QDir::AllEntries | QDir::Hidden | QDir::System
-                                          | QDir::NoDotAndDotDot,
-                                      QDir::Unsorted);
+    QStringList names = dir.entryList(
+        QStringList{Mask}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     // Upper-cased names compared code unit by code unit: the order of a case-insensitive
     // file system; names that differ only in case keep a fixed order among themselves.
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {

@@ -9,5 +9,4 @@
 // separator) is put before it. The entries come in name order with letter case ignored, as
 // the file system of the program's first home yields them, so that positions in the list are
 // the same on every machine. Returns the number of entries.
-int FindFilesByMask(QString Folder, const QString &Mask, QStringList &List, bool WithFolder,
-                    bool WithExtension);
+int FindFilesByMask(QString Folder, const QString &Mask, QStringList &List, bool WithFolder, bool WithExtension);

@@ -55,8 +55,7 @@ void showMessage(const QString &text)
 }
 
 // The program's translation callback as the plug-ins see it; `data` is the manager.
-void GSP_CALL translateThunk(void *data, TGSPString *trans, const TGSPString *value,
-                             GSPBoolean inUpCase) noexcept
+void GSP_CALL translateThunk(void *data, TGSPString *trans, const TGSPString *value, GSPBoolean inUpCase) noexcept
 {
     if (data == nullptr || trans == nullptr)
         return;
@@ -79,8 +78,7 @@ void GSP_CALL translateThunk(void *data, TGSPString *trans, const TGSPString *va
     } catch (...) {
         // Nothing may unwind into the plug-in: it gets its own text back, or nothing.
         GSPStringFree(trans);
-        *trans = GSPStringMake(reinterpret_cast<const GSPChar *>(text.utf16()),
-                               static_cast<GSPInteger>(text.size()));
+        *trans = GSPStringMake(reinterpret_cast<const GSPChar *>(text.utf16()), static_cast<GSPInteger>(text.size()));
     }
 }
 
@@ -191,9 +189,8 @@ QString TGSPManager::VersionEntry(const QString &mask, const GSPPlugInfo &info)
     QString entry = mask;
     entry.replace(QStringLiteral("DateActBegin"), QString::number(info.DateActBegin));
     entry.replace(QStringLiteral("VersionInfo"), info.VersionInfo);
-    entry.replace(QStringLiteral("DateActEnd"), info.DateActEnd == GSP_DATE_ACT_UNLIMITED
-                                                    ? QStringLiteral("Не ограничено")
-                                                    : QString::number(info.DateActEnd));
+    entry.replace(QStringLiteral("DateActEnd"),
+        info.DateActEnd == GSP_DATE_ACT_UNLIMITED ? QStringLiteral("Не ограничено") : QString::number(info.DateActEnd));
     return entry;
 }
 
@@ -258,8 +255,8 @@ void TGSPManager::LoadCurrentModule()
 
     if (FCurrentIntf == nullptr)
         return;
-    const ::TGSPNotifyGetTranslate callback{FOnGetTranslate ? &translateThunk : nullptr,
-                                            FOnGetTranslate ? this : nullptr};
+    const ::TGSPNotifyGetTranslate callback{
+        FOnGetTranslate ? &translateThunk : nullptr, FOnGetTranslate ? this : nullptr};
     if (FCurrentIntf->lpVtbl->SetTranslateProc != nullptr)
         FCurrentIntf->lpVtbl->SetTranslateProc(FCurrentIntf, &callback);
     TGSPParamOption record;

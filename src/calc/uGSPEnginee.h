@@ -26,14 +26,11 @@ class TGSPManager
 {
 public:
     // The options of a newly activated plug-in.
-    using TGSPNotifyPropertiesChange =
-        std::function<void(TGSPManager *Sender, const GSPParamOption &GSPOptions)>;
+    using TGSPNotifyPropertiesChange = std::function<void(TGSPManager *Sender, const GSPParamOption &GSPOptions)>;
     // The translation handed to the plug-ins: `trans` receives the translation of `Value`.
-    using TGSPNotifyGetTranslate =
-        std::function<void(QString &trans, const QString &Value, bool inUpCase)>;
+    using TGSPNotifyGetTranslate = std::function<void(QString &trans, const QString &Value, bool inUpCase)>;
 
-    static inline const QString DefaultVersionMask =
-        QStringLiteral("DateActBegin - DateActEnd (VersionInfo)");
+    static inline const QString DefaultVersionMask = QStringLiteral("DateActBegin - DateActEnd (VersionInfo)");
 
     TGSPManager();
     ~TGSPManager();

@@ -111,12 +111,12 @@ TfrmADDRECGSP::TfrmADDRECGSP(QWidget *parent) : QDialog(parent)
         {cxDBVerticalGrid1DBEditorRow11, QStringLiteral("За единицу (f.e. лист)")},
         {cxDBVerticalGrid1DBEditorRow9, QStringLiteral("Описание госпошлины")},
     };
-    const QStringList names = {QStringLiteral("cxDBVerticalGrid1DBEditorRow1"), QStringLiteral("cxDBVerticalGrid1DBEditorRow2"),
-                               QStringLiteral("cxDBVerticalGrid1DBEditorRow3"), QStringLiteral("cxDBVerticalGrid1DBEditorRow4"),
-                               QStringLiteral("cxDBVerticalGrid1DBEditorRow5"), QStringLiteral("cxDBVerticalGrid1DBEditorRow6"),
-                               QStringLiteral("cxDBVerticalGrid1DBEditorRow7"), QStringLiteral("cxDBVerticalGrid1DBEditorRow8"),
-                               QStringLiteral("cxDBVerticalGrid1DBEditorRow10"), QStringLiteral("cxDBVerticalGrid1DBEditorRow11"),
-                               QStringLiteral("cxDBVerticalGrid1DBEditorRow9")};
+    const QStringList names = {QStringLiteral("cxDBVerticalGrid1DBEditorRow1"),
+        QStringLiteral("cxDBVerticalGrid1DBEditorRow2"), QStringLiteral("cxDBVerticalGrid1DBEditorRow3"),
+        QStringLiteral("cxDBVerticalGrid1DBEditorRow4"), QStringLiteral("cxDBVerticalGrid1DBEditorRow5"),
+        QStringLiteral("cxDBVerticalGrid1DBEditorRow6"), QStringLiteral("cxDBVerticalGrid1DBEditorRow7"),
+        QStringLiteral("cxDBVerticalGrid1DBEditorRow8"), QStringLiteral("cxDBVerticalGrid1DBEditorRow10"),
+        QStringLiteral("cxDBVerticalGrid1DBEditorRow11"), QStringLiteral("cxDBVerticalGrid1DBEditorRow9")};
     for (int i = 0; i < captioned.size(); ++i) {
         QWidget *editor = captioned.at(i).first;
         editor->setObjectName(names.at(i));

@@ -9,9 +9,13 @@
 #include "platform/QtPrompts.h"
 #include "platform/VeldoraError.h"
 
-CatalogueCommands::CatalogueCommands(TDM &dm, TGSP_BD_frm &catalogue, TfrmADDRECGSP &recordEditor,
-                                     TfrmEdType &typesEditor, TfrmADDrec &typeEditor)
-    : m_dm(dm), m_catalogue(catalogue), m_recordEditor(recordEditor), m_typesEditor(typesEditor), m_typeEditor(typeEditor)
+CatalogueCommands::CatalogueCommands(
+    TDM &dm, TGSP_BD_frm &catalogue, TfrmADDRECGSP &recordEditor, TfrmEdType &typesEditor, TfrmADDrec &typeEditor)
+    : m_dm(dm),
+      m_catalogue(catalogue),
+      m_recordEditor(recordEditor),
+      m_typesEditor(typesEditor),
+      m_typeEditor(typeEditor)
 {
     m_catalogue.setDataModule(&dm);
     m_recordEditor.setDataSet(dm.adsMain);
@@ -94,10 +98,9 @@ void CatalogueCommands::dxBarButton22Click()
     if (!rates.isActive() || rates.isEmpty())
         return;
     const QtPrompts::ScopedParent owner(&m_catalogue);
-    const Prompts::Button answer = prompts().message({QStringLiteral("Удаление записи"),
-                                                      QStringLiteral("Вы желаете удалить запись?"),
-                                                      Prompts::Ok | Prompts::Cancel, Prompts::Icon::Question,
-                                                      Prompts::Ok});
+    const Prompts::Button answer =
+        prompts().message({QStringLiteral("Удаление записи"), QStringLiteral("Вы желаете удалить запись?"),
+            Prompts::Ok | Prompts::Cancel, Prompts::Icon::Question, Prompts::Ok});
     if (answer != Prompts::Ok)
         return;
     try {

@@ -14,8 +14,8 @@ class TfrmEdType;
 class CatalogueCommands
 {
 public:
-    CatalogueCommands(TDM &dm, TGSP_BD_frm &catalogue, TfrmADDRECGSP &recordEditor, TfrmEdType &typesEditor,
-                      TfrmADDrec &typeEditor);
+    CatalogueCommands(
+        TDM &dm, TGSP_BD_frm &catalogue, TfrmADDRECGSP &recordEditor, TfrmEdType &typesEditor, TfrmADDrec &typeEditor);
     CatalogueCommands(const CatalogueCommands &) = delete;
     CatalogueCommands &operator=(const CatalogueCommands &) = delete;
 
@@ -25,9 +25,9 @@ public:
     // Puts the types editor on the subtypes and binds its record editor to a subtype's name.
     void bindSubtypes();
 
-    void dxBarButton19Click(); // Добавить запись о госпошлине
-    void dxBarButton21Click(); // Изменить запись о госпошлине
-    void dxBarButton22Click(); // Удалить запись о госпошлине
+    void dxBarButton19Click();               // Добавить запись о госпошлине
+    void dxBarButton21Click();               // Изменить запись о госпошлине
+    void dxBarButton22Click();               // Удалить запись о госпошлине
     void cxComboBox2PropertiesButtonClick(); // the types
     void cxComboBox3PropertiesButtonClick(); // the subtypes
 

@@ -61,9 +61,8 @@ void apply(DataSet &catalogue, const CatalogueFilter &filter, Reload reload)
     }
     // The pattern is read once for all the rows.
     const UnicodeLike::Pattern pattern(containsPattern(filter.text), QLatin1Char('\\'));
-    catalogue.filterRows(QStringLiteral("Name"), [&pattern](QStringView name) {
-        return !name.isEmpty() && pattern.matches(name);
-    });
+    catalogue.filterRows(
+        QStringLiteral("Name"), [&pattern](QStringView name) { return !name.isEmpty() && pattern.matches(name); });
 }
 
 } // namespace CatalogueQuery

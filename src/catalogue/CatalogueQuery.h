@@ -16,7 +16,10 @@ struct CatalogueFilter {
 namespace CatalogueQuery {
 
 // The entry of every box that means "no restriction".
-inline QString all() { return QStringLiteral("Все"); }
+inline QString all()
+{
+    return QStringLiteral("Все");
+}
 bool restricts(const QString &boxText);
 
 // The LIKE pattern that finds `text` anywhere in a description, letter case ignored: the
@@ -32,7 +35,10 @@ struct Command {
 };
 Command command(const CatalogueFilter &filter);
 
-enum class Reload { WhenFiltersChange, Always };
+enum class Reload {
+    WhenFiltersChange,
+    Always
+};
 
 // Shows the rates of `filter` in the catalogue data set. The type and subtype are the
 // command's: when they change (or `reload` says so) the data set is closed, given the new

@@ -74,15 +74,14 @@ RecordGrid *TfrmEdType::createView(DataSet *dataSet, int tag)
     const QList<RecordGridModel::Column> columns = tag == TypesView
         ? QList<RecordGridModel::Column>{{QStringLiteral("Type"), QStringLiteral("Тип")}}
         : QList<RecordGridModel::Column>{{QStringLiteral("SubType"), QString()},
-                                         {QStringLiteral("DateCreate"), QString()},
-                                         {QStringLiteral("DateEditing"), QString()},
-                                         {QStringLiteral("GUID"), QString()}};
+            {QStringLiteral("DateCreate"), QString()}, {QStringLiteral("DateEditing"), QString()},
+            {QStringLiteral("GUID"), QString()}};
     auto *model = new RecordGridModel(dataSet, columns, QStringLiteral("Comments"), this);
     model->setEditable(true);
     auto *view = new RecordGrid(model, 5, cxGrid1);
     view->setProperty("tag", tag);
-    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                          | QAbstractItemView::AnyKeyPressed);
+    view->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     if (tag == SubtypesView)
         view->setColumnWeights({150, 80, 80, 130}, {80, 60, 60, 60});
     else
@@ -182,10 +181,9 @@ void TfrmEdType::deleteCurrent()
     if (!list || !list->isActive() || list->isEmpty())
         return;
     const QtPrompts::ScopedParent owner(this);
-    const Prompts::Button answer = prompts().message({QStringLiteral("Удаление записи"),
-                                                      QStringLiteral("Вы желаете удалить запись?"),
-                                                      Prompts::Ok | Prompts::Cancel, Prompts::Icon::Question,
-                                                      Prompts::Ok});
+    const Prompts::Button answer =
+        prompts().message({QStringLiteral("Удаление записи"), QStringLiteral("Вы желаете удалить запись?"),
+            Prompts::Ok | Prompts::Cancel, Prompts::Icon::Question, Prompts::Ok});
     if (answer != Prompts::Ok)
         return;
     try {
@@ -252,7 +250,8 @@ bool TfrmEdType::eventFilter(QObject *watched, QEvent *event)
             deleteCurrent();
             return true;
         }
-        if (key == Qt::Key_Escape && list && (list->state() == DataSet::State::Edit || list->state() == DataSet::State::Insert)) {
+        if (key == Qt::Key_Escape && list
+            && (list->state() == DataSet::State::Edit || list->state() == DataSet::State::Insert)) {
             // Esc first drops the change of the row, as a data grid does; a second Esc closes.
             list->cancel();
             return true;

@@ -16,7 +16,10 @@ namespace {
 class WrappingDelegate final : public QStyledItemDelegate
 {
 public:
-    WrappingDelegate(RecordGrid *grid, int previewLines) : QStyledItemDelegate(grid), m_grid(grid), m_previewLines(previewLines) {}
+    WrappingDelegate(RecordGrid *grid, int previewLines)
+        : QStyledItemDelegate(grid), m_grid(grid), m_previewLines(previewLines)
+    {
+    }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -57,8 +60,9 @@ public:
         painter->save();
         // A word longer than its column is cut at the column's edge, not drawn over the next.
         painter->setClipRect(option.rect);
-        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                              : (preview ? QPalette::Dark : QPalette::Text)));
+        painter->setPen(
+            opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                 : (preview ? QPalette::Dark : QPalette::Text)));
         if (preview && !(opt.state & QStyle::State_Selected))
             painter->setPen(QColor(0x1f, 0x3f, 0x7f));
         const QRect area = option.rect.adjusted(preview ? 24 : 3, 3, -3, -3);
@@ -116,7 +120,7 @@ public:
                 if (cut) {
                     const QString rest = paragraphs.at(p).mid(line.textStart());
                     painter->drawText(QPoint(area.left(), y + metrics.ascent()),
-                                      metrics.elidedText(rest, Qt::ElideRight, area.width()));
+                        metrics.elidedText(rest, Qt::ElideRight, area.width()));
                 } else {
                     line.draw(painter, QPointF(area.left(), y - line.y()));
                 }
@@ -237,8 +241,7 @@ void RecordGrid::drawRow(QPainter *painter, const QStyleOptionViewItem &option, 
     painter->save();
     painter->fillRect(area, selected ? palette().color(QPalette::Highlight) : palette().color(QPalette::Base));
     painter->setPen(selected ? palette().color(QPalette::HighlightedText) : QColor(0x1f, 0x3f, 0x7f));
-    WrappingDelegate::drawWrapped(painter, previewText(index), font(), area.adjusted(24, 0, -3, -2),
-                                  m_previewLines);
+    WrappingDelegate::drawWrapped(painter, previewText(index), font(), area.adjusted(24, 0, -3, -2), m_previewLines);
     painter->setPen(palette().color(QPalette::Mid));
     painter->drawLine(area.bottomLeft(), area.bottomRight());
     painter->restore();

@@ -12,7 +12,10 @@ constexpr quintptr RecordRow = 0;
 } // namespace
 
 RecordGridModel::RecordGridModel(DataSet *dataSet, QList<Column> columns, QString previewField, QObject *parent)
-    : QAbstractItemModel(parent), m_dataSet(dataSet), m_columns(std::move(columns)), m_previewField(std::move(previewField))
+    : QAbstractItemModel(parent),
+      m_dataSet(dataSet),
+      m_columns(std::move(columns)),
+      m_previewField(std::move(previewField))
 {
     connect(dataSet, &DataSet::rowsReset, this, [this] {
         beginResetModel();

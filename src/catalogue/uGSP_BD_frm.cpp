@@ -35,7 +35,8 @@ TGSP_BD_frm::TGSP_BD_frm(QWidget *parent) : QDialog(parent)
     createStrip(m_strip);
     layout->addWidget(m_strip);
 
-    storeStateLabel = new QLabel(QStringLiteral("База данных не подключена: каталог ставок госпошлины недоступен."), this);
+    storeStateLabel =
+        new QLabel(QStringLiteral("База данных не подключена: каталог ставок госпошлины недоступен."), this);
     storeStateLabel->setObjectName(QStringLiteral("storeStateLabel"));
     storeStateLabel->setWordWrap(true);
     layout->addWidget(storeStateLabel);
@@ -124,12 +125,12 @@ void TGSP_BD_frm::createStrip(QWidget *strip)
     };
     cxcombobox1 = combo("cxcombobox1", {CatalogueQuery::all()});
     // Until the store fills them, the type and subtype boxes offer the usual kinds.
-    cxComboBox2 = combo("cxComboBox2", {CatalogueQuery::all(), QStringLiteral("Судебные"), QStringLiteral("Нотариальные"),
-                                        QStringLiteral("ЗАГС"), QStringLiteral("и т.д.")});
-    cxComboBox3 = combo("cxComboBox3", {CatalogueQuery::all(), QStringLiteral("Арбитражный суд"),
-                                        QStringLiteral("Суд общей юрисдикции"),
-                                        QStringLiteral("Суд общей юрисдикции, мировые судьи"),
-                                        QStringLiteral("Мировые судьи")});
+    cxComboBox2 = combo("cxComboBox2",
+        {CatalogueQuery::all(), QStringLiteral("Судебные"), QStringLiteral("Нотариальные"), QStringLiteral("ЗАГС"),
+            QStringLiteral("и т.д.")});
+    cxComboBox3 = combo("cxComboBox3",
+        {CatalogueQuery::all(), QStringLiteral("Арбитражный суд"), QStringLiteral("Суд общей юрисдикции"),
+            QStringLiteral("Суд общей юрисдикции, мировые судьи"), QStringLiteral("Мировые судьи")});
     cxComboBox2Button = ellipsis("cxComboBox2Button", QStringLiteral("Изменить список типов госпошлины"));
     cxComboBox3Button = ellipsis("cxComboBox3Button", QStringLiteral("Изменить список подтипов госпошлины"));
 
@@ -175,14 +176,15 @@ void TGSP_BD_frm::createGrid()
     m_model->setMarker(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     // The notes say where a rate comes from and whether it was checked against the law.
     m_model->setToolTipField(QStringLiteral("Notes"));
-    m_model->setMoneyFields({QStringLiteral("Summa"), QStringLiteral("SummaPro"), QStringLiteral("Min"), QStringLiteral("Max")});
+    m_model->setMoneyFields(
+        {QStringLiteral("Summa"), QStringLiteral("SummaPro"), QStringLiteral("Min"), QStringLiteral("Max")});
     cxGrid1DBTableView1 = new RecordGrid(m_model, 20, this);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The amounts and short columns get what they need to stay readable; the long texts
     // (type, condition) take the rest and wrap.
-    cxGrid1DBTableView1->setColumnWeights({24, 100, 110, 80, 70, 80, 60, 60, 260, 110},
-                                          {24, 80, 90, 70, 60, 70, 50, 50, 120, 60});
+    cxGrid1DBTableView1->setColumnWeights(
+        {24, 100, 110, 80, 70, 80, 60, 60, 260, 110}, {24, 80, 90, 70, 60, 70, 50, 50, 120, 60});
     connect(cxGrid1DBTableView1, &RecordGrid::recordActivated, this, &TGSP_BD_frm::editRequested);
     connect(cxGrid1DBTableView1, &RecordGrid::moveFailed, this, [this](const QString &message) {
         const QtPrompts::ScopedParent owner(this);
@@ -251,10 +253,9 @@ bool TGSP_BD_frm::settlePendingRow()
     if (rows.state() != DataSet::State::Edit && rows.state() != DataSet::State::Insert)
         return true;
     const QtPrompts::ScopedParent owner(this);
-    const Prompts::Button answer = prompts().message(
-        {QStringLiteral("Поиск"),
-         QStringLiteral("Запись о госпошлине изменена и не сохранена. Сохранить её перед поиском?"),
-         Prompts::Yes | Prompts::No | Prompts::Cancel, Prompts::Icon::Question, Prompts::Cancel});
+    const Prompts::Button answer = prompts().message({QStringLiteral("Поиск"),
+        QStringLiteral("Запись о госпошлине изменена и не сохранена. Сохранить её перед поиском?"),
+        Prompts::Yes | Prompts::No | Prompts::Cancel, Prompts::Icon::Question, Prompts::Cancel});
     if (answer == Prompts::Yes)
         rows.post();
     else if (answer == Prompts::No)

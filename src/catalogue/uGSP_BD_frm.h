@@ -51,12 +51,12 @@ public:
     void dxBarButton1Click(); // Закрыть
 
     QMenuBar *dxBarManager1 = nullptr;
-    QMenu *dxBarSubItem1 = nullptr;  // Редактирование
-    QAction *dxBarButton3 = nullptr; // Добавить запись
-    QAction *dxBarButton5 = nullptr; // Редактировать запись
-    QAction *dxBarButton4 = nullptr; // Удалить запись
-    QAction *dxBarButton1 = nullptr; // Закрыть
-    QAction *dxBarButton2 = nullptr; // Выбрать и закрыть
+    QMenu *dxBarSubItem1 = nullptr;   // Редактирование
+    QAction *dxBarButton3 = nullptr;  // Добавить запись
+    QAction *dxBarButton5 = nullptr;  // Редактировать запись
+    QAction *dxBarButton4 = nullptr;  // Удалить запись
+    QAction *dxBarButton1 = nullptr;  // Закрыть
+    QAction *dxBarButton2 = nullptr;  // Выбрать и закрыть
     QComboBox *cxcombobox1 = nullptr; // Поиск по всей базе
     QComboBox *cxComboBox2 = nullptr; // Тип госпошлины
     QComboBox *cxComboBox3 = nullptr; // Подтип госпошлины

@@ -1,10 +1,10 @@
 #include "calc/PluginGate.h"
 #include "calc/uGSPEnginee.h"
-#include "platform/VeldoraIdentity.h"
 #include "cli/CliRegistry.h"
 #include "platform/Currency.h"
 #include "platform/Money.h"
 #include "platform/ScriptedPrompts.h"
+#include "platform/VeldoraIdentity.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -13,10 +13,9 @@
 
 namespace {
 
-const char Usage[] =
-    "Использование: veldora-cli calc [--dir ПАПКА] --country СТРАНА --version N [--sud I]\n"
-    "    [--instance I] [--face I] [--sum СУММА] [--mrot СУММА] [--opt I,J,...] [--no-text]\n"
-    "    [--options]\n";
+const char Usage[] = "Использование: veldora-cli calc [--dir ПАПКА] --country СТРАНА --version N [--sud I]\n"
+                     "    [--instance I] [--face I] [--sum СУММА] [--mrot СУММА] [--opt I,J,...] [--no-text]\n"
+                     "    [--options]\n";
 
 // "1234.56", "1 234,56": the amount in rubles.
 std::optional<Currency> parseAmount(const QString &text)
@@ -36,8 +35,7 @@ QString amountText(Currency value)
     return Money::plainText(value);
 }
 
-void printGroup(QTextStream &out, const char *name, bool enabled, const QString &caption,
-                const QStringList &entries)
+void printGroup(QTextStream &out, const char *name, bool enabled, const QString &caption, const QStringList &entries)
 {
     out << name << ": " << (enabled ? "показывается" : "скрыто") << ", «" << caption << "»\n";
     for (int i = 0; i < entries.size(); ++i)
@@ -51,8 +49,7 @@ void printOptions(QTextStream &out, const GSPParamOption &o)
     printGroup(out, "Плательщик (--face)", o.FaceEnable, o.FaceCaption, o.FaceParams);
     out << "МРОТ (--mrot): " << (o.MROTEnable ? "показывается" : "скрыто") << ", «" << o.MROTCaption
         << "», по умолчанию " << amountText(o.MROTDefValue) << '\n';
-    printGroup(out, "Прочие условия (--opt)", o.OtherOptionsEnable, o.OtherOptionsCaption,
-               o.OtherOptionsParams);
+    printGroup(out, "Прочие условия (--opt)", o.OtherOptionsEnable, o.OtherOptionsCaption, o.OtherOptionsParams);
 }
 
 int runCalc(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -103,7 +100,7 @@ int runCalc(const QStringList &args, QTextStream &out, QTextStream &err)
                 ticked.append(*position);
             }
         } else if (arg == QLatin1String("--version") || arg == QLatin1String("--sud")
-                   || arg == QLatin1String("--instance") || arg == QLatin1String("--face")) {
+            || arg == QLatin1String("--instance") || arg == QLatin1String("--face")) {
             const std::optional<int> position = parsePosition(value);
             if (!position) {
                 err << "Не номер: " << value << " (" << arg << ")\n";
@@ -112,8 +109,9 @@ int runCalc(const QStringList &args, QTextStream &out, QTextStream &err)
             if (arg == QLatin1String("--version"))
                 version = *position;
             else
-                (arg == QLatin1String("--sud") ? data.Sud
-                 : arg == QLatin1String("--instance") ? data.Instance : data.Face) = *position;
+                (arg == QLatin1String("--sud")               ? data.Sud
+                        : arg == QLatin1String("--instance") ? data.Instance
+                                                             : data.Face) = *position;
         } else {
             err << "Неизвестный аргумент: " << arg << '\n' << Usage;
             return 2;

@@ -50,9 +50,10 @@ int search(const QString &store, const CatalogueFilter &filter, QTextStream &out
     CatalogueQuery::apply(rows, filter);
     for (int row = 0; row < rows.recordCount(); ++row) {
         rows.moveTo(row);
-        out << escaped(rows.asString(QStringLiteral("Type"))) << '\t' << escaped(rows.asString(QStringLiteral("Subtype")))
-            << '\t' << amountText(rows, QStringLiteral("Summa")) << '\t' << amountText(rows, QStringLiteral("SummaPro"))
-            << '\t' << escaped(rows.asString(QStringLiteral("Name"))) << '\n';
+        out << escaped(rows.asString(QStringLiteral("Type"))) << '\t'
+            << escaped(rows.asString(QStringLiteral("Subtype"))) << '\t' << amountText(rows, QStringLiteral("Summa"))
+            << '\t' << amountText(rows, QStringLiteral("SummaPro")) << '\t'
+            << escaped(rows.asString(QStringLiteral("Name"))) << '\n';
     }
     return 0;
 }

@@ -1,5 +1,5 @@
-#include "platform/CommandLine.h"
 #include "cli/CliRegistry.h"
+#include "platform/CommandLine.h"
 
 VELDORA_CLI_COMMAND({
     QStringLiteral("cmdline"),

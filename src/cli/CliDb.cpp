@@ -10,10 +10,9 @@
 
 namespace {
 
-const QString Usage = QStringLiteral(
-    "использование: veldora-cli db create ФАЙЛ\n"
-    "               veldora-cli db backup [--store ФАЙЛ] [--backups ПАПКА]\n"
-    "               veldora-cli db restore КОПИЯ [--store ФАЙЛ] [--backups ПАПКА]\n");
+const QString Usage = QStringLiteral("использование: veldora-cli db create ФАЙЛ\n"
+                                     "               veldora-cli db backup [--store ФАЙЛ] [--backups ПАПКА]\n"
+                                     "               veldora-cli db restore КОПИЯ [--store ФАЙЛ] [--backups ПАПКА]\n");
 
 struct DbArgs {
     QString action;

@@ -14,7 +14,7 @@ const QString NoValueText = QStringLiteral("<NoValue>");
 struct DetailsArgs {
     QString action; // show, check or save
     QString file;
-    QString kind;   // gsp or req
+    QString kind; // gsp or req
     QStringList assignments;
 };
 
@@ -151,15 +151,15 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         if (!read)
             throw VeldoraError(QStringLiteral("Нет файла «%1»").arg(QDir::toNativeSeparators(parsed.file)));
         const QList<DetailsCheck::Problem> problems = recipient
-                                                          ? DetailsCheck::checkRecipient(recipientFillText(session.recipient))
-                                                          : DetailsCheck::checkPayer(payerFillText(session.payer));
+            ? DetailsCheck::checkRecipient(recipientFillText(session.recipient))
+            : DetailsCheck::checkPayer(payerFillText(session.payer));
         for (const DetailsCheck::Problem &problem : problems)
             out << problem.message << '\n';
         return problems.isEmpty() ? 0 : 1;
     }
 
-    const bool assigned = recipient ? assign(session.recipient, parsed.assignments, err)
-                                    : assign(session.payer, parsed.assignments, err);
+    const bool assigned =
+        recipient ? assign(session.recipient, parsed.assignments, err) : assign(session.payer, parsed.assignments, err);
     if (!assigned)
         return 2;
     if (recipient)

@@ -32,7 +32,7 @@ int listDirectory(const QString &file, int kind, QTextStream &out)
             if (list.fieldKind(field) == ColumnKind::DateTime) {
                 const QVariant value = list.rowValue(row, field);
                 cells << (value.typeId() == QMetaType::QDateTime ? value.toDateTime().toString(Qt::ISODate)
-                                                                  : value.toString());
+                                                                 : value.toString());
             } else {
                 cells << escaped(list.rowText(row, field));
             }

@@ -2,8 +2,8 @@
 #include "details/DetailsFiles.h"
 #include "details/DetailsFillText.h"
 #include "details/DetailsSession.h"
-#include "document/PaymentAmount.h"
 #include "document/DocumentFill.h"
+#include "document/PaymentAmount.h"
 #include "platform/Money.h"
 #include "platform/VeldoraError.h"
 #include "richtext/RichDocument.h"
@@ -16,13 +16,13 @@
 
 namespace {
 
-const QString usage = QStringLiteral(
-    "fill [--kind 0|1] [--recipient ФАЙЛ.gsp] [--payer ФАЙЛ.req]\n"
-    "     [--amount-text ТЕКСТ --amount СУММА] [--omit-recipient] [--omit-payer]\n"
-    "     (--text | --pdf ВЫХОД.pdf)\n"
-    "    заполняет шаблон из папки программы (0 квитанция kvit3.rtf, 1 платежка plat.rtf)\n"
-    "    реквизитами из файлов (без них: начальные значения) и суммой (без нее: 1000 из расчета\n"
-    "    госпошлины); печатает текст документа или пишет PDF");
+const QString usage =
+    QStringLiteral("fill [--kind 0|1] [--recipient ФАЙЛ.gsp] [--payer ФАЙЛ.req]\n"
+                   "     [--amount-text ТЕКСТ --amount СУММА] [--omit-recipient] [--omit-payer]\n"
+                   "     (--text | --pdf ВЫХОД.pdf)\n"
+                   "    заполняет шаблон из папки программы (0 квитанция kvit3.rtf, 1 платежка plat.rtf)\n"
+                   "    реквизитами из файлов (без них: начальные значения) и суммой (без нее: 1000 из расчета\n"
+                   "    госпошлины); печатает текст документа или пишет PDF");
 
 struct FillOptions {
     int kind = ReceiptKind;
@@ -112,8 +112,8 @@ VELDORA_CLI_COMMAND({
         input.payer = payerFillText(session.payer);
         input.omitRecipient = options.omitRecipient;
         input.omitPayer = options.omitPayer;
-        input.amount = options.amountText ? PaymentAmount{*options.amountText, *options.amountValue}
-                                          : startupPaymentAmount();
+        input.amount =
+            options.amountText ? PaymentAmount{*options.amountText, *options.amountValue} : startupPaymentAmount();
 
         RichDocument document;
         DocumentFill fill(document, QCoreApplication::applicationDirPath());

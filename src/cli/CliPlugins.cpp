@@ -1,7 +1,7 @@
 #include "calc/PluginGate.h"
 #include "calc/uGSPEnginee.h"
-#include "platform/VeldoraIdentity.h"
 #include "cli/CliRegistry.h"
+#include "platform/VeldoraIdentity.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,8 +18,7 @@ VELDORA_CLI_COMMAND({
             if (args.at(i) == QLatin1String("--dir") && i + 1 < args.size()) {
                 folder = args.at(++i);
             } else {
-                err << "Неизвестный аргумент: " << args.at(i)
-                    << "\nИспользование: veldora-cli plugins [--dir ПАПКА]\n";
+                err << "Неизвестный аргумент: " << args.at(i) << "\nИспользование: veldora-cli plugins [--dir ПАПКА]\n";
                 return 2;
             }
         }

@@ -2,8 +2,8 @@
 #include "details/DetailsFiles.h"
 #include "details/DetailsFillText.h"
 #include "details/DetailsSession.h"
-#include "document/PaymentAmount.h"
 #include "document/BankFields.h"
+#include "document/PaymentAmount.h"
 #include "document/PaymentQr.h"
 #include "platform/Money.h"
 #include "platform/VeldoraError.h"
@@ -12,11 +12,11 @@
 
 namespace {
 
-const QString usage = QStringLiteral(
-    "qr [--recipient ФАЙЛ.gsp] [--payer ФАЙЛ.req] [--amount СУММА]\n"
-    "    печатает одной строкой содержимое платежного QR-кода квитанции, как его закодирует\n"
-    "    заполнение (без файлов: начальные значения; без суммы: 1000 из расчета госпошлины);\n"
-    "    без кода печатает причину и завершается с кодом 1");
+const QString usage =
+    QStringLiteral("qr [--recipient ФАЙЛ.gsp] [--payer ФАЙЛ.req] [--amount СУММА]\n"
+                   "    печатает одной строкой содержимое платежного QR-кода квитанции, как его закодирует\n"
+                   "    заполнение (без файлов: начальные значения; без суммы: 1000 из расчета госпошлины);\n"
+                   "    без кода печатает причину и завершается с кодом 1");
 
 int run(const QStringList &args, QTextStream &out, QTextStream &err)
 {
@@ -39,8 +39,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
             // What the money box would show for it.
             amount = {Money::currencyText(*value), *value};
         } else {
-            err << "qr: неизвестный параметр или нет значения: " << arg << "\nИспользование: veldora-cli "
-                << usage << '\n';
+            err << "qr: неизвестный параметр или нет значения: " << arg << "\nИспользование: veldora-cli " << usage
+                << '\n';
             return 2;
         }
     }
@@ -56,8 +56,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     input.recipient = recipientFillText(session.recipient);
     input.payer = payerFillText(session.payer);
     input.amount = amount;
-    const PaymentQrPayload payload =
-        PaymentQr::payload(input, amount.text, BankFields::amountOf(amount.value));
+    const PaymentQrPayload payload = PaymentQr::payload(input, amount.text, BankFields::amountOf(amount.value));
     if (payload.isEmpty()) {
         err << "Нет QR-кода: " << payload.reason << '\n';
         return 1;

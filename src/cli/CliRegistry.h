@@ -10,8 +10,8 @@
 // The subcommands of veldora-cli. Each lives in a Cli*.cpp file of its own and registers
 // itself with VELDORA_CLI_COMMAND, so that adding one touches no other file.
 struct CliCommand {
-    QString name;    // first argument, e.g. "cmdline"
-    QString usage;   // one or more lines for --help
+    QString name;  // first argument, e.g. "cmdline"
+    QString usage; // one or more lines for --help
     // `args` are the arguments after the name; the return value is the exit code.
     std::function<int(const QStringList &args, QTextStream &out, QTextStream &err)> run;
 };
@@ -21,7 +21,7 @@ const std::vector<CliCommand> &cliCommands();
 
 #define VELDORA_CLI_CONCAT2(a, b) a##b
 #define VELDORA_CLI_CONCAT(a, b) VELDORA_CLI_CONCAT2(a, b)
-#define VELDORA_CLI_COMMAND(...)                                                                   \
-    namespace {                                                                                    \
-    const bool VELDORA_CLI_CONCAT(registered_, __LINE__) = registerCliCommand(__VA_ARGS__);        \
+#define VELDORA_CLI_COMMAND(...)                                                                                       \
+    namespace {                                                                                                        \
+    const bool VELDORA_CLI_CONCAT(registered_, __LINE__) = registerCliCommand(__VA_ARGS__);                            \
     }

@@ -2,8 +2,8 @@
 #include "platform/Prompts.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/VeldoraError.h"
-#include "richtext/DocumentFonts.h"
 #include "platform/VeldoraIdentity.h"
+#include "richtext/DocumentFonts.h"
 
 #include <QGuiApplication>
 
@@ -17,8 +17,7 @@ void printHelp(QTextStream &out)
            "Использование: veldora-cli КОМАНДА [АРГУМЕНТЫ...]\n\n"
            "Команды:\n";
     std::vector<CliCommand> sorted = cliCommands();
-    std::sort(sorted.begin(), sorted.end(),
-              [](const CliCommand &a, const CliCommand &b) { return a.name < b.name; });
+    std::sort(sorted.begin(), sorted.end(), [](const CliCommand &a, const CliCommand &b) { return a.name < b.name; });
     for (const CliCommand &command : sorted) {
         for (const QString &line : command.usage.split(QLatin1Char('\n')))
             out << "  " << line << '\n';

@@ -13,16 +13,16 @@
 TDM::TDM(QObject *parent)
     : QObject(parent),
       ADOConnection1(new StoreConnection(this)),
-      adsMain(new DataSet(*ADOConnection1, QStringLiteral("adsMain"), this,
-                          [this](DataSet &ds) { adsMainBeforeInsert(ds); })),
-      ADODataSet1(new DataSet(*ADOConnection1, QStringLiteral("ADODataSet1"), this,
-                              [this](DataSet &ds) { ADODataSet1BeforeInsert(ds); })),
-      ADODataSet2(new DataSet(*ADOConnection1, QStringLiteral("ADODataSet2"), this,
-                              [this](DataSet &ds) { ADODataSet1BeforeInsert(ds); })),
-      ADODataSet3(new DataSet(*ADOConnection1, QStringLiteral("ADODataSet3"), this,
-                              [this](DataSet &ds) { ADODataSet1BeforeInsert(ds); })),
-      ADODataSet4(new DataSet(*ADOConnection1, QStringLiteral("ADODataSet4"), this,
-                              [this](DataSet &ds) { ADODataSet1BeforeInsert(ds); }))
+      adsMain(new DataSet(
+          *ADOConnection1, QStringLiteral("adsMain"), this, [this](DataSet &ds) { adsMainBeforeInsert(ds); })),
+      ADODataSet1(new DataSet(
+          *ADOConnection1, QStringLiteral("ADODataSet1"), this, [this](DataSet &ds) { ADODataSet1BeforeInsert(ds); })),
+      ADODataSet2(new DataSet(
+          *ADOConnection1, QStringLiteral("ADODataSet2"), this, [this](DataSet &ds) { ADODataSet1BeforeInsert(ds); })),
+      ADODataSet3(new DataSet(
+          *ADOConnection1, QStringLiteral("ADODataSet3"), this, [this](DataSet &ds) { ADODataSet1BeforeInsert(ds); })),
+      ADODataSet4(new DataSet(
+          *ADOConnection1, QStringLiteral("ADODataSet4"), this, [this](DataSet &ds) { ADODataSet1BeforeInsert(ds); }))
 {
     setObjectName(QStringLiteral("DM"));
     ADOConnection1->setObjectName(QStringLiteral("ADOConnection1"));
@@ -52,28 +52,28 @@ TDM::~TDM()
 QStringList TDM::mainFields()
 {
     return {QStringLiteral("GUID"), QStringLiteral("Pict"), QStringLiteral("Type"), QStringLiteral("Subtype"),
-            QStringLiteral("Name"), QStringLiteral("Summa"), QStringLiteral("SummaPro"), QStringLiteral("PerUnit"),
-            QStringLiteral("PerUnitFor"), QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("Condition"),
-            QStringLiteral("Тип плательщика"), QStringLiteral("Notes"), QStringLiteral("DateCreate"),
-            QStringLiteral("DateEditing")};
+        QStringLiteral("Name"), QStringLiteral("Summa"), QStringLiteral("SummaPro"), QStringLiteral("PerUnit"),
+        QStringLiteral("PerUnitFor"), QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("Condition"),
+        QStringLiteral("Тип плательщика"), QStringLiteral("Notes"), QStringLiteral("DateCreate"),
+        QStringLiteral("DateEditing")};
 }
 
 QStringList TDM::payerFields()
 {
     return {QStringLiteral("guid"), QStringLiteral("RCV_type"), QStringLiteral("RCV_name"), QStringLiteral("RCV_BIK"),
-            QStringLiteral("RCV_INN"), QStringLiteral("RCV_KPP"), QStringLiteral("RCV_DATE_Actuals"),
-            QStringLiteral("RCV_NumSchet"), QStringLiteral("RCV_Autor"), QStringLiteral("RCV_PLAddress"),
-            QStringLiteral("RCV_PLNumBank"), QStringLiteral("RCV_types")};
+        QStringLiteral("RCV_INN"), QStringLiteral("RCV_KPP"), QStringLiteral("RCV_DATE_Actuals"),
+        QStringLiteral("RCV_NumSchet"), QStringLiteral("RCV_Autor"), QStringLiteral("RCV_PLAddress"),
+        QStringLiteral("RCV_PLNumBank"), QStringLiteral("RCV_types")};
 }
 
 QStringList TDM::directoryFields()
 {
     return {QStringLiteral("guid"), QStringLiteral("RCV_type"), QStringLiteral("RCV_name"), QStringLiteral("RCV_BIK"),
-            QStringLiteral("RCV_INN"), QStringLiteral("RCV_KPP"), QStringLiteral("RCV_DATE_Actuals"),
-            QStringLiteral("RCV_NumSchet"), QStringLiteral("RCV_Autor"), QStringLiteral("RCV_PLAddress"),
-            QStringLiteral("RCV_PLNumBank"), QStringLiteral("RCV_POBankName"), QStringLiteral("RCV_POInstanse"),
-            QStringLiteral("RCV_POCodeBK"), QStringLiteral("RCV_PO_OKATO"), QStringLiteral("RCV_POPrimer"),
-            QStringLiteral("RCV_PORorSchet"), QStringLiteral("RCV_types"), QStringLiteral("RCV_POname")};
+        QStringLiteral("RCV_INN"), QStringLiteral("RCV_KPP"), QStringLiteral("RCV_DATE_Actuals"),
+        QStringLiteral("RCV_NumSchet"), QStringLiteral("RCV_Autor"), QStringLiteral("RCV_PLAddress"),
+        QStringLiteral("RCV_PLNumBank"), QStringLiteral("RCV_POBankName"), QStringLiteral("RCV_POInstanse"),
+        QStringLiteral("RCV_POCodeBK"), QStringLiteral("RCV_PO_OKATO"), QStringLiteral("RCV_POPrimer"),
+        QStringLiteral("RCV_PORorSchet"), QStringLiteral("RCV_types"), QStringLiteral("RCV_POname")};
 }
 
 QString TDM::NewGUID() const
@@ -176,12 +176,13 @@ void ensureStoreFile(const QString &dataFolder, const QString &programFolder)
     QFile::setPermissions(partial, QFile::permissions(partial) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!QFile::rename(partial, target)) {
         QFile::remove(partial);
-        throw VeldoraError(QStringLiteral("Не удалось создать файл базы данных «%1»").arg(QDir::toNativeSeparators(target)));
+        throw VeldoraError(
+            QStringLiteral("Не удалось создать файл базы данных «%1»").arg(QDir::toNativeSeparators(target)));
     }
 }
 
-void adoconnecting(TDM &dm, bool connect, const QString &dataFolder, const QString &programFolder,
-                   const ConnectingSeams &seams)
+void adoconnecting(
+    TDM &dm, bool connect, const QString &dataFolder, const QString &programFolder, const ConnectingSeams &seams)
 {
     if (!connect) {
         dm.closeStore();

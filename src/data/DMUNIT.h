@@ -77,5 +77,5 @@ void ensureStoreFile(const QString &dataFolder, const QString &programFolder);
 // Connecting (true): make sure the store file exists, open it and the data sets, then fill
 // the type lists, bind the types editor and fill the subtype lists. Disconnecting (false):
 // close the connection and every data set with it.
-void adoconnecting(TDM &dm, bool connect, const QString &dataFolder, const QString &programFolder,
-                   const ConnectingSeams &seams = {});
+void adoconnecting(
+    TDM &dm, bool connect, const QString &dataFolder, const QString &programFolder, const ConnectingSeams &seams = {});

@@ -10,7 +10,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-
 namespace {
 
 QString quoted(const QString &identifier)
@@ -44,7 +43,8 @@ DataSet::~DataSet() = default;
 void DataSet::setCommandText(const QString &sql)
 {
     if (isActive())
-        throw VeldoraError(QStringLiteral("%1: команду можно менять только у закрытого набора данных").arg(objectName()));
+        throw VeldoraError(
+            QStringLiteral("%1: команду можно менять только у закрытого набора данных").arg(objectName()));
     m_command = sql;
 }
 
@@ -110,10 +110,12 @@ void DataSet::open()
     QSqlQuery query(m_connection->database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw VeldoraError(QStringLiteral("%1: %2").arg(objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
+        throw VeldoraError(QStringLiteral("%1: %2").arg(
+            objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
     bindParameters(query);
     if (!query.exec())
-        throw VeldoraError(QStringLiteral("%1: %2").arg(objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
+        throw VeldoraError(QStringLiteral("%1: %2").arg(
+            objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
 
     const QSqlRecord record = query.record();
     QStringList columns;
@@ -226,7 +228,8 @@ void DataSet::requireEditing(const QString &operation) const
 {
     requireActive();
     if (m_state != State::Edit && m_state != State::Insert)
-        throw VeldoraError(QStringLiteral("%1: %2 возможно только при редактировании или вставке записи").arg(objectName(), operation));
+        throw VeldoraError(QStringLiteral("%1: %2 возможно только при редактировании или вставке записи")
+                               .arg(objectName(), operation));
 }
 
 void DataSet::requireWritable() const
@@ -256,10 +259,22 @@ void DataSet::setCurrent(int row)
     Q_EMIT dataChange(QString());
 }
 
-void DataSet::first() { moveTo(0); }
-void DataSet::last() { moveTo(int(m_rows.size()) - 1); }
-void DataSet::next() { moveTo(m_current + 1); }
-void DataSet::prior() { moveTo(m_current - 1); }
+void DataSet::first()
+{
+    moveTo(0);
+}
+void DataSet::last()
+{
+    moveTo(int(m_rows.size()) - 1);
+}
+void DataSet::next()
+{
+    moveTo(m_current + 1);
+}
+void DataSet::prior()
+{
+    moveTo(m_current - 1);
+}
 
 void DataSet::moveTo(int row)
 {
@@ -390,9 +405,18 @@ void DataSet::setValue(const QString &field, const QVariant &value)
     Q_EMIT dataChange(m_columns.at(column));
 }
 
-void DataSet::setString(const QString &field, const QString &text) { setValue(field, FieldValue::nonNull(text)); }
-void DataSet::setFloat(const QString &field, double number) { setValue(field, number); }
-void DataSet::setInteger(const QString &field, qint64 number) { setValue(field, number); }
+void DataSet::setString(const QString &field, const QString &text)
+{
+    setValue(field, FieldValue::nonNull(text));
+}
+void DataSet::setFloat(const QString &field, double number)
+{
+    setValue(field, number);
+}
+void DataSet::setInteger(const QString &field, qint64 number)
+{
+    setValue(field, number);
+}
 void DataSet::setDateTime(const QString &field, const QDateTime &moment)
 {
     setValue(field, moment.isValid() ? QVariant(moment) : QVariant());
@@ -516,8 +540,9 @@ void DataSet::deleteRow()
     if (!query.exec())
         throw VeldoraError(m_connection->failureText(QStringLiteral("Не удалось удалить запись"), query.lastError()));
     if (query.numRowsAffected() == 0)
-        throw VeldoraError(QStringLiteral("Не удалось удалить запись: её уже изменили или удалили в другой копии программы. "
-                                          "Откройте список заново и повторите удаление."));
+        throw VeldoraError(
+            QStringLiteral("Не удалось удалить запись: её уже изменили или удалили в другой копии программы. "
+                           "Откройте список заново и повторите удаление."));
 
     m_rows.removeAt(m_current);
     if (m_current >= m_rows.size())
@@ -543,12 +568,14 @@ void DataSet::writeRow()
         }
         const QString sql = names.isEmpty()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(m_table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoted(m_table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         query.prepare(sql);
         for (const QVariant &value : values)
             query.addBindValue(value);
         if (!query.exec())
-            throw VeldoraError(m_connection->failureText(QStringLiteral("Не удалось сохранить запись"), query.lastError()));
+            throw VeldoraError(
+                m_connection->failureText(QStringLiteral("Не удалось сохранить запись"), query.lastError()));
         row.rowid = query.lastInsertId().toLongLong();
         reread(row);
         return;
@@ -558,7 +585,8 @@ void DataSet::writeRow()
     QVariantList values;
     for (int i = 0; i < m_columns.size(); ++i) {
         const QVariant &now = row.values.at(i), &before = row.stored.at(i);
-        const bool same = now.isValid() == before.isValid() && (!now.isValid() || (now.typeId() == before.typeId() && now == before));
+        const bool same =
+            now.isValid() == before.isValid() && (!now.isValid() || (now.typeId() == before.typeId() && now == before));
         if (same)
             continue;
         sets << QStringLiteral("%1 = ?").arg(quoted(m_columns.at(i)));
@@ -566,7 +594,8 @@ void DataSet::writeRow()
     }
     if (sets.isEmpty())
         return;
-    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_table), sets.join(QStringLiteral(", ")));
+    QString sql =
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_table), sets.join(QStringLiteral(", ")));
     for (const QString &column : m_columns)
         sql += QStringLiteral(" AND %1 IS ?").arg(quoted(column));
     query.prepare(sql);
@@ -578,8 +607,9 @@ void DataSet::writeRow()
     if (!query.exec())
         throw VeldoraError(m_connection->failureText(QStringLiteral("Не удалось сохранить запись"), query.lastError()));
     if (query.numRowsAffected() == 0)
-        throw VeldoraError(QStringLiteral("Не удалось сохранить запись: её уже изменили или удалили в другой копии программы. "
-                                          "Ваши изменения не сохранены, но не потеряны: отмените их или откройте список заново."));
+        throw VeldoraError(
+            QStringLiteral("Не удалось сохранить запись: её уже изменили или удалили в другой копии программы. "
+                           "Ваши изменения не сохранены, но не потеряны: отмените их или откройте список заново."));
     reread(row);
 }
 

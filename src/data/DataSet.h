@@ -25,13 +25,17 @@ class DataSet final : public QObject
 {
     Q_OBJECT
 public:
-    enum class State { Inactive, Browse, Edit, Insert };
+    enum class State {
+        Inactive,
+        Browse,
+        Edit,
+        Insert
+    };
 
     // Runs right after a new row has been started, to set the fields of the new row.
     using AfterInsert = std::function<void(DataSet &)>;
 
-    DataSet(StoreConnection &connection, const QString &name, QObject *parent = nullptr,
-            AfterInsert afterInsert = {});
+    DataSet(StoreConnection &connection, const QString &name, QObject *parent = nullptr, AfterInsert afterInsert = {});
     ~DataSet() override;
 
     // The command: a statement with "?" or ":name" placeholders. Only a plain
@@ -80,7 +84,7 @@ public:
     QVariant value(const QString &field) const;
     bool isNull(const QString &field) const { return !value(field).isValid(); }
     QString asString(const QString &field) const;
-    double asFloat(const QString &field) const;     // a date-time: its day number
+    double asFloat(const QString &field) const;      // a date-time: its day number
     Currency asCurrency(const QString &field) const; // exact for money columns
     qint64 asInteger(const QString &field) const;
     QDateTime asDateTime(const QString &field) const;
@@ -123,9 +127,9 @@ Q_SIGNALS:
 private:
     struct Row {
         qint64 rowid = -1;
-        QList<QVariant> stored;  // the columns as read from the file
-        QList<QVariant> values;  // the columns as they stand now
-        qint64 order = 0;        // place among the rows the command read
+        QList<QVariant> stored; // the columns as read from the file
+        QList<QVariant> values; // the columns as they stand now
+        qint64 order = 0;       // place among the rows the command read
     };
 
     void requireActive() const;
@@ -150,10 +154,10 @@ private:
     QStringList m_declared;
 
     State m_state = State::Inactive;
-    QString m_table;             // empty: read-only
-    QStringList m_columns;       // every column the command yields
+    QString m_table;       // empty: read-only
+    QStringList m_columns; // every column the command yields
     QList<ColumnKind> m_kinds;
-    QList<int> m_visible;        // field index -> column index
+    QList<int> m_visible; // field index -> column index
     QList<Row> m_rows;
     QList<Row> m_filteredOut; // rows a filter hides, in their order
     int m_current = -1;

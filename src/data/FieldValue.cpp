@@ -33,8 +33,8 @@ QString storedDateTime(const QDateTime &moment)
     if (!moment.isValid())
         throw VeldoraError(QStringLiteral("Неверная дата"));
     const QDateTime local = QDateTime(moment.date(), moment.time());
-    return local.toString(local.time().msec() ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")
-                                              : QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return local.toString(
+        local.time().msec() ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz") : QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
 // Whole units of money to ten-thousandths.
@@ -242,7 +242,8 @@ QDateTime parseDateTime(const QString &input)
     const QLocale locale;
     const QStringList dateForms = {dateFormat(), locale.dateFormat(QLocale::ShortFormat)};
     for (const QString &form : dateForms) {
-        for (const QString &timeForm : {QStringLiteral(" HH:mm:ss"), QStringLiteral(" H:mm:ss"), QStringLiteral(" HH:mm"), QString()}) {
+        for (const QString &timeForm :
+            {QStringLiteral(" HH:mm:ss"), QStringLiteral(" H:mm:ss"), QStringLiteral(" HH:mm"), QString()}) {
             moment = QDateTime::fromString(text, form + timeForm);
             if (moment.isValid())
                 return moment;
@@ -279,8 +280,14 @@ QString nonNull(const QString &text)
 bool isIntegral(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
         return true;
     default:
         return false;

@@ -10,7 +10,12 @@
 
 // What a column holds, as the schema declares it. Money columns keep exact
 // ten-thousandths, date-time columns ISO 8601 text.
-enum class ColumnKind { Text, Integer, Decimal, DateTime };
+enum class ColumnKind {
+    Text,
+    Integer,
+    Decimal,
+    DateTime
+};
 
 // Conversions between what a store column holds and what a data set's field reads and
 // takes. A null column is an invalid QVariant on both sides. Money columns hold Currency as
@@ -32,8 +37,8 @@ QString toText(ColumnKind kind, const QVariant &stored);
 // The stored value read as the data set's typed readers read it; null reads as 0 or as an
 // invalid date-time.
 Currency toCurrency(ColumnKind kind, const QVariant &stored); // exact for money columns
-double toFloat(ColumnKind kind, const QVariant &stored);       // a date-time: its day number
-qint64 toInteger(ColumnKind kind, const QVariant &stored);     // money rounds to whole units
+double toFloat(ColumnKind kind, const QVariant &stored);      // a date-time: its day number
+qint64 toInteger(ColumnKind kind, const QVariant &stored);    // money rounds to whole units
 QDateTime toDateTime(ColumnKind kind, const QVariant &stored);
 
 // Money text through the money unit: "1 234,5" or "1234.5" to ten-thousandths; none when the

@@ -37,7 +37,8 @@ void vacuumInto(StoreConnection &store, const QString &target)
     query.finish();
     if (!QFile::rename(scratch, target)) {
         QFile::remove(scratch);
-        throw VeldoraError(QStringLiteral("Не удалось записать резервную копию базы данных «%1»").arg(nativePath(target)));
+        throw VeldoraError(
+            QStringLiteral("Не удалось записать резервную копию базы данных «%1»").arg(nativePath(target)));
     }
 }
 
@@ -64,7 +65,7 @@ QStringList StoreBackup::backups(const QString &storePath) const
 {
     const QFileInfo store(storePath);
     const QString pattern = store.completeBaseName() + QStringLiteral("-[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*")
-                            + (store.suffix().isEmpty() ? QString() : QLatin1Char('.') + store.suffix());
+        + (store.suffix().isEmpty() ? QString() : QLatin1Char('.') + store.suffix());
     QStringList found;
     const QDir dir(m_folder);
     for (const QString &name : dir.entryList({pattern}, QDir::Files, QDir::Name)) {
@@ -89,7 +90,7 @@ QString StoreBackup::write(StoreConnection &store, const QDateTime &moment, bool
     for (int n = 2; QFileInfo::exists(target); ++n) {
         const QFileInfo first(nameFor(store.path(), moment, stamp));
         target = first.dir().filePath(first.completeBaseName() + QStringLiteral("-%1").arg(n)
-                                      + (first.suffix().isEmpty() ? QString() : QLatin1Char('.') + first.suffix()));
+            + (first.suffix().isEmpty() ? QString() : QLatin1Char('.') + first.suffix()));
     }
     vacuumInto(store, target);
     prune(store.path());
@@ -135,12 +136,14 @@ QString StoreBackup::restore(const QString &storePath, const QString &file, cons
             kept = write(current, moment, true);
         } else {
             ensureFolder(m_folder);
-            kept = QFileInfo(nameFor(storePath, moment, true)).dir().filePath(
-                QFileInfo(nameFor(storePath, moment, true)).completeBaseName() + QStringLiteral("-damaged.")
-                + QFileInfo(storePath).suffix());
+            kept = QFileInfo(nameFor(storePath, moment, true))
+                       .dir()
+                       .filePath(QFileInfo(nameFor(storePath, moment, true)).completeBaseName()
+                           + QStringLiteral("-damaged.") + QFileInfo(storePath).suffix());
             QFile::remove(kept);
             if (!QFile::copy(storePath, kept))
-                throw VeldoraError(QStringLiteral("Не удалось сохранить копию текущей базы данных в «%1»").arg(nativePath(kept)));
+                throw VeldoraError(
+                    QStringLiteral("Не удалось сохранить копию текущей базы данных в «%1»").arg(nativePath(kept)));
         }
     }
 

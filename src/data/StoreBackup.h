@@ -15,7 +15,7 @@ class StoreBackup
 public:
     static constexpr int Keep = 7;
 
-    explicit StoreBackup(const QString &folder) : m_folder(folder) {}
+    explicit StoreBackup(const QString &folder) : m_folder(folder) { }
 
     QString folder() const { return m_folder; }
 

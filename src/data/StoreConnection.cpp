@@ -42,8 +42,7 @@ sqlite3_destructor_type transientText()
 
 void resultText(sqlite3_context *context, const QString &text)
 {
-    sqlite3_result_text16(context, text.utf16(), int(text.size() * qsizetype(sizeof(QChar))),
-                          transientText());
+    sqlite3_result_text16(context, text.utf16(), int(text.size() * qsizetype(sizeof(QChar))), transientText());
 }
 
 QStringView valueView(sqlite3_value *value)
@@ -98,9 +97,18 @@ void caseFunction(sqlite3_context *context, int, sqlite3_value **argv, int mode)
     resultText(context, mode == 0 ? text.toLower() : mode == 1 ? text.toUpper() : UnicodeLike::fold(text));
 }
 
-void lowerFunction(sqlite3_context *c, int n, sqlite3_value **v) { caseFunction(c, n, v, 0); }
-void upperFunction(sqlite3_context *c, int n, sqlite3_value **v) { caseFunction(c, n, v, 1); }
-void foldFunction(sqlite3_context *c, int n, sqlite3_value **v) { caseFunction(c, n, v, 2); }
+void lowerFunction(sqlite3_context *c, int n, sqlite3_value **v)
+{
+    caseFunction(c, n, v, 0);
+}
+void upperFunction(sqlite3_context *c, int n, sqlite3_value **v)
+{
+    caseFunction(c, n, v, 1);
+}
+void foldFunction(sqlite3_context *c, int n, sqlite3_value **v)
+{
+    caseFunction(c, n, v, 2);
+}
 
 int foldCollation(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
@@ -164,7 +172,7 @@ void StoreConnection::open(const QString &path)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         // mode=rw: never create a file that is not there.
         db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
-                           + QStringLiteral("?mode=rw"));
+            + QStringLiteral("?mode=rw"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeout));
         if (!db.open()) {
             const QString message = errorMessage(db.lastError());
@@ -237,7 +245,8 @@ void StoreConnection::checkSchema()
     for (const char *table : requiredTables) {
         // A damaged schema fails already here; its own message must reach the user, not
         // the bind that would follow a failed prepare.
-        if (!query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")))
+        if (!query.prepare(
+                QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")))
             throw VeldoraError(errorMessage(query.lastError()));
         query.addBindValue(QString::fromLatin1(table));
         if (!query.exec())
@@ -246,8 +255,9 @@ void StoreConnection::checkSchema()
             missing << QString::fromLatin1(table);
     }
     if (!missing.isEmpty() || version < 1)
-        throw VeldoraError(QStringLiteral("это не база данных программы (нет таблиц: %1)")
-                               .arg(missing.isEmpty() ? QStringLiteral("версии схемы") : missing.join(QStringLiteral(", "))));
+        throw VeldoraError(
+            QStringLiteral("это не база данных программы (нет таблиц: %1)")
+                .arg(missing.isEmpty() ? QStringLiteral("версии схемы") : missing.join(QStringLiteral(", "))));
     // Later schema versions add their migration steps here, one version at a time.
 }
 

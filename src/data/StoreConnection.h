@@ -10,7 +10,6 @@
 class QSqlError;
 class QSqlQuery;
 
-
 // The one connection to the store file. Several running copies of the program may use the
 // same file: a write waits for another copy's write to finish (up to BusyTimeoutMs) and is
 // reported, not lost, when it cannot get through.

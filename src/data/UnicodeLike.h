@@ -22,7 +22,11 @@ public:
 
 private:
     struct Item {
-        enum Kind { Literal, AnyOne, AnyRun } kind;
+        enum Kind {
+            Literal,
+            AnyOne,
+            AnyRun
+        } kind;
         char16_t ch;
     };
     QList<Item> m_items;

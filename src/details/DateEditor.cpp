@@ -74,8 +74,7 @@ void DateEditor::setValue(const DetailsValue &value)
 
 bool DateEditor::isTyping() const
 {
-    return m_edit->text() != shownText(m_value)
-           && !(isBlank(m_edit->text()) && isBlank(shownText(m_value)));
+    return m_edit->text() != shownText(m_value) && !(isBlank(m_edit->text()) && isBlank(shownText(m_value)));
 }
 
 bool DateEditor::commit()
@@ -94,7 +93,7 @@ bool DateEditor::commit()
         prompts().error(QStringLiteral("«%1» — не дата. Введите дату в виде %2, например %3.\n"
                                        "Остаётся прежнее значение.")
                             .arg(text, QStringLiteral("ДД.ММ.ГГГГ"),
-                                 DetailsValue::formatDate(DetailsValue::date(Clock::instance().today()).dayNumber())));
+                                DetailsValue::formatDate(DetailsValue::date(Clock::instance().today()).dayNumber())));
         m_committing = false;
         m_edit->setText(shownText(m_value));
         return false;

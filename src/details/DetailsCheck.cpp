@@ -53,8 +53,7 @@ QString keyProblem(const QString &account, const QString &bik, bool bankOfRussia
     if (!DetailsCheck::bikProblem(bik).isEmpty())
         return {};
     const QString bank = bankOfRussia ? QLatin1Char('0') + bik.mid(4, 2) : bik.right(3);
-    return keyHolds(bank, account) ? QString()
-                                   : QStringLiteral("не сходится контрольный ключ с БИК %1").arg(bik);
+    return keyHolds(bank, account) ? QString() : QStringLiteral("не сходится контрольный ключ с БИК %1").arg(bik);
 }
 
 // The checks of one record, gathered with the names of its fields.
@@ -72,10 +71,7 @@ public:
         if (!problem.isEmpty())
             add(field, label + QStringLiteral(": ") + problem);
     }
-    void add(const char *field, const QString &message)
-    {
-        m_problems.append({QLatin1String(field), message});
-    }
+    void add(const char *field, const QString &message) { m_problems.append({QLatin1String(field), message}); }
     QList<DetailsCheck::Problem> problems() const { return m_problems; }
 
 private:
@@ -102,7 +98,7 @@ QString innProblem(const QString &inn)
         sound = checkDigit(inn, std::array{2, 4, 10, 3, 5, 9, 4, 6, 8}) == digit(inn, 9);
     } else {
         sound = checkDigit(inn, std::array{7, 2, 4, 10, 3, 5, 9, 4, 6, 8}) == digit(inn, 10)
-                && checkDigit(inn, std::array{3, 7, 2, 4, 10, 3, 5, 9, 4, 6, 8}) == digit(inn, 11);
+            && checkDigit(inn, std::array{3, 7, 2, 4, 10, 3, 5, 9, 4, 6, 8}) == digit(inn, 11);
     }
     return sound ? QString() : QStringLiteral("неверное контрольное число");
 }
@@ -111,7 +107,7 @@ QString kppProblem(const QString &kpp)
 {
     auto capitalOrDigit = [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'); };
     const bool sound = kpp.size() == 9 && allDigits(kpp.left(4)) && capitalOrDigit(kpp.at(4))
-                       && capitalOrDigit(kpp.at(5)) && allDigits(kpp.right(3));
+        && capitalOrDigit(kpp.at(5)) && allDigits(kpp.right(3));
     return sound ? QString()
                  : QStringLiteral("нужно 9 знаков: 4 цифры, 2 цифры или заглавные латинские буквы, 3 цифры");
 }
@@ -131,7 +127,7 @@ QString kbkProblem(const QString &kbk)
 QString oktmoProblem(const QString &oktmo)
 {
     return (oktmo.size() == 8 || oktmo.size() == 11) && allDigits(oktmo) ? QString()
-                                                                        : QStringLiteral("нужно 8 или 11 цифр");
+                                                                         : QStringLiteral("нужно 8 или 11 цифр");
 }
 
 QString accountProblem(const QString &account, const QString &bik)
@@ -141,7 +137,7 @@ QString accountProblem(const QString &account, const QString &bik)
     if (account.startsWith(QLatin1String("03")))
         return {};
     const bool bankOfRussia = account.startsWith(QLatin1String("40102")) || bik.endsWith(QLatin1String("000"))
-                              || bik.endsWith(QLatin1String("001")) || bik.endsWith(QLatin1String("002"));
+        || bik.endsWith(QLatin1String("001")) || bik.endsWith(QLatin1String("002"));
     return keyProblem(account, bik, bankOfRussia);
 }
 

@@ -21,10 +21,10 @@ struct Problem {
 };
 
 // What is wrong with one value, without the field's name; empty when it is sound.
-QString innProblem(const QString &inn);   // 10 or 12 digits with their check digits
-QString kppProblem(const QString &kpp);   // 9 characters: 4 digits, 2 digits or capitals, 3 digits
-QString bikProblem(const QString &bik);   // 9 digits
-QString kbkProblem(const QString &kbk);   // 20 digits, not all zeros
+QString innProblem(const QString &inn);     // 10 or 12 digits with their check digits
+QString kppProblem(const QString &kpp);     // 9 characters: 4 digits, 2 digits or capitals, 3 digits
+QString bikProblem(const QString &bik);     // 9 digits
+QString kbkProblem(const QString &kbk);     // 20 digits, not all zeros
 QString oktmoProblem(const QString &oktmo); // 8 or 11 digits
 // A 20-digit account held at the bank of `bik`: a treasury account ("03…") needs no key; an
 // account in a Bank of Russia division (a correspondent account, the single treasury account

@@ -67,9 +67,15 @@ bool DetailsCommands::dxBarButton1Click(OpenFrom from)
     Prompts::FileRequest request;
     request.filters = openFilters();
     switch (from) {
-    case OpenFrom::Recipient: request.filterIndex = 0; break;
-    case OpenFrom::Payer: request.filterIndex = 1; break;
-    case OpenFrom::Open: request.filterIndex = 2; break;
+    case OpenFrom::Recipient:
+        request.filterIndex = 0;
+        break;
+    case OpenFrom::Payer:
+        request.filterIndex = 1;
+        break;
+    case OpenFrom::Open:
+        request.filterIndex = 2;
+        break;
     }
     const Prompts::FileAnswer answer = prompts().openFile(request);
     bool read = false;
@@ -78,9 +84,15 @@ bool DetailsCommands::dxBarButton1Click(OpenFrom from)
             m_callbacks.SETCURFILE(answer.path);
         bool recipient = false;
         switch (answer.filterIndex) {
-        case 0: recipient = true; break;
-        case 1: recipient = false; break;
-        default: recipient = extensionOf(answer.path).compare(GspExtension, Qt::CaseInsensitive) == 0; break;
+        case 0:
+            recipient = true;
+            break;
+        case 1:
+            recipient = false;
+            break;
+        default:
+            recipient = extensionOf(answer.path).compare(GspExtension, Qt::CaseInsensitive) == 0;
+            break;
         }
         read = recipient ? m_files.RDATEiniGSP(answer.path) : m_files.RDATEiniPLT(answer.path);
     }
@@ -89,7 +101,7 @@ bool DetailsCommands::dxBarButton1Click(OpenFrom from)
 }
 
 bool DetailsCommands::save(const QString &extension, const QString &proposedName, QString &curFile,
-                           bool (DetailsFiles::*writer)(const QString &))
+    bool (DetailsFiles::*writer)(const QString &))
 {
     Prompts::FileRequest request;
     request.title = QStringLiteral("Сохранение файла реквизитов");

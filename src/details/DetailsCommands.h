@@ -54,7 +54,7 @@ public:
 
 private:
     bool save(const QString &extension, const QString &proposal, QString &curFile,
-              bool (DetailsFiles::*writer)(const QString &));
+        bool (DetailsFiles::*writer)(const QString &));
     void refill();
 
     DetailsSession &m_session;

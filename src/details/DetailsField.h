@@ -10,11 +10,11 @@
 // the value the file reader puts in when a file lacks the key.
 template <typename Record>
 struct DetailsField {
-    QLatin1String name;       // key in the details files, and the member's name
-    QLatin1String row;        // object name of the details window's row
-    QString caption;          // caption of that row
-    QLatin1String column;     // column of the directory table `Rekvizits`
-    DetailsValue missingKey;  // value when a details file lacks the key
+    QLatin1String name;      // key in the details files, and the member's name
+    QLatin1String row;       // object name of the details window's row
+    QString caption;         // caption of that row
+    QLatin1String column;    // column of the directory table `Rekvizits`
+    DetailsValue missingKey; // value when a details file lacks the key
     bool isDate = false;
     DetailsValue Record::*member = nullptr;
 

@@ -65,11 +65,21 @@ DetailsFiles::DetailsFiles(DetailsSession &session, std::function<void(const QSt
 const QStringList &DetailsFiles::recipientKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("ver"),       QStringLiteral("name_court"), QStringLiteral("instant"),
-        QStringLiteral("purpose"),   QStringLiteral("numer"),      QStringLiteral("ks"),
-        QStringLiteral("bik"),       QStringLiteral("bank_name"),  QStringLiteral("dest"),
-        QStringLiteral("destINN"),   QStringLiteral("type"),       QStringLiteral("kbk"),
-        QStringLiteral("destKPP"),   QStringLiteral("OKATO"),      QStringLiteral("date_actual"),
+        QStringLiteral("ver"),
+        QStringLiteral("name_court"),
+        QStringLiteral("instant"),
+        QStringLiteral("purpose"),
+        QStringLiteral("numer"),
+        QStringLiteral("ks"),
+        QStringLiteral("bik"),
+        QStringLiteral("bank_name"),
+        QStringLiteral("dest"),
+        QStringLiteral("destINN"),
+        QStringLiteral("type"),
+        QStringLiteral("kbk"),
+        QStringLiteral("destKPP"),
+        QStringLiteral("OKATO"),
+        QStringLiteral("date_actual"),
         QStringLiteral("autor"),
     };
     return keys;
@@ -78,10 +88,17 @@ const QStringList &DetailsFiles::recipientKeys()
 const QStringList &DetailsFiles::payerKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("ver"),     QStringLiteral("name_court"), QStringLiteral("FIOplt"),
-        QStringLiteral("numer"),   QStringLiteral("bik"),        QStringLiteral("bank_name"),
-        QStringLiteral("INN"),     QStringLiteral("Adres"),      QStringLiteral("KPP"),
-        QStringLiteral("date_actual"), QStringLiteral("autor"),
+        QStringLiteral("ver"),
+        QStringLiteral("name_court"),
+        QStringLiteral("FIOplt"),
+        QStringLiteral("numer"),
+        QStringLiteral("bik"),
+        QStringLiteral("bank_name"),
+        QStringLiteral("INN"),
+        QStringLiteral("Adres"),
+        QStringLiteral("KPP"),
+        QStringLiteral("date_actual"),
+        QStringLiteral("autor"),
     };
     return keys;
 }

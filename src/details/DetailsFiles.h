@@ -17,8 +17,7 @@ class DetailsFiles
 {
 public:
     // `setCaption` sets the main window's caption; the payer reader calls it.
-    explicit DetailsFiles(DetailsSession &session,
-                          std::function<void(const QString &caption)> setCaption = {});
+    explicit DetailsFiles(DetailsSession &session, std::function<void(const QString &caption)> setCaption = {});
 
     // Reads a recipient file into the session's recipient. False, and nothing changed, when
     // nothing is at `path`; otherwise every field is replaced (a missing key gives the key's

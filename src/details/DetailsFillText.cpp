@@ -5,14 +5,13 @@
 
 RecipientFillText recipientFillText(const RecipientDetails &r)
 {
-    return {r.name_court.toText(), r.instant.toText(), r.dest.toText(),  r.bank_name.toText(),
-            r.numer.toText(),      r.ks.toText(),      r.bik.toText(),   r.destINN.toText(),
-            r.destKPP.toText(),    r.kbk.toText(),     r.OKATO.toText(), r.purpose.toText(),
-            r.date_actual.toText(), r.autor.toText()};
+    return {r.name_court.toText(), r.instant.toText(), r.dest.toText(), r.bank_name.toText(), r.numer.toText(),
+        r.ks.toText(), r.bik.toText(), r.destINN.toText(), r.destKPP.toText(), r.kbk.toText(), r.OKATO.toText(),
+        r.purpose.toText(), r.date_actual.toText(), r.autor.toText()};
 }
 
 PayerFillText payerFillText(const PayerDetails &p)
 {
-    return {p.FIOplt.toText(), p.Adres.toText(), p.INN.toText(),
-            p.numer.toText(),  p.bik.toText(),   p.KPP.toText(), p.bank_name.toText()};
+    return {p.FIOplt.toText(), p.Adres.toText(), p.INN.toText(), p.numer.toText(), p.bik.toText(), p.KPP.toText(),
+        p.bank_name.toText()};
 }

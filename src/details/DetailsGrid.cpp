@@ -73,7 +73,7 @@ int DetailsGrid::addRow(const QString &name, const QString &caption, Editor kind
         auto *edit = new QLineEdit(m_body);
         edit->setFrame(false);
         connect(edit, &QLineEdit::textEdited, this,
-                [this, row](const QString &text) { Q_EMIT rowEdited(row, DetailsValue::text(text)); });
+            [this, row](const QString &text) { Q_EMIT rowEdited(row, DetailsValue::text(text)); });
         r.editor = edit;
         break;
     }
@@ -85,9 +85,9 @@ int DetailsGrid::addRow(const QString &name, const QString &caption, Editor kind
         box->addItems(choices);
         box->setCurrentIndex(-1);
         connect(box->lineEdit(), &QLineEdit::textEdited, this,
-                [this, row](const QString &text) { Q_EMIT rowEdited(row, DetailsValue::text(text)); });
+            [this, row](const QString &text) { Q_EMIT rowEdited(row, DetailsValue::text(text)); });
         connect(box, &QComboBox::activated, this,
-                [this, row, box](int index) { Q_EMIT rowEdited(row, DetailsValue::text(box->itemText(index))); });
+            [this, row, box](int index) { Q_EMIT rowEdited(row, DetailsValue::text(box->itemText(index))); });
         r.editor = box;
         break;
     }
@@ -96,7 +96,7 @@ int DetailsGrid::addRow(const QString &name, const QString &caption, Editor kind
         auto *date = new DateEditor(kind == Editor::MaskedDate, m_body);
         date->lineEdit()->setFrame(false);
         connect(date, &DateEditor::valueEdited, this,
-                [this, row](const DetailsValue &value) { Q_EMIT rowEdited(row, value); });
+            [this, row](const DetailsValue &value) { Q_EMIT rowEdited(row, value); });
         r.editor = date;
         break;
     }

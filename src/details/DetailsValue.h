@@ -15,7 +15,11 @@
 class DetailsValue
 {
 public:
-    enum class Kind { NoValue, Text, Date };
+    enum class Kind {
+        NoValue,
+        Text,
+        Date
+    };
 
     // No value.
     DetailsValue() = default;

@@ -134,8 +134,8 @@ void Directory::PLTfromDB()
 void Directory::reopenForDetailsMode()
 {
     list().close();
-    list().setCommandText(m_session.DetailsMode == DetailsSession::PayerMode ? TDM::payersCommand()
-                                                                             : TDM::recipientsCommand());
+    list().setCommandText(
+        m_session.DetailsMode == DetailsSession::PayerMode ? TDM::payersCommand() : TDM::recipientsCommand());
     list().open();
 }
 

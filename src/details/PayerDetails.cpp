@@ -3,11 +3,11 @@
 namespace {
 using Field = DetailsField<PayerDetails>;
 
-Field text(const char *name, const char *row, const QString &caption, const char *column,
-           const char *missing, DetailsValue PayerDetails::*member)
+Field text(const char *name, const char *row, const QString &caption, const char *column, const char *missing,
+    DetailsValue PayerDetails::*member)
 {
     return {QLatin1String(name), QLatin1String(row), caption, QLatin1String(column),
-            DetailsValue::text(QLatin1String(missing)), false, member};
+        DetailsValue::text(QLatin1String(missing)), false, member};
 }
 } // namespace
 
@@ -23,9 +23,8 @@ const QList<DetailsField<PayerDetails>> &PayerDetails::fields()
         text("bik", "EDIT6", QStringLiteral("БИК банка плательщика"), "RCV_BIK", "0", &P::bik),
         text("INN", "EDIT7", QStringLiteral("ИНН плательщика"), "RCV_INN", "0", &P::INN),
         text("KPP", "EDIT8", QStringLiteral("КПП плательщика"), "RCV_KPP", "0", &P::KPP),
-        {QLatin1String("date_actual"), QLatin1String("DateTimePicker1"),
-         QStringLiteral("Дата актуальности информации"), QLatin1String("RCV_DATE_Actuals"),
-         DetailsValue::date(0.0), true, &P::date_actual},
+        {QLatin1String("date_actual"), QLatin1String("DateTimePicker1"), QStringLiteral("Дата актуальности информации"),
+            QLatin1String("RCV_DATE_Actuals"), DetailsValue::date(0.0), true, &P::date_actual},
         text("autor", "EDIT12", QStringLiteral("Автор информации"), "RCV_Autor", "", &P::autor),
     };
     return list;

@@ -14,8 +14,8 @@
 
 #include <QAction>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -38,7 +38,7 @@ DetailsGrid *buildGrid(const QString &name, int captionWidth)
         QStringList choices;
         if (field.isDate)
             editor = field.row == QLatin1String("edDate_actual") ? DetailsGrid::Editor::MaskedDate
-                                                                  : DetailsGrid::Editor::Date;
+                                                                 : DetailsGrid::Editor::Date;
         else if (field.row == QLatin1String("cbInstant")) {
             editor = DetailsGrid::Editor::Choice;
             choices = {QStringLiteral("Первая "), QStringLiteral("Вторая")};
@@ -89,7 +89,7 @@ void TfrmRecipient::createMenus()
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("dxBarManager1"));
     auto command = [this](QMenu *menu, QAction *&action, const char *name, const QString &caption,
-                          const QKeySequence &keys = {}) {
+                       const QKeySequence &keys = {}) {
         action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
         action->setToolTip(caption);
@@ -114,9 +114,9 @@ void TfrmRecipient::createMenus()
     command(edit, dxBarButton1, "dxBarButton1", QStringLiteral("Очистить"));
     edit->addSeparator();
     command(edit, dxBarButton2, "dxBarButton2", QStringLiteral("Сохранить в справочник как новую запись"),
-            QKeySequence(Qt::CTRL | Qt::Key_N));
+        QKeySequence(Qt::CTRL | Qt::Key_N));
     command(edit, dxBarButton3, "dxBarButton3", QStringLiteral("Сохранить в текущую запись справочника"),
-            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     command(edit, dxBarButton8, "dxBarButton8", QStringLiteral("Удалить из справочника текущую запись"));
 
     connect(dxBarButton6, &QAction::triggered, this, &TfrmRecipient::dxBarButton6Click);
@@ -153,9 +153,9 @@ void TfrmRecipient::createLayout()
     VG2 = buildGrid<RecipientDetails>(QStringLiteral("VG2"), 221);
     VG3 = buildGrid<PayerDetails>(QStringLiteral("VG3"), 196);
     connect(VG2, &DetailsGrid::rowEdited, this,
-            [this](int row, const DetailsValue &value) { onRowEdited(false, row, value); });
+        [this](int row, const DetailsValue &value) { onRowEdited(false, row, value); });
     connect(VG3, &DetailsGrid::rowEdited, this,
-            [this](int row, const DetailsValue &value) { onRowEdited(true, row, value); });
+        [this](int row, const DetailsValue &value) { onRowEdited(true, row, value); });
 
     PageControl1 = new QTabWidget;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -196,7 +196,7 @@ void TfrmRecipient::setServices(DetailsSession &session, DetailsCommands &comman
         // A row is picked when it becomes the selected one (a click, the arrow keys), not when
         // the list merely gets the focus.
         connect(cxGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                &TfrmRecipient::onListSelectionChanged);
+            &TfrmRecipient::onListSelectionChanged);
         connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
             // The rows were read again (a row added or deleted): show the list's current row.
             if (!m_selecting)
@@ -252,8 +252,8 @@ bool TfrmRecipient::eventFilter(QObject *watched, QEvent *event)
         if (key == Qt::Key_Down || key == Qt::Key_Up) {
             const QModelIndex current = cxGrid1->currentIndex();
             const QModelIndex row = m_model->index(current.isValid() ? current.row() : 0, 0);
-            cxGrid1->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect
-                                                                | QItemSelectionModel::Rows);
+            cxGrid1->selectionModel()->setCurrentIndex(
+                row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             return true;
         }
     }
@@ -287,8 +287,8 @@ void TfrmRecipient::FormShow()
     PageControl1->tabBar()->hide();
     PageControl1->setCurrentWidget(currentGrid());
     if (m_model)
-        m_model->setColumns({nameColumn},
-                            {payer ? QStringLiteral("Платильщик(Ф.И.О)") : QStringLiteral("Наименование органа")});
+        m_model->setColumns(
+            {nameColumn}, {payer ? QStringLiteral("Платильщик(Ф.И.О)") : QStringLiteral("Наименование органа")});
     m_loadedRow = row;
     selectListRow(row);
     m_unsaved = false;
@@ -389,8 +389,8 @@ void TfrmRecipient::dxBarButton7Click()
 {
     bool read = false;
     runCommand([&] {
-        read = m_commands->dxBarButton1Click(payerMode() ? DetailsCommands::OpenFrom::Payer
-                                                         : DetailsCommands::OpenFrom::Recipient);
+        read = m_commands->dxBarButton1Click(
+            payerMode() ? DetailsCommands::OpenFrom::Payer : DetailsCommands::OpenFrom::Recipient);
     });
     if (read)
         m_unsaved = false;

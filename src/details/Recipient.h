@@ -106,7 +106,7 @@ private:
     TDM *m_dm = nullptr;
     DataSetModel *m_model = nullptr;
 
-    int m_loadedRow = -1; // the list's row the record was loaded from or saved into
-    bool m_unsaved = false; // the grid holds edits stored neither in the directory nor a file
+    int m_loadedRow = -1;     // the list's row the record was loaded from or saved into
+    bool m_unsaved = false;   // the grid holds edits stored neither in the directory nor a file
     bool m_selecting = false; // the list's current row is being set by the window itself
 };

@@ -3,11 +3,11 @@
 namespace {
 using Field = DetailsField<RecipientDetails>;
 
-Field text(const char *name, const char *row, const QString &caption, const char *column,
-           const char *missing, DetailsValue RecipientDetails::*member)
+Field text(const char *name, const char *row, const QString &caption, const char *column, const char *missing,
+    DetailsValue RecipientDetails::*member)
 {
     return {QLatin1String(name), QLatin1String(row), caption, QLatin1String(column),
-            DetailsValue::text(QLatin1String(missing)), false, member};
+        DetailsValue::text(QLatin1String(missing)), false, member};
 }
 } // namespace
 
@@ -19,7 +19,8 @@ const QList<DetailsField<RecipientDetails>> &RecipientDetails::fields()
         text("name_court", "edName_court", QStringLiteral("Наименование органа"), "RCV_name", "", &R::name_court),
         text("instant", "cbInstant", QStringLiteral("Инстанция"), "RCV_POInstanse", "", &R::instant),
         text("dest", "edDest", QStringLiteral("Наименование получателя"), "RCV_POname", "", &R::dest),
-        text("bank_name", "edBank_name", QStringLiteral("Наименование банка получателя"), "RCV_POBankName", "", &R::bank_name),
+        text("bank_name", "edBank_name", QStringLiteral("Наименование банка получателя"), "RCV_POBankName", "",
+            &R::bank_name),
         text("numer", "edNumer", QStringLiteral("Номер расчетного счета"), "RCV_NumSchet", "0", &R::numer),
         text("bik", "edBik", QStringLiteral("БИК банка получателя"), "RCV_BIK", "0", &R::bik),
         text("destINN", "edDestINN", QStringLiteral("ИНН получателя"), "RCV_INN", "0", &R::destINN),
@@ -29,9 +30,8 @@ const QList<DetailsField<RecipientDetails>> &RecipientDetails::fields()
         text("purpose", "edPurpose", QStringLiteral("Пример назначения платежа"), "RCV_POPrimer", "", &R::purpose),
         text("ks", "edKs", QStringLiteral("Корреспондентский счет"), "RCV_PORorSchet", "0", &R::ks),
         text("autor", "edAutor", QStringLiteral("Автор информации"), "RCV_Autor", "", &R::autor),
-        {QLatin1String("date_actual"), QLatin1String("edDate_actual"),
-         QStringLiteral("Дата актуальности информации"), QLatin1String("RCV_DATE_Actuals"),
-         DetailsValue::date(0.0), true, &R::date_actual},
+        {QLatin1String("date_actual"), QLatin1String("edDate_actual"), QStringLiteral("Дата актуальности информации"),
+            QLatin1String("RCV_DATE_Actuals"), DetailsValue::date(0.0), true, &R::date_actual},
     };
     return list;
 }

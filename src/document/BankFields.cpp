@@ -48,8 +48,8 @@ namespace BankFields {
 QString payerStatus(const QString &payerInn)
 {
     const QString inn = payerInn.trimmed();
-    const bool organisation = inn.size() == 10
-                              && std::all_of(inn.cbegin(), inn.cend(), [](QChar c) { return c.isDigit(); });
+    const bool organisation =
+        inn.size() == 10 && std::all_of(inn.cbegin(), inn.cend(), [](QChar c) { return c.isDigit(); });
     return organisation ? QStringLiteral("01") : QStringLiteral("13");
 }
 
@@ -64,7 +64,7 @@ QString sumFigures(Currency amount)
         return {};
     const qint64 kopecks = totalKopecks(amount);
     return QString::number(kopecks / 100) + QLatin1Char('-')
-           + QStringLiteral("%1").arg(kopecks % 100, 2, 10, QLatin1Char('0'));
+        + QStringLiteral("%1").arg(kopecks % 100, 2, 10, QLatin1Char('0'));
 }
 
 QString sumInWords(Currency amount)
@@ -100,9 +100,8 @@ QString sumInWords(Currency amount)
         words << QStringLiteral("ноль");
 
     const int k = static_cast<int>(kopecks % 100);
-    QString text = words.join(QLatin1Char(' ')) + QLatin1Char(' ') + form(kRuble, rubleClass)
-                   + QLatin1Char(' ') + QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'))
-                   + QLatin1Char(' ') + form(kKopeckNoun, kopeckClass(k));
+    QString text = words.join(QLatin1Char(' ')) + QLatin1Char(' ') + form(kRuble, rubleClass) + QLatin1Char(' ')
+        + QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0')) + QLatin1Char(' ') + form(kKopeckNoun, kopeckClass(k));
     text[0] = text.at(0).toUpper();
     return text;
 }

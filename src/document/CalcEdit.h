@@ -8,5 +8,5 @@ class CalcEdit final : public MoneyEdit
 {
     Q_OBJECT
 public:
-    explicit CalcEdit(QWidget *parent = nullptr) : MoneyEdit(Style::NumberRubles, parent) {}
+    explicit CalcEdit(QWidget *parent = nullptr) : MoneyEdit(Style::NumberRubles, parent) { }
 };

@@ -84,17 +84,18 @@ FillResult DocumentFill::ReplaceAll(const FillInput &input)
     const QString path = templatePath(input.documentKind);
     if (!path.isEmpty()) {
         if (!QFileInfo(path).isFile())
-            throw VeldoraError(QStringLiteral("Не найден шаблон платежного документа %1")
-                                   .arg(QDir::toNativeSeparators(path)));
+            throw VeldoraError(
+                QStringLiteral("Не найден шаблон платежного документа %1").arg(QDir::toNativeSeparators(path)));
         m_document.loadRtfFile(path);
     }
 
     QList<std::pair<QString, QString>> replacements;
     for (const auto &placeholder : recipientPlaceholders)
-        replacements.append({QLatin1String(placeholder.text),
-                             input.omitRecipient ? QString() : input.recipient.*placeholder.field});
+        replacements.append(
+            {QLatin1String(placeholder.text), input.omitRecipient ? QString() : input.recipient.*placeholder.field});
     for (const auto &placeholder : payerPlaceholders)
-        replacements.append({QLatin1String(placeholder.text), input.omitPayer ? QString() : input.payer.*placeholder.field});
+        replacements.append(
+            {QLatin1String(placeholder.text), input.omitPayer ? QString() : input.payer.*placeholder.field});
     m_amount = input.amount;
     replacements.append({QStringLiteral("#SUM#"), m_amount.text});
     replacements.append({QStringLiteral("#SOMPR#"), amountInWordsText(m_amount.value)});
@@ -107,7 +108,6 @@ FillResult DocumentFill::ReplaceAll(const FillInput &input)
     PaymentQr::replacePlaceholder(m_document, PaymentQr::payload(input, m_amount.text, bankAmount));
 
     return shownNames(input);
-
 }
 
 void DocumentFill::tw(const QString &dest, const QString &src)

@@ -4,36 +4,36 @@
 
 #include <QString>
 
-// What one fill of the payment document reads: the details as plain texts and the amount. The details records live above
-// this folder, so whoever owns them turns each field into text first: a text field as stored,
-// a field with no value as the empty text, the date in the user's short date form.
+// What one fill of the payment document reads: the details as plain texts and the amount. The details records live
+// above this folder, so whoever owns them turns each field into text first: a text field as stored, a field with no
+// value as the empty text, the date in the user's short date form.
 
 // The recipient's fields in the order of their placeholders "#1#" to "#14#".
 struct RecipientFillText {
-    QString name_court; // #1#, also shown in "Куда платит"
-    QString instant;    // #2#
-    QString dest;       // #3#
-    QString bank_name;  // #4#
-    QString numer;      // #5#
-    QString ks;         // #6#
-    QString bik;        // #7#
-    QString destINN;    // #8#
-    QString destKPP;    // #9#
-    QString kbk;        // #10#
-    QString OKATO;      // #11#
-    QString purpose;    // #12#
+    QString name_court;  // #1#, also shown in "Куда платит"
+    QString instant;     // #2#
+    QString dest;        // #3#
+    QString bank_name;   // #4#
+    QString numer;       // #5#
+    QString ks;          // #6#
+    QString bik;         // #7#
+    QString destINN;     // #8#
+    QString destKPP;     // #9#
+    QString kbk;         // #10#
+    QString OKATO;       // #11#
+    QString purpose;     // #12#
     QString date_actual; // #13#, short date; empty when the date has no value
-    QString autor;      // #14#
+    QString autor;       // #14#
 };
 
 // The payer's fields in the order of their placeholders "#101#" to "#107#".
 struct PayerFillText {
-    QString FIOplt; // #101#, also shown in "Кто платит"
-    QString Adres;  // #102#
-    QString INN;    // #103#
-    QString numer;  // #104#
-    QString bik;    // #105#
-    QString KPP;    // #106#
+    QString FIOplt;    // #101#, also shown in "Кто платит"
+    QString Adres;     // #102#
+    QString INN;       // #103#
+    QString numer;     // #104#
+    QString bik;       // #105#
+    QString KPP;       // #106#
     QString bank_name; // #107#, the payer's bank
 };
 

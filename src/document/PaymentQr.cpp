@@ -162,9 +162,9 @@ PaymentQrPayload payload(const FillInput &input, const QString &amountText, Curr
     std::vector<Pair> pairs;
     for (const Mandatory &m : mandatory) {
         if (!matches(m.value, m.pattern)) {
-            result.reason = (m.value.isEmpty() ? QStringLiteral("не указан реквизит: ")
-                                               : QStringLiteral("неверен реквизит: "))
-                            + QString::fromUtf8(m.what);
+            result.reason =
+                (m.value.isEmpty() ? QStringLiteral("не указан реквизит: ") : QStringLiteral("неверен реквизит: "))
+                + QString::fromUtf8(m.what);
             return result;
         }
         pairs.push_back({m.alias, m.value});
@@ -231,8 +231,8 @@ QImage symbol(const QByteArray &bytes)
         return {};
     // Version 0: the smallest symbol that holds the data.
     std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
-                          QR_ECLEVEL_M),
+        QRcode_encodeData(
+            int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0, QR_ECLEVEL_M),
         &QRcode_free);
     if (!code)
         return {};
@@ -250,8 +250,7 @@ QImage symbol(const QByteArray &bytes)
         }
     }
     // Whole pixels per module: nearest-neighbour scaling keeps every edge sharp.
-    return image.scaled(side * PixelsPerModule, side * PixelsPerModule, Qt::IgnoreAspectRatio,
-                        Qt::FastTransformation);
+    return image.scaled(side * PixelsPerModule, side * PixelsPerModule, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 double printedSide(const QImage &symbol)

@@ -6,17 +6,14 @@ namespace {
 
 using WordTable = std::array<const char16_t *, 10>;
 
-constexpr WordTable kUnits = {nullptr, u"один", u"два", u"три", u"четыре",
-                              u"пять", u"шесть", u"семь", u"восемь", u"девять"};
-constexpr WordTable kTeens = {u"десять", u"одиннадцать", u"двенадцать", u"тринадцать",
-                              u"четырнадцать", u"пятнадцать", u"шестнадцать", u"семнадцать",
-                              u"восемнадцать", u"девятнадцать"};
-constexpr WordTable kTens = {nullptr, nullptr, u"двадцать", u"тридцать", u"сорок",
-                             u"пятьдесят", u"шестьдесят", u"семьдесят", u"восемьдесят",
-                             u"девяносто"};
-constexpr WordTable kHundreds = {nullptr, u"сто", u"двести", u"триста", u"четыреста",
-                                 u"пятьсот", u"шестьсот", u"семьсот", u"восемьсот",
-                                 u"девятьсот"};
+constexpr WordTable kUnits = {
+    nullptr, u"один", u"два", u"три", u"четыре", u"пять", u"шесть", u"семь", u"восемь", u"девять"};
+constexpr WordTable kTeens = {u"десять", u"одиннадцать", u"двенадцать", u"тринадцать", u"четырнадцать", u"пятнадцать",
+    u"шестнадцать", u"семнадцать", u"восемнадцать", u"девятнадцать"};
+constexpr WordTable kTens = {nullptr, nullptr, u"двадцать", u"тридцать", u"сорок", u"пятьдесят", u"шестьдесят",
+    u"семьдесят", u"восемьдесят", u"девяносто"};
+constexpr WordTable kHundreds = {nullptr, u"сто", u"двести", u"триста", u"четыреста", u"пятьсот", u"шестьсот",
+    u"семьсот", u"восемьсот", u"девятьсот"};
 
 // Noun endings by class 1..4 (index 0 unused).
 struct Noun {
@@ -132,7 +129,7 @@ QString AmountInWords(Currency amount)
         words << QStringLiteral("ноль");
 
     QString text = QString::number(rubles) + QStringLiteral(" ( ") + words.join(QLatin1Char(' '))
-                   + QStringLiteral(" ) ") + nounForm(kRuble, rubleClass);
+        + QStringLiteral(" ) ") + nounForm(kRuble, rubleClass);
     if (rest > 0)
         text += QLatin1Char(' ') + QString::number(kopecks(rest)) + QStringLiteral(" коп.");
     return text;

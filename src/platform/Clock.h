@@ -31,7 +31,7 @@ public:
 class FixedClock final : public Clock
 {
 public:
-    explicit FixedClock(QDateTime moment) : m_moment(std::move(moment)) {}
+    explicit FixedClock(QDateTime moment) : m_moment(std::move(moment)) { }
     QDateTime now() const override { return m_moment; }
     void set(const QDateTime &moment) { m_moment = moment; }
 

@@ -5,12 +5,12 @@
 // What start-up makes of its command line. All switch handling works on one text: the
 // arguments joined in their order with nothing between them.
 struct CommandLineDecision {
-    QStringList messages;      // the message boxes to show, in order
-    bool connect = true;       // whether the store is opened
+    QStringList messages; // the message boxes to show, in order
+    bool connect = true;  // whether the store is opened
     bool readRecipient = false;
-    QString recipientFile;     // read with RDATEiniGSP when readRecipient
+    QString recipientFile; // read with RDATEiniGSP when readRecipient
     bool readPayer = false;
-    QString payerFile;         // read with RDATEiniPLT when readPayer
+    QString payerFile; // read with RDATEiniPLT when readPayer
 };
 
 QString joinArguments(const QStringList &arguments);

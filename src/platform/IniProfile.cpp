@@ -22,10 +22,13 @@ bool isEightBit(TextEncoding encoding)
 qsizetype bomSize(TextEncoding encoding)
 {
     switch (encoding) {
-    case TextEncoding::Utf8Bom: return 3;
+    case TextEncoding::Utf8Bom:
+        return 3;
     case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE: return 2;
-    case TextEncoding::Windows1251: break;
+    case TextEncoding::Utf16BE:
+        return 2;
+    case TextEncoding::Windows1251:
+        break;
     }
     return 0;
 }
@@ -33,10 +36,14 @@ qsizetype bomSize(TextEncoding encoding)
 QByteArray bom(TextEncoding encoding)
 {
     switch (encoding) {
-    case TextEncoding::Utf8Bom: return QByteArray("\xEF\xBB\xBF", 3);
-    case TextEncoding::Utf16LE: return QByteArray("\xFF\xFE", 2);
-    case TextEncoding::Utf16BE: return QByteArray("\xFE\xFF", 2);
-    case TextEncoding::Windows1251: break;
+    case TextEncoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF", 3);
+    case TextEncoding::Utf16LE:
+        return QByteArray("\xFF\xFE", 2);
+    case TextEncoding::Utf16BE:
+        return QByteArray("\xFE\xFF", 2);
+    case TextEncoding::Windows1251:
+        break;
     }
     return {};
 }
@@ -173,7 +180,8 @@ IniProfile IniProfile::fromBytes(const QByteArray &bytes)
         profile.m_lines.reserve(count);
         splitLines(profile.m_bytes, '\r', '\n', add);
     } else {
-        profile.m_text = decoderFor(profile.m_encoding).decode(QByteArrayView(bytes).sliced(bomSize(profile.m_encoding)));
+        profile.m_text =
+            decoderFor(profile.m_encoding).decode(QByteArrayView(bytes).sliced(bomSize(profile.m_encoding)));
         splitLines(profile.m_text, QChar(u'\r'), QChar(u'\n'), add);
     }
     return profile;
@@ -194,7 +202,8 @@ IniProfile IniProfile::readChecked(const QString &path)
     if (!info.isFile())
         throw VeldoraError(readErrorText(path, QStringLiteral("это не обычный файл")));
     if (info.size() > MaxFileSize)
-        throw VeldoraError(readErrorText(path, QStringLiteral("файл больше %1 МБ, это не файл реквизитов").arg(MaxFileSize / (1024 * 1024))));
+        throw VeldoraError(readErrorText(
+            path, QStringLiteral("файл больше %1 МБ, это не файл реквизитов").arg(MaxFileSize / (1024 * 1024))));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw VeldoraError(readErrorText(path, file.errorString()));
@@ -202,7 +211,8 @@ IniProfile IniProfile::readChecked(const QString &path)
     if (file.error() != QFileDevice::NoError)
         throw VeldoraError(readErrorText(path, file.errorString()));
     if (bytes.size() > MaxFileSize)
-        throw VeldoraError(readErrorText(path, QStringLiteral("файл больше %1 МБ, это не файл реквизитов").arg(MaxFileSize / (1024 * 1024))));
+        throw VeldoraError(readErrorText(
+            path, QStringLiteral("файл больше %1 МБ, это не файл реквизитов").arg(MaxFileSize / (1024 * 1024))));
     return fromBytes(bytes);
 }
 
@@ -387,7 +397,8 @@ qsizetype IniProfile::findKey(qsizetype header, QStringView key) const
         if (candidate.header != header)
             continue;
         qsizetype found = -1;
-        for (auto it = candidate.keys.constFind(keyHash(key)); it != candidate.keys.cend() && it.key() == keyHash(key); ++it) {
+        for (auto it = candidate.keys.constFind(keyHash(key)); it != candidate.keys.cend() && it.key() == keyHash(key);
+             ++it) {
             const qsizetype at = it.value();
             if (found >= 0 && at > found)
                 continue;
@@ -462,7 +473,8 @@ QByteArray IniProfile::toBytes() const
     QByteArray bytes = bom(m_encoding);
     QStringEncoder encoder = unicodeEncoderFor(m_encoding);
     const QByteArray lineEnd = encode(encoder, QStringLiteral("\r\n"), m_encoding);
-    bytes.reserve(bytes.size() + (isEightBit(m_encoding) ? m_bytes.size() : 2 * m_text.size()) + m_lines.size() * lineEnd.size());
+    bytes.reserve(
+        bytes.size() + (isEightBit(m_encoding) ? m_bytes.size() : 2 * m_text.size()) + m_lines.size() * lineEnd.size());
     // Unchanged lines of an 8-bit file that already end in CR LF are copied a run at a time.
     const bool eightBit = isEightBit(m_encoding);
     qsizetype runStart = 0;
@@ -503,14 +515,13 @@ void IniProfile::save(const QString &path) const
         throwWriteError(path);
 }
 
-QString IniProfile::readString(const QString &path, const QString &section, const QString &key,
-                               const QString &defaultValue)
+QString IniProfile::readString(
+    const QString &path, const QString &section, const QString &key, const QString &defaultValue)
 {
     return read(path).value(section, key, defaultValue);
 }
 
-void IniProfile::writeString(const QString &path, const QString &section, const QString &key,
-                             const QString &value)
+void IniProfile::writeString(const QString &path, const QString &section, const QString &key, const QString &value)
 {
     IniProfile profile = readForUpdate(path);
     profile.setValue(section, key, value);

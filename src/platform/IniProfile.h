@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QMultiHash>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // An INI file read and updated the way the Windows profile routines do it:
@@ -57,11 +57,10 @@ public:
     void save(const QString &path) const;
 
     // One lookup in one file, as the profile string routine does.
-    static QString readString(const QString &path, const QString &section, const QString &key,
-                              const QString &defaultValue);
+    static QString readString(
+        const QString &path, const QString &section, const QString &key, const QString &defaultValue);
     // One key written to one file, as the profile string routine does; throws writeError.
-    static void writeString(const QString &path, const QString &section, const QString &key,
-                            const QString &value);
+    static void writeString(const QString &path, const QString &section, const QString &key, const QString &value);
 
     // The error every failed write raises: "Unable to write to <path>".
     static QString writeErrorText(const QString &path);

@@ -55,6 +55,6 @@ void writeListFile(const QString &path, const QStringList &entries, TextEncoding
 {
     QString reason;
     if (!SafeFile::tryWrite(path, serializeListFile(entries, encoding), &reason))
-        throw VeldoraError(QStringLiteral("Не удалось сохранить файл списка «%1»: %2")
-                               .arg(QDir::toNativeSeparators(path), reason));
+        throw VeldoraError(
+            QStringLiteral("Не удалось сохранить файл списка «%1»: %2").arg(QDir::toNativeSeparators(path), reason));
 }

@@ -20,9 +20,8 @@ bool isDecimalMark(QChar c, const QLocale &locale)
 QStringView withoutCurrencySign(QStringView text, const QLocale &locale)
 {
     const QString signs[] = {locale.currencySymbol(QLocale::CurrencySymbol),
-                             locale.currencySymbol(QLocale::CurrencyIsoCode),
-                             QStringLiteral("₽"), QStringLiteral("руб."), QStringLiteral("р."),
-                             QStringLiteral("RUB")};
+        locale.currencySymbol(QLocale::CurrencyIsoCode), QStringLiteral("₽"), QStringLiteral("руб."),
+        QStringLiteral("р."), QStringLiteral("RUB")};
     for (const QString &sign : signs) {
         if (sign.isEmpty())
             continue;
@@ -76,7 +75,7 @@ qsizetype decimalMarkAt(QStringView body, const QLocale &locale)
     if (markCount <= 1)
         return lastMark;
     if (lastKindCount == 1)
-        return lastMark; // "1,234.56": the odd one out is the decimal mark
+        return lastMark;                         // "1,234.56": the odd one out is the decimal mark
     return lastKindCount == markCount ? -1 : -2; // "1,234,567" groups; "1.234,56,7" is nothing
 }
 
@@ -103,7 +102,8 @@ std::optional<Currency> parse(QStringView text, const QLocale &locale, ParseErro
         negative = true;
         body = trimmedBlanks(body.sliced(1, body.size() - 2));
     }
-    if (!negative && (body.front() == QLatin1Char('-') || body.front() == QChar(0x2212) || body.front() == QLatin1Char('+'))) {
+    if (!negative
+        && (body.front() == QLatin1Char('-') || body.front() == QChar(0x2212) || body.front() == QLatin1Char('+'))) {
         negative = body.front() != QLatin1Char('+');
         body = trimmedBlanks(body.sliced(1));
     }
@@ -122,7 +122,7 @@ std::optional<Currency> parse(QStringView text, const QLocale &locale, ParseErro
     __int128 whole = 0;
     qint64 fraction = 0;
     int fractionDigits = 0;
-    int firstDropped = -1;   // the fifth decimal
+    int firstDropped = -1;      // the fifth decimal
     bool droppedBeyond = false; // any non-zero digit after the fifth
     int digits = 0;
     for (qsizetype i = 0; i < body.size(); ++i) {
@@ -146,8 +146,10 @@ std::optional<Currency> parse(QStringView text, const QLocale &locale, ParseErro
             }
             continue;
         }
-        const bool blank = isBlank(c) || (QString(c) == group && group != locale.decimalPoint() && !isDecimalMark(c, locale));
-        const bool markGroups = isDecimalMark(c, locale) && (mark < 0 || i < mark) && threeDigitsFollow(body, i, locale);
+        const bool blank =
+            isBlank(c) || (QString(c) == group && group != locale.decimalPoint() && !isDecimalMark(c, locale));
+        const bool markGroups =
+            isDecimalMark(c, locale) && (mark < 0 || i < mark) && threeDigitsFollow(body, i, locale);
         if (!(blank || markGroups) || (mark >= 0 && i > mark))
             return fail(ParseError::NotAmount);
     }
@@ -213,7 +215,7 @@ QString numberText(Currency amount, const QLocale &locale)
 {
     const Kopecks k = split(amount);
     QString text = groupedDigits(k.rubles, locale.groupSeparator()) + locale.decimalPoint()
-                   + QStringLiteral("%1").arg(k.kopecks, 2, 10, QLatin1Char('0'));
+        + QStringLiteral("%1").arg(k.kopecks, 2, 10, QLatin1Char('0'));
     return k.negative ? locale.negativeSign() + text : text;
 }
 
@@ -227,7 +229,7 @@ QString currencyText(Currency amount, const QLocale &locale)
     const QString probeFigures = locale.toString(1.0, 'f', 2);
     const qsizetype at = pattern.indexOf(probeFigures);
     const QString figures = groupedDigits(k.rubles, locale.groupSeparator()) + locale.decimalPoint()
-                            + QStringLiteral("%1").arg(k.kopecks, 2, 10, QLatin1Char('0'));
+        + QStringLiteral("%1").arg(k.kopecks, 2, 10, QLatin1Char('0'));
     if (at < 0)
         return (k.negative ? locale.negativeSign() : QString()) + figures;
     return pattern.replace(at, probeFigures.size(), figures);

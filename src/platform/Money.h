@@ -25,8 +25,7 @@ enum class ParseError {
 // a comma or a point (or the locale's decimal point) before the kopecks, and an optional
 // currency sign or "р." before or after the figures. Digits past the fourth decimal are
 // rounded half to even. Gives nothing for anything else; `error` says why.
-std::optional<Currency> parse(QStringView text, const QLocale &locale = QLocale(),
-                              ParseError *error = nullptr);
+std::optional<Currency> parse(QStringView text, const QLocale &locale = QLocale(), ParseError *error = nullptr);
 
 // Rounds to whole kopecks, halves to the even neighbour: the figures of a document and the
 // kopecks of its words are rounded the same way.

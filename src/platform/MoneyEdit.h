@@ -18,8 +18,8 @@ class MoneyEdit : public QLineEdit
     Q_OBJECT
 public:
     enum class Style {
-        Number,       // "1 234,50"
-        NumberRubles, // "1 234,50р."
+        Number,         // "1 234,50"
+        NumberRubles,   // "1 234,50р."
         CurrencyFormat, // the user's currency format, "1 234,50 ₽"
     };
 

@@ -29,7 +29,13 @@ public:
     };
     Q_DECLARE_FLAGS(Buttons, Button)
 
-    enum class Icon { None, Information, Warning, Critical, Question };
+    enum class Icon {
+        None,
+        Information,
+        Warning,
+        Critical,
+        Question
+    };
 
     struct Message {
         QString caption; // empty: the application's title
@@ -53,7 +59,10 @@ public:
         int filterIndex = 0; // the filter chosen when the dialog closed, 0-based
     };
 
-    enum class PrintKind { Print, PageSetup };
+    enum class PrintKind {
+        Print,
+        PageSetup
+    };
 
     virtual ~Prompts() = default;
 

@@ -4,19 +4,24 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 
 namespace {
 QMessageBox::Icon toQt(Prompts::Icon icon)
 {
     switch (icon) {
-    case Prompts::Icon::Information: return QMessageBox::Information;
-    case Prompts::Icon::Warning: return QMessageBox::Warning;
-    case Prompts::Icon::Critical: return QMessageBox::Critical;
-    case Prompts::Icon::Question: return QMessageBox::Question;
-    case Prompts::Icon::None: break;
+    case Prompts::Icon::Information:
+        return QMessageBox::Information;
+    case Prompts::Icon::Warning:
+        return QMessageBox::Warning;
+    case Prompts::Icon::Critical:
+        return QMessageBox::Critical;
+    case Prompts::Icon::Question:
+        return QMessageBox::Question;
+    case Prompts::Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -44,8 +49,7 @@ Prompts::FileAnswer runFileDialog(QFileDialog::AcceptMode mode, const Prompts::F
     const QStringList filters = qtFilters(request.filters);
     QFileDialog dialog(QtPrompts::parentWindow(), request.title);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 0 && request.filterIndex < filters.size())
         dialog.selectNameFilter(filters.at(request.filterIndex));
@@ -65,10 +69,9 @@ Prompts::FileAnswer runFileDialog(QFileDialog::AcceptMode mode, const Prompts::F
 
 Prompts::Button QtPrompts::message(const Message &message)
 {
-    const QString caption = message.caption.isEmpty() ? defaultCaption()
-                                                      : message.caption;
-    QMessageBox box(toQt(message.icon), caption, message.text,
-                    QMessageBox::StandardButtons(message.buttons.toInt()), parentWindow());
+    const QString caption = message.caption.isEmpty() ? defaultCaption() : message.caption;
+    QMessageBox box(toQt(message.icon), caption, message.text, QMessageBox::StandardButtons(message.buttons.toInt()),
+        parentWindow());
     if (message.defaultButton != NoButton)
         box.setDefaultButton(QMessageBox::StandardButton(message.defaultButton));
     const int result = box.exec();

@@ -12,7 +12,13 @@ class ScriptedPrompts final : public Prompts
 {
 public:
     struct Asked {
-        enum class Kind { Message, OpenFile, SaveFile, Print, PageSetup } kind;
+        enum class Kind {
+            Message,
+            OpenFile,
+            SaveFile,
+            Print,
+            PageSetup
+        } kind;
         Message message;
         FileRequest file;
         int pageCount = 0; // what a print dialog was told of the document

@@ -25,13 +25,13 @@ std::unique_ptr<QSettings> openDefault()
 #ifdef Q_OS_WIN
     return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER"), QSettings::NativeFormat);
 #else
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       VeldoraIdentity::maker(), VeldoraIdentity::product());
+    return std::make_unique<QSettings>(
+        QSettings::IniFormat, QSettings::UserScope, VeldoraIdentity::maker(), VeldoraIdentity::product());
 #endif
 }
 } // namespace
 
-SettingsStore::SettingsStore() : m_settings(openDefault()) {}
+SettingsStore::SettingsStore() : m_settings(openDefault()) { }
 
 SettingsStore::SettingsStore(const QString &iniFile)
     : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
@@ -100,8 +100,7 @@ void SettingsStore::check() const
             QFile::remove(file);
     }
     if (!saved)
-        throw VeldoraError(QStringLiteral("Не удалось сохранить настройки в %1")
-                               .arg(m_settings->fileName()));
+        throw VeldoraError(QStringLiteral("Не удалось сохранить настройки в %1").arg(m_settings->fileName()));
 }
 
 bool SettingsStore::landed(const QString &file) const

@@ -5,7 +5,12 @@
 
 // How an 8-bit or Unicode text file of the program is encoded: the ANSI code page of a
 // Russian system (Windows-1251) unless a byte order mark says otherwise.
-enum class TextEncoding { Windows1251, Utf8Bom, Utf16LE, Utf16BE };
+enum class TextEncoding {
+    Windows1251,
+    Utf8Bom,
+    Utf16LE,
+    Utf16BE
+};
 
 // Looks at the head of `bytes` for a byte order mark; without one the text is Windows-1251.
 TextEncoding detectTextEncoding(const QByteArray &bytes);

@@ -3,7 +3,7 @@
 #include "platform/Prompts.h"
 #include "platform/VeldoraError.h"
 
-VeldoraApplication::VeldoraApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+VeldoraApplication::VeldoraApplication(int &argc, char **argv) : QApplication(argc, argv) { }
 
 bool VeldoraApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -7,11 +7,23 @@
 // the about window and every place that looks for the calculator plug-ins.
 namespace VeldoraIdentity {
 
-inline QString maker() { return QStringLiteral("Quorvel"); }
-inline QString product() { return QStringLiteral("Veldora"); }
-inline QString version() { return QStringLiteral("4.3"); }
+inline QString maker()
+{
+    return QStringLiteral("Quorvel");
+}
+inline QString product()
+{
+    return QStringLiteral("Veldora");
+}
+inline QString version()
+{
+    return QStringLiteral("4.3");
+}
 // The folder of calculator plug-ins inside the program folder.
-inline QString pluginFolderName() { return QStringLiteral("Plugins"); }
+inline QString pluginFolderName()
+{
+    return QStringLiteral("Plugins");
+}
 
 // The plug-in folder inside `programFolder` (by default this program's), with a trailing
 // separator.

@@ -12,8 +12,7 @@
 namespace DocumentFonts {
 
 // The office face and the shipped face of the same widths that stands in for it.
-struct Substitute
-{
+struct Substitute {
     QString family;
     QString standIn;
 };
@@ -23,8 +22,7 @@ const QList<Substitute> &substitutes();
 QString folder(const QString &programFolder);
 
 // What install() did, for messages and tests.
-struct Report
-{
+struct Report {
     QStringList registeredFiles; // font files added to the application's fonts
     QStringList failedFiles;     // files present but unreadable as fonts
     QStringList substituted;     // office faces now served by a shipped face

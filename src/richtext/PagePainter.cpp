@@ -6,9 +6,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
-#include <QPainter>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -24,13 +24,10 @@ QAbstractTextDocumentLayout::PaintContext context(const QRectF &clip)
 
 } // namespace
 
-PagePainter::PagePainter(const RichDocument &document)
-    : m_document(document)
-{
-}
+PagePainter::PagePainter(const RichDocument &document) : m_document(document) { }
 
-void PagePainter::paintPage(QPainter &painter, int pageIndex, const QRectF &clip, int selectionStart,
-                            int selectionEnd) const
+void PagePainter::paintPage(
+    QPainter &painter, int pageIndex, const QRectF &clip, int selectionStart, int selectionEnd) const
 {
     const PageSetup &page = m_document.pageSetup();
     const qreal height = m_document.bodyHeight();
@@ -102,7 +99,8 @@ QList<int> PagePainter::printOrder(int pageCount, int fromPage, int toPage, int 
 void PagePainter::paintPages(QPagedPaintDevice &device, const QList<int> &order, const QString &target) const
 {
     if (order.isEmpty())
-        throw VeldoraError(QCoreApplication::translate("PagePainter", "В документе нет страниц для вывода в «%1».").arg(target));
+        throw VeldoraError(
+            QCoreApplication::translate("PagePainter", "В документе нет страниц для вывода в «%1».").arg(target));
     // The pages are painted from the paper's corner: the margins are the document's own.
     QPageLayout layout = m_document.pageSetup().pageLayout();
     layout.setMode(QPageLayout::FullPageMode);

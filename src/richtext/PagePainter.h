@@ -17,8 +17,7 @@ public:
     explicit PagePainter(const RichDocument &document);
 
     // Coordinates of `painter`: twips, paper's top left corner at the origin.
-    void paintPage(QPainter &painter, int pageIndex, const QRectF &clip, int selectionStart,
-                   int selectionEnd) const;
+    void paintPage(QPainter &painter, int pageIndex, const QRectF &clip, int selectionStart, int selectionEnd) const;
     // Paints the pages of `order` (1-based, repeats allowed) onto a printer or a PDF writer,
     // whose page layout follows the document's page set-up and whose full page is the paper.
     // Throws VeldoraError naming `target` when the device cannot start or `order` is empty.

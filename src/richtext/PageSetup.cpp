@@ -43,8 +43,8 @@ QPageLayout PageSetup::pageLayout() const
     const qreal w = (landscape ? paperHeight : paperWidth) * mmPerTwip;
     const qreal h = (landscape ? paperWidth : paperHeight) * mmPerTwip;
     const QPageSize size(QSizeF(w, h), QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
-                       QPageLayout::Point);
+    return QPageLayout(
+        size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(), QPageLayout::Point);
 }
 
 void PageSetup::takePaperFrom(const QPageLayout &layout)

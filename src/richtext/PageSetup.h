@@ -7,7 +7,7 @@
 struct PageSetup {
     static constexpr qreal TwipsPerInch = 1440.0;
 
-    int paperWidth = 11906;  // A4 when a file names no paper
+    int paperWidth = 11906; // A4 when a file names no paper
     int paperHeight = 16838;
     int marginLeft = 1800;
     int marginRight = 1800;

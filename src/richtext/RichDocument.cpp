@@ -117,8 +117,7 @@ bool isProtected(QTextDocument *document, int start, int end)
 
 } // namespace
 
-RichDocument::RichDocument(QObject *parent)
-    : QObject(parent), m_parts(std::make_unique<Parts>())
+RichDocument::RichDocument(QObject *parent) : QObject(parent), m_parts(std::make_unique<Parts>())
 {
     // An empty A4 page until something is loaded.
     loadRtf(QByteArrayLiteral("{\\rtf1\\ansi\\paperw11906\\paperh16838\\par}"));
@@ -130,10 +129,12 @@ void RichDocument::loadRtfFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw VeldoraError(tr("Не удалось открыть файл «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw VeldoraError(
+            tr("Не удалось открыть файл «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw VeldoraError(tr("Не удалось прочитать файл «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw VeldoraError(
+            tr("Не удалось прочитать файл «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     if (!RtfReader::looksLikeRtf(bytes))
         throw VeldoraError(tr("Файл «%1» не является документом RTF.").arg(QDir::toNativeSeparators(path)));
     loadRtf(bytes);
@@ -334,8 +335,8 @@ int RichDocument::pageCount() const
     return std::max(1, body()->pageCount());
 }
 
-void RichDocument::paintPage(QPainter &painter, int pageIndex, const QRectF &clip, int selectionStart,
-                             int selectionEnd) const
+void RichDocument::paintPage(
+    QPainter &painter, int pageIndex, const QRectF &clip, int selectionStart, int selectionEnd) const
 {
     ensureLayout();
     PagePainter(*this).paintPage(painter, pageIndex, clip, selectionStart, selectionEnd);

@@ -78,8 +78,8 @@ public:
     // are twips with the paper's top left corner at the origin; `clip` (twips, page
     // coordinates) limits the work when not empty. `selectionStart`/`selectionEnd` mark a
     // body selection to highlight (equal: none).
-    void paintPage(QPainter &painter, int pageIndex, const QRectF &clip, int selectionStart = 0,
-                   int selectionEnd = 0) const;
+    void paintPage(
+        QPainter &painter, int pageIndex, const QRectF &clip, int selectionStart = 0, int selectionEnd = 0) const;
 
     // Writes the document as PDF, page for page as the printer would print it.
     void exportPdf(const QString &path) const;

@@ -221,7 +221,8 @@ void RichTextView::paintEvent(QPaintEvent *event)
 
 int RichTextView::positionAt(const QPoint &viewportPoint) const
 {
-    const QPointF point = QPointF(viewportPoint) + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPointF point =
+        QPointF(viewportPoint) + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const int pages = m_document->pageCount();
     const QSizeF size = pageSizePixels();
     int page = int((point.y() - Gap) / (size.height() + Gap));

@@ -17,7 +17,11 @@ class RichTextView : public QAbstractScrollArea
     Q_OBJECT
 
 public:
-    enum class ZoomMode { PageWidth, WholePage, Percent };
+    enum class ZoomMode {
+        PageWidth,
+        WholePage,
+        Percent
+    };
 
     static constexpr int MinZoom = 25;
     static constexpr int MaxZoom = 500;
@@ -39,8 +43,8 @@ public:
     void setZoomMode(ZoomMode mode);
     void setZoomPercent(int percent);
     ZoomMode zoomMode() const;
-    int zoomPercent() const;        // the fixed percentage last set
-    qreal effectiveZoom() const;    // the zoom in use now, 1.0 = 100 %
+    int zoomPercent() const;     // the fixed percentage last set
+    qreal effectiveZoom() const; // the zoom in use now, 1.0 = 100 %
 
     // Printing through the printer whose settings carry over between prints.
     QPrinter &printer();

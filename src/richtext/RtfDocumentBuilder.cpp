@@ -22,10 +22,14 @@ qreal px(qreal twips)
 QTextFrameFormat::BorderStyle borderStyle(int style)
 {
     switch (style) {
-    case 1: return QTextFrameFormat::BorderStyle_Double;
-    case 2: return QTextFrameFormat::BorderStyle_Dotted;
-    case 3: return QTextFrameFormat::BorderStyle_Dashed;
-    default: return QTextFrameFormat::BorderStyle_Solid;
+    case 1:
+        return QTextFrameFormat::BorderStyle_Double;
+    case 2:
+        return QTextFrameFormat::BorderStyle_Dotted;
+    case 3:
+        return QTextFrameFormat::BorderStyle_Dashed;
+    default:
+        return QTextFrameFormat::BorderStyle_Solid;
     }
 }
 
@@ -57,10 +61,14 @@ rtf::Border cellBorder(const RtfPlacedCell &cell, int side, int rows)
         return cell.def->borders[side];
     const rtf::RowDef &row = *cell.rowDef;
     switch (side) {
-    case rtf::Top: return row.borders[cell.row == 0 ? rtf::Top : rtf::InnerH];
-    case rtf::Bottom: return row.borders[cell.row + cell.rowSpan == rows ? rtf::Bottom : rtf::InnerH];
-    case rtf::Left: return row.borders[cell.firstInRow ? rtf::Left : rtf::InnerV];
-    default: return row.borders[cell.lastInRow ? rtf::Right : rtf::InnerV];
+    case rtf::Top:
+        return row.borders[cell.row == 0 ? rtf::Top : rtf::InnerH];
+    case rtf::Bottom:
+        return row.borders[cell.row + cell.rowSpan == rows ? rtf::Bottom : rtf::InnerH];
+    case rtf::Left:
+        return row.borders[cell.firstInRow ? rtf::Left : rtf::InnerV];
+    default:
+        return row.borders[cell.lastInRow ? rtf::Right : rtf::InnerV];
     }
 }
 
@@ -84,14 +92,12 @@ size_t RtfDocumentBuilder::StateHash::operator()(const rtf::CharState &s) const 
     size_t h = size_t(s.font) * 31u + size_t(s.size);
     h = h * 31u + size_t(s.fg) * 7u + size_t(s.bg);
     const unsigned flags = unsigned(s.bold) | unsigned(s.italic) << 1 | unsigned(s.underline) << 2
-                           | unsigned(s.strike) << 3 | unsigned(s.caps) << 4 | unsigned(s.smallCaps) << 5
-                           | unsigned(s.hidden) << 6 | unsigned(s.isProtected) << 7
-                           | unsigned(s.vpos) << 8;
+        | unsigned(s.strike) << 3 | unsigned(s.caps) << 4 | unsigned(s.smallCaps) << 5 | unsigned(s.hidden) << 6
+        | unsigned(s.isProtected) << 7 | unsigned(s.vpos) << 8;
     return h * 1031u + flags;
 }
 
-RtfDocumentBuilder::RtfDocumentBuilder(const rtf::Model &model, int textWidth)
-    : m_model(model), m_textWidth(textWidth)
+RtfDocumentBuilder::RtfDocumentBuilder(const rtf::Model &model, int textWidth) : m_model(model), m_textWidth(textWidth)
 {
 }
 
@@ -164,8 +170,7 @@ void RtfDocumentBuilder::writeParagraph(QTextCursor &cursor, const rtf::Paragrap
             const QUrl url(name);
             if (!m_document->resource(QTextDocument::ImageResource, url).isValid())
                 m_document->addResource(QTextDocument::ImageResource, url,
-                                        picture.image.isNull() ? emptyFrame(picture.width, picture.height)
-                                                               : picture.image);
+                    picture.image.isNull() ? emptyFrame(picture.width, picture.height) : picture.image);
             QTextImageFormat image;
             image.merge(charFormat(run.format));
             image.setName(name);
@@ -261,8 +266,8 @@ void RtfDocumentBuilder::writeRowsAsText(QTextCursor &cursor, const rtf::Table &
     cursor.insertBlock();
 }
 
-void RtfDocumentBuilder::writeTableRows(QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end,
-                                        const std::vector<int> &grid)
+void RtfDocumentBuilder::writeTableRows(
+    QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end, const std::vector<int> &grid)
 {
     RtfCellGrid cells(grid);
     for (size_t r = begin; r < end; ++r)
@@ -286,7 +291,7 @@ void RtfDocumentBuilder::writeCell(QTextTable &table, const RtfPlacedCell &cell)
     for (const rtf::Cell *content : cell.contents) {
         // Merged-away cells usually hold one empty paragraph; skip those.
         const bool empty = content->blocks.size() == 1 && !content->blocks.front().table
-                           && content->blocks.front().paragraph.runs.empty();
+            && content->blocks.front().paragraph.runs.empty();
         if (!first && empty)
             continue;
         if (!first)
@@ -368,8 +373,8 @@ QTextCharFormat RtfDocumentBuilder::charFormat(const rtf::CharState &state)
     const auto font = m_model.fonts.constFind(state.font < 0 ? m_model.defaultFont : state.font);
     if (font != m_model.fonts.constEnd() && !font->name.isEmpty()) {
         f.setFontFamilies(QStringList{font->name});
-        static const QFont::StyleHint hints[] = {QFont::AnyStyle, QFont::Serif, QFont::SansSerif,
-                                                 QFont::Monospace, QFont::Cursive, QFont::Decorative};
+        static const QFont::StyleHint hints[] = {
+            QFont::AnyStyle, QFont::Serif, QFont::SansSerif, QFont::Monospace, QFont::Cursive, QFont::Decorative};
         f.setFontStyleHint(hints[std::clamp(font->family, 0, 5)]);
     }
     f.setFontPointSize(state.size / 2.0);
@@ -434,13 +439,13 @@ QTextBlockFormat RtfDocumentBuilder::blockFormat(const rtf::ParaState &state) co
     if (!state.tabs.empty()) {
         QList<QTextOption::Tab> tabs;
         for (const rtf::TabStop &tab : state.tabs) {
-            static const QTextOption::TabType types[] = {QTextOption::LeftTab, QTextOption::CenterTab,
-                                                         QTextOption::RightTab, QTextOption::DelimiterTab};
-            tabs.append(QTextOption::Tab(px(tab.position), types[std::clamp(int(tab.kind), 0, 3)],
-                                         tab.kind == 3 ? QChar(u',') : QChar()));
+            static const QTextOption::TabType types[] = {
+                QTextOption::LeftTab, QTextOption::CenterTab, QTextOption::RightTab, QTextOption::DelimiterTab};
+            tabs.append(QTextOption::Tab(
+                px(tab.position), types[std::clamp(int(tab.kind), 0, 3)], tab.kind == 3 ? QChar(u',') : QChar()));
         }
         std::sort(tabs.begin(), tabs.end(),
-                  [](const QTextOption::Tab &a, const QTextOption::Tab &b) { return a.position < b.position; });
+            [](const QTextOption::Tab &a, const QTextOption::Tab &b) { return a.position < b.position; });
         f.setTabPositions(tabs);
     }
     return f;

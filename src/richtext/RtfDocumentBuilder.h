@@ -35,8 +35,8 @@ private:
     void writeBlocks(QTextCursor &cursor, const std::vector<rtf::Block> &blocks);
     void writeParagraph(QTextCursor &cursor, const rtf::Paragraph &paragraph, bool fresh);
     void writeTable(QTextCursor &cursor, const rtf::Table &table);
-    void writeTableRows(QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end,
-                        const std::vector<int> &grid);
+    void writeTableRows(
+        QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end, const std::vector<int> &grid);
     void writeCell(QTextTable &table, const RtfPlacedCell &cell);
     void setCellFormat(QTextTableCellFormat &format, const RtfPlacedCell &cell, int rows) const;
     QBrush borderBrush(const rtf::Border &border) const;

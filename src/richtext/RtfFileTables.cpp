@@ -42,13 +42,27 @@ void RtfFileTables::fontWord(int id, int param)
         if (param >= 0 && codePageOfCharset(param))
             m_font.codePage = codePageOfCharset(param);
         break;
-    case GCpg: if (param > 0) m_font.codePage = param; break;
-    case GFamRoman: m_font.family = 1; break;
-    case GFamSwiss: m_font.family = 2; break;
-    case GFamModern: m_font.family = 3; break;
-    case GFamScript: m_font.family = 4; break;
-    case GFamDecor: m_font.family = 5; break;
-    default: break;
+    case GCpg:
+        if (param > 0)
+            m_font.codePage = param;
+        break;
+    case GFamRoman:
+        m_font.family = 1;
+        break;
+    case GFamSwiss:
+        m_font.family = 2;
+        break;
+    case GFamModern:
+        m_font.family = 3;
+        break;
+    case GFamScript:
+        m_font.family = 4;
+        break;
+    case GFamDecor:
+        m_font.family = 5;
+        break;
+    default:
+        break;
     }
 }
 
@@ -83,10 +97,17 @@ void RtfFileTables::colourWord(int id, int param)
 {
     const int value = std::clamp(param, 0, 255);
     switch (id) {
-    case GRed: m_red = value; break;
-    case GGreen: m_green = value; break;
-    case GBlue: m_blue = value; break;
-    default: return;
+    case GRed:
+        m_red = value;
+        break;
+    case GGreen:
+        m_green = value;
+        break;
+    case GBlue:
+        m_blue = value;
+        break;
+    default:
+        return;
     }
     m_colorSet = true;
 }

@@ -11,7 +11,7 @@ class RtfTextDecoder;
 class RtfFileTables
 {
 public:
-    RtfFileTables(rtf::Model &model, RtfTextDecoder &decoder) : m_model(model), m_decoder(decoder) {}
+    RtfFileTables(rtf::Model &model, RtfTextDecoder &decoder) : m_model(model), m_decoder(decoder) { }
 
     // \fN in the font table: the entry before it is stored, a new one begins.
     void startFont(int number, int documentCodePage);

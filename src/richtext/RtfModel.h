@@ -5,8 +5,8 @@
 // QTextTable can be chosen, so the reader does not write into the document directly.
 
 #include <QColor>
-#include <QImage>
 #include <QHash>
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -50,7 +50,7 @@ struct ParaState {
     bool keepTogether = false;
     bool pageBreakBefore = false;
     bool inTable = false;
-    int nesting = 0; // \itap; with \intbl at least 1
+    int nesting = 0;  // \itap; with \intbl at least 1
     int shading = -1; // colour table index of the paragraph background
     std::vector<TabStop> tabs;
 
@@ -64,8 +64,8 @@ struct Run {
 };
 
 struct Picture {
-    QImage image;   // null: the kind cannot be shown, draw an empty frame
-    int width = 0;  // twips, as shown
+    QImage image;  // null: the kind cannot be shown, draw an empty frame
+    int width = 0; // twips, as shown
     int height = 0;
 };
 
@@ -89,7 +89,14 @@ struct Border {
     int color = -1;
 };
 
-enum Side { Top, Left, Bottom, Right, InnerH, InnerV };
+enum Side {
+    Top,
+    Left,
+    Bottom,
+    Right,
+    InnerH,
+    InnerV
+};
 
 struct CellDef {
     int right = 0; // \cellx: right edge relative to the left margin
@@ -98,9 +105,9 @@ struct CellDef {
     bool vMergeFirst = false;
     bool vMerged = false;
     Border borders[4];
-    int shading = -1; // colour table index
+    int shading = -1;       // colour table index
     int shadingPercent = 0; // \clshdng in hundredths of a per cent
-    int vAlign = 0; // 0 top, 1 centre, 2 bottom
+    int vAlign = 0;         // 0 top, 1 centre, 2 bottom
 };
 
 struct RowDef {

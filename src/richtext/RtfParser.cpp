@@ -17,21 +17,36 @@ namespace {
 char16_t specialCharacter(int id)
 {
     switch (id) {
-    case SLine: return QChar::LineSeparator;
-    case STab: return u'\t';
-    case SEmDash: return 0x2014;
-    case SEnDash: return 0x2013;
-    case SBullet: return 0x2022;
-    case SLQuote: return 0x2018;
-    case SRQuote: return 0x2019;
-    case SLDblQuote: return 0x201C;
-    case SRDblQuote: return 0x201D;
-    case SEmSpace: return 0x2003;
-    case SEnSpace: return 0x2002;
-    case SQmSpace: return 0x2005;
-    case SZwj: return 0x200D;
-    case SZwnj: return 0x200C;
-    default: return 0;
+    case SLine:
+        return QChar::LineSeparator;
+    case STab:
+        return u'\t';
+    case SEmDash:
+        return 0x2014;
+    case SEnDash:
+        return 0x2013;
+    case SBullet:
+        return 0x2022;
+    case SLQuote:
+        return 0x2018;
+    case SRQuote:
+        return 0x2019;
+    case SLDblQuote:
+        return 0x201C;
+    case SRDblQuote:
+        return 0x201D;
+    case SEmSpace:
+        return 0x2003;
+    case SEnSpace:
+        return 0x2002;
+    case SQmSpace:
+        return 0x2005;
+    case SZwj:
+        return 0x200D;
+    case SZwnj:
+        return 0x200C;
+    default:
+        return 0;
     }
 }
 
@@ -245,7 +260,9 @@ void RtfParser::controlSymbol(char c)
         else
             m_skipNextWord = true;
         return;
-    case '{': case '}': case '\\':
+    case '{':
+    case '}':
+    case '\\':
         if (g().dest == Dest::Normal && !g().chr.hidden)
             queueByte(c);
         else if (g().dest == Dest::FontTable)
@@ -256,10 +273,17 @@ void RtfParser::controlSymbol(char c)
     }
     flushBytes();
     switch (c) {
-    case '~': appendText(QString(QChar(0x00A0))); break;
-    case '_': appendText(QString(QChar(0x2011))); break;
-    case '\t': specialWord(STab); break;
-    default: break; // \- optional hyphen (the layout breaks lines itself), \| and \: unused
+    case '~':
+        appendText(QString(QChar(0x00A0)));
+        break;
+    case '_':
+        appendText(QString(QChar(0x2011)));
+        break;
+    case '\t':
+        specialWord(STab);
+        break;
+    default:
+        break; // \- optional hyphen (the layout breaks lines itself), \| and \: unused
     }
 }
 
@@ -293,17 +317,29 @@ void RtfParser::dispatch(int kind, int id, bool hasParam, int param, RtfTokenize
 {
     const Dest dest = g().dest;
     switch (kind) {
-    case KDest: destinationWord(id); break;
-    case KChar: charWord(id, hasParam, param); break;
+    case KDest:
+        destinationWord(id);
+        break;
+    case KChar:
+        charWord(id, hasParam, param);
+        break;
     case KPara:
         if (dest == Dest::Normal && id == PParaBorder)
             m_rowDefinition.clearBorderTarget();
         else if (dest == Dest::Normal)
             RtfFormatWords::paragraph(g().para, id, param, m_pendingTabKind);
         break;
-    case KTable: if (dest == Dest::Normal) m_rowDefinition.word(id, param); break;
-    case KPage: documentWord(id, hasParam ? param : -1); break;
-    case KPict: if (dest == Dest::Picture) m_picture.word(id, param); break;
+    case KTable:
+        if (dest == Dest::Normal)
+            m_rowDefinition.word(id, param);
+        break;
+    case KPage:
+        documentWord(id, hasParam ? param : -1);
+        break;
+    case KPict:
+        if (dest == Dest::Picture)
+            m_picture.word(id, param);
+        break;
     case KSpecial:
         if (id == SU && hasParam) {
             if (dest == Dest::Normal && !g().chr.hidden)
@@ -320,12 +356,16 @@ void RtfParser::destinationWord(int id)
 {
     Group &top = g();
     switch (id) {
-    case DFontTable: top.dest = Dest::FontTable; break;
+    case DFontTable:
+        top.dest = Dest::FontTable;
+        break;
     case DColorTable:
         top.dest = Dest::ColorTable;
         m_tables.startColours();
         break;
-    case DSkip: top.dest = Dest::Skip; break;
+    case DSkip:
+        top.dest = Dest::Skip;
+        break;
     case DPict:
         if (top.dest == Dest::Normal) {
             top.dest = Dest::Picture;
@@ -335,11 +375,19 @@ void RtfParser::destinationWord(int id)
             top.dest = Dest::Skip;
         }
         break;
-    case DFootnote: case DHeader: case DHeaderL: case DHeaderR: case DHeaderF:
-    case DFooter: case DFooterL: case DFooterR: case DFooterF:
+    case DFootnote:
+    case DHeader:
+    case DHeaderL:
+    case DHeaderR:
+    case DHeaderF:
+    case DFooter:
+    case DFooterL:
+    case DFooterR:
+    case DFooterF:
         storyDestination(id);
         break;
-    default: break; // DNormal: the group's content is shown
+    default:
+        break; // DNormal: the group's content is shown
     }
 }
 
@@ -368,8 +416,8 @@ void RtfParser::storyDestination(int id)
     }
     const bool footer = id >= DFooter;
     const int rank = (id == DHeader || id == DHeaderR || id == DFooter || id == DFooterR) ? 3
-                     : (id == DHeaderL || id == DFooterL)                               ? 2
-                                                                                        : 1;
+        : (id == DHeaderL || id == DFooterL)                                              ? 2
+                                                                                          : 1;
     int &best = footer ? m_footerRank : m_headerRank;
     // Only the best-ranked header and footer are kept: the one for all pages or the right
     // ones, else the left ones, else the first page's.
@@ -397,15 +445,36 @@ void RtfParser::documentWord(int id, int param)
         return;
     const bool has = param >= 0;
     switch (id) {
-    case GAnsi: m_codePage = 1252; break;
-    case GMac: m_codePage = 10000; break;
-    case GPc: m_codePage = 437; break;
-    case GPca: m_codePage = 850; break;
-    case GAnsiCpg: if (has && param > 0) m_codePage = param; break;
-    case GDeff: if (has) m_model.defaultFont = param; break;
-    case GDefTab: if (has && param > 0) m_model.defaultTab = std::clamp(param, 36, MaxTwips); break;
-    case GSbkNone: m_pendingPageBreak = false; break;
-    case GRed: case GGreen: case GBlue:
+    case GAnsi:
+        m_codePage = 1252;
+        break;
+    case GMac:
+        m_codePage = 10000;
+        break;
+    case GPc:
+        m_codePage = 437;
+        break;
+    case GPca:
+        m_codePage = 850;
+        break;
+    case GAnsiCpg:
+        if (has && param > 0)
+            m_codePage = param;
+        break;
+    case GDeff:
+        if (has)
+            m_model.defaultFont = param;
+        break;
+    case GDefTab:
+        if (has && param > 0)
+            m_model.defaultTab = std::clamp(param, 36, MaxTwips);
+        break;
+    case GSbkNone:
+        m_pendingPageBreak = false;
+        break;
+    case GRed:
+    case GGreen:
+    case GBlue:
         if (g().dest == Dest::ColorTable)
             m_tables.colourWord(id, param);
         break;
@@ -433,7 +502,9 @@ void RtfParser::structureWord(int id)
     Story &story = *g().story;
     int level = 1;
     switch (id) {
-    case SPar: endParagraph(true); break;
+    case SPar:
+        endParagraph(true);
+        break;
     case SSect:
         endParagraph(true);
         if (&story == &m_body)
@@ -459,7 +530,8 @@ void RtfParser::structureWord(int id)
             endParagraph(true, level);
         story.tables.endRow(level);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -35,11 +35,17 @@ public:
     static constexpr qsizetype MaxPictureBytes = RtfPictureReader::MaxPictureBytes;
 
 private:
-    enum class Dest : quint8 { Normal, Skip, FontTable, ColorTable, Picture };
+    enum class Dest : quint8 {
+        Normal,
+        Skip,
+        FontTable,
+        ColorTable,
+        Picture
+    };
 
     // Body, header, footer or footnote: the paragraphs and tables, and the paragraph being filled.
     struct Story {
-        explicit Story(RtfRowDefinition &definition) : tables(definition) {}
+        explicit Story(RtfRowDefinition &definition) : tables(definition) { }
         RtfTableStack tables;
         rtf::Paragraph paragraph;
         bool paragraphOpen = false; // text or a picture arrived since the last paragraph end

@@ -12,16 +12,35 @@ using namespace RtfControlWords;
 void RtfPictureReader::word(int id, int param)
 {
     switch (id) {
-    case XPng: m_state.kind = 1; break;
-    case XJpeg: m_state.kind = 2; break;
-    case XOtherBlip: m_state.kind = 0; break;
-    case XPicW: m_state.w = std::clamp(param, 0, 100000); break;
-    case XPicH: m_state.h = std::clamp(param, 0, 100000); break;
-    case XPicWGoal: m_state.wGoal = std::clamp(param, 0, MaxTwips); break;
-    case XPicHGoal: m_state.hGoal = std::clamp(param, 0, MaxTwips); break;
-    case XPicScaleX: m_state.scaleX = std::clamp(param, 1, 1000); break;
-    case XPicScaleY: m_state.scaleY = std::clamp(param, 1, 1000); break;
-    default: break;
+    case XPng:
+        m_state.kind = 1;
+        break;
+    case XJpeg:
+        m_state.kind = 2;
+        break;
+    case XOtherBlip:
+        m_state.kind = 0;
+        break;
+    case XPicW:
+        m_state.w = std::clamp(param, 0, 100000);
+        break;
+    case XPicH:
+        m_state.h = std::clamp(param, 0, 100000);
+        break;
+    case XPicWGoal:
+        m_state.wGoal = std::clamp(param, 0, MaxTwips);
+        break;
+    case XPicHGoal:
+        m_state.hGoal = std::clamp(param, 0, MaxTwips);
+        break;
+    case XPicScaleX:
+        m_state.scaleX = std::clamp(param, 1, 1000);
+        break;
+    case XPicScaleY:
+        m_state.scaleY = std::clamp(param, 1, 1000);
+        break;
+    default:
+        break;
     }
 }
 

@@ -18,37 +18,95 @@ void RtfRowDefinition::word(int id, int param)
         m_cellDef = rtf::CellDef();
         m_borderTarget = -1;
         break;
-    case TCellx: cellEdge(param); break;
-    case TClmgf: m_cellDef.mergeFirst = true; break;
-    case TClmrg: m_cellDef.merged = true; break;
-    case TClvmgf: m_cellDef.vMergeFirst = true; break;
-    case TClvmrg: m_cellDef.vMerged = true; break;
-    case TClBrdrT: m_borderTarget = rtf::Top; break;
-    case TClBrdrL: m_borderTarget = rtf::Left; break;
-    case TClBrdrB: m_borderTarget = rtf::Bottom; break;
-    case TClBrdrR: m_borderTarget = rtf::Right; break;
-    case TTrBrdrT: m_borderTarget = 10 + rtf::Top; break;
-    case TTrBrdrL: m_borderTarget = 10 + rtf::Left; break;
-    case TTrBrdrB: m_borderTarget = 10 + rtf::Bottom; break;
-    case TTrBrdrR: m_borderTarget = 10 + rtf::Right; break;
-    case TTrBrdrH: m_borderTarget = 10 + rtf::InnerH; break;
-    case TTrBrdrV: m_borderTarget = 10 + rtf::InnerV; break;
-    case TBrdrSingle: case TBrdrDouble: case TBrdrDot: case TBrdrDash:
-    case TBrdrW: case TBrdrCf: case TBrdrNone:
+    case TCellx:
+        cellEdge(param);
+        break;
+    case TClmgf:
+        m_cellDef.mergeFirst = true;
+        break;
+    case TClmrg:
+        m_cellDef.merged = true;
+        break;
+    case TClvmgf:
+        m_cellDef.vMergeFirst = true;
+        break;
+    case TClvmrg:
+        m_cellDef.vMerged = true;
+        break;
+    case TClBrdrT:
+        m_borderTarget = rtf::Top;
+        break;
+    case TClBrdrL:
+        m_borderTarget = rtf::Left;
+        break;
+    case TClBrdrB:
+        m_borderTarget = rtf::Bottom;
+        break;
+    case TClBrdrR:
+        m_borderTarget = rtf::Right;
+        break;
+    case TTrBrdrT:
+        m_borderTarget = 10 + rtf::Top;
+        break;
+    case TTrBrdrL:
+        m_borderTarget = 10 + rtf::Left;
+        break;
+    case TTrBrdrB:
+        m_borderTarget = 10 + rtf::Bottom;
+        break;
+    case TTrBrdrR:
+        m_borderTarget = 10 + rtf::Right;
+        break;
+    case TTrBrdrH:
+        m_borderTarget = 10 + rtf::InnerH;
+        break;
+    case TTrBrdrV:
+        m_borderTarget = 10 + rtf::InnerV;
+        break;
+    case TBrdrSingle:
+    case TBrdrDouble:
+    case TBrdrDot:
+    case TBrdrDash:
+    case TBrdrW:
+    case TBrdrCf:
+    case TBrdrNone:
         borderWord(id, param);
         break;
-    case TClCbPat: m_cellDef.shading = param; break;
-    case TClShdng: m_cellDef.shadingPercent = std::clamp(param, 0, 10000); break;
-    case TClVertAlT: m_cellDef.vAlign = 0; break;
-    case TClVertAlC: m_cellDef.vAlign = 1; break;
-    case TClVertAlB: m_cellDef.vAlign = 2; break;
-    case TTrLeft: m_rowDef.left = twips(param); break;
-    case TTrQl: m_rowDef.align = 0; break;
-    case TTrQc: m_rowDef.align = 1; break;
-    case TTrQr: m_rowDef.align = 2; break;
-    case TTrRh: m_rowDef.height = twips(param); break;
-    case TTrGaph: m_rowDef.gap = std::clamp(param, 0, 1440); break;
-    default: break;
+    case TClCbPat:
+        m_cellDef.shading = param;
+        break;
+    case TClShdng:
+        m_cellDef.shadingPercent = std::clamp(param, 0, 10000);
+        break;
+    case TClVertAlT:
+        m_cellDef.vAlign = 0;
+        break;
+    case TClVertAlC:
+        m_cellDef.vAlign = 1;
+        break;
+    case TClVertAlB:
+        m_cellDef.vAlign = 2;
+        break;
+    case TTrLeft:
+        m_rowDef.left = twips(param);
+        break;
+    case TTrQl:
+        m_rowDef.align = 0;
+        break;
+    case TTrQc:
+        m_rowDef.align = 1;
+        break;
+    case TTrQr:
+        m_rowDef.align = 2;
+        break;
+    case TTrRh:
+        m_rowDef.height = twips(param);
+        break;
+    case TTrGaph:
+        m_rowDef.gap = std::clamp(param, 0, 1440);
+        break;
+    default:
+        break;
     }
 }
 
@@ -80,7 +138,9 @@ void RtfRowDefinition::borderWord(int id, int param)
         b->set = true;
         b->width = std::clamp(param, 1, 255);
         break;
-    case TBrdrCf: b->color = param; break;
+    case TBrdrCf:
+        b->color = param;
+        break;
     case TBrdrNone:
         b->set = true;
         b->width = 0;

@@ -40,7 +40,7 @@ private:
 class RtfTableStack
 {
 public:
-    explicit RtfTableStack(RtfRowDefinition &definition) : m_definition(definition) {}
+    explicit RtfTableStack(RtfRowDefinition &definition) : m_definition(definition) { }
 
     // Where a paragraph ends up: the current cell of the innermost table, else the story.
     std::vector<rtf::Block> &container();

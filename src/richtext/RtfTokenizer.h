@@ -30,7 +30,7 @@ struct RtfToken {
 class RtfTokenizer
 {
 public:
-    explicit RtfTokenizer(QByteArrayView data) : m_data(data) {}
+    explicit RtfTokenizer(QByteArrayView data) : m_data(data) { }
 
     // The next token; false at the end of the input.
     bool next(RtfToken &token);

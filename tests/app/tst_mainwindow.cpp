@@ -214,9 +214,9 @@ void TestMainWindow::savePdf()
     QCOMPARE(asked.kind, ScriptedPrompts::Asked::Kind::SaveFile);
     QVERIFY(asked.file.filters.first().contains(QLatin1String("*.pdf")));
     QCOMPARE(asked.file.defaultSuffix, QStringLiteral("pdf"));
-    QVERIFY2(asked.file.proposedName.endsWith(kind == 0 ? QStringLiteral("/Квитанция.pdf")
-                                                         : QStringLiteral("/Платежное поручение.pdf")),
-             qPrintable(asked.file.proposedName));
+    QVERIFY2(asked.file.proposedName.endsWith(
+                 kind == 0 ? QStringLiteral("/Квитанция.pdf") : QStringLiteral("/Платежное поручение.pdf")),
+        qPrintable(asked.file.proposedName));
     if (error) {
         QVERIFY(m_prompts->messageTexts().first().contains(QStringLiteral("такой.pdf")));
         return;
@@ -228,9 +228,10 @@ void TestMainWindow::savePdf()
     const QString pdf = dir + QLatin1Char('/') + written;
     QVERIFY(QFileInfo(pdf).size() > 0);
     const QString info = pdfInfo(pdf);
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Pages:\\s+%1$").arg(form.WPRichText1->document().pageCount()),
-                                              QRegularExpression::MultilineOption)),
-             qPrintable(info));
+    QVERIFY2(
+        info.contains(QRegularExpression(QStringLiteral("^Pages:\\s+%1$").arg(form.WPRichText1->document().pageCount()),
+            QRegularExpression::MultilineOption)),
+        qPrintable(info));
 }
 
 void TestMainWindow::printPreview()
@@ -278,15 +279,17 @@ void TestMainWindow::helpContentsAndLinks()
     QStringList topics;
     for (QTreeWidgetItemIterator it(help.contents()); *it; ++it)
         topics << (*it)->text(0);
-    for (const char *topic : {"Что делает программа", "Расчёт госпошлины", "Выбор суда и плательщика",
-                              "База ставок госпошлины", "Печать и PDF", "Файлы реквизитов",
-                              "Командная строка", "Как написать модуль расчёта"}) {
+    for (const char *topic :
+        {"Что делает программа", "Расчёт госпошлины", "Выбор суда и плательщика", "База ставок госпошлины",
+            "Печать и PDF", "Файлы реквизитов", "Командная строка", "Как написать модуль расчёта"}) {
         QVERIFY2(topics.contains(QString::fromUtf8(topic)), topic);
     }
 
     // Choosing a topic brings its heading to the top of the text.
-    QTreeWidgetItem *topic = help.contents()->findItems(QStringLiteral("Выбор суда и плательщика"),
-                                                        Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    QTreeWidgetItem *topic =
+        help.contents()
+            ->findItems(QStringLiteral("Выбор суда и плательщика"), Qt::MatchExactly | Qt::MatchRecursive)
+            .value(0);
     QVERIFY(topic);
     help.contents()->setCurrentItem(topic);
     Q_EMIT help.contents()->itemActivated(topic, 0);
@@ -303,7 +306,7 @@ void TestMainWindow::helpContentsAndLinks()
     QCOMPARE(help.currentPage(), QStringLiteral("guide.md"));
 
     QCOMPARE(HelpWindow::headingAnchor(QStringLiteral("Writing a calculator plug-in")),
-             QStringLiteral("writing-a-calculator-plug-in"));
+        QStringLiteral("writing-a-calculator-plug-in"));
     QCOMPARE(HelpWindow::headingAnchor(QStringLiteral("Печать и PDF")), QStringLiteral("печать-и-pdf"));
 }
 

@@ -3,19 +3,19 @@
 #include "calc/CalcMoneyEdit.h"
 #include "calc/uCalcGSP.h"
 #include "calc/uGSPEnginee.h"
-#include "data/DMUNIT.h"
-#include "details/DetailsGrid.h"
 #include "catalogue/RecordGrid.h"
 #include "catalogue/uGSP_BD_frm.h"
+#include "data/DMUNIT.h"
+#include "details/DetailsGrid.h"
 #include "details/DetailsSession.h"
 #include "details/Recipient.h"
 #include "document/AmountBox.h"
 #include "document/CalcEdit.h"
 #include "document/CurrencyEdit.h"
+#include "platform/Money.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/SettingsStore.h"
 #include "richtext/RichTextView.h"
-#include "platform/Money.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -26,15 +26,15 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTabWidget>
-#include <QTableView>
-#include <QToolBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 // The whole program over the program folder of the build: the seed store copied on first
 // start, the first recipient in the document, the amount box, the document kind, the
@@ -315,8 +315,8 @@ void TestProgram::detailsWindowFromTheEllipsis()
     QTimer::singleShot(0, &window, [&] {
         page = window.PageControl1->currentWidget()->objectName();
         QTableView &view = *window.cxGrid1;
-        view.selectionModel()->setCurrentIndex(view.model()->index(1, 0),
-                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view.selectionModel()->setCurrentIndex(
+            view.model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         picked = view.model()->index(1, 0).data().toString();
         window.close();
     });
@@ -331,5 +331,5 @@ void TestProgram::detailsWindowFromTheEllipsis()
     std::unique_ptr<QMenu> menu(form.createPopupMenu());
     for (QAction *action : menu->actions())
         QVERIFY2(!action->isVisible() || !action->text().startsWith(QStringLiteral("Настройка")),
-                 qPrintable(action->text()));
+            qPrintable(action->text()));
 }

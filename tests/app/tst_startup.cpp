@@ -116,7 +116,8 @@ void TestStartup::listsLoadedAndSavedInTheirEncoding()
 {
     const QStringList recent{QStringLiteral("C:\\Суды\\районный.gsp"), QString(), QStringLiteral("/tmp/b.req")};
     writeList(QStringLiteral("lastfile"), recent, TextEncoding::Utf16LE);
-    writeList(QStringLiteral("lastsearch"), {QStringLiteral("иск"), QStringLiteral("Развод")}, TextEncoding::Windows1251);
+    writeList(
+        QStringLiteral("lastsearch"), {QStringLiteral("иск"), QStringLiteral("Развод")}, TextEncoding::Windows1251);
 
     auto program = startProgram();
     QCOMPARE(program->Form1->recentFiles().entries(), recent);
@@ -148,18 +149,18 @@ void TestStartup::commandLineRunsTheSeams_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QStringList>("calls");
 
-    QTest::newRow("-g: no store")
-        << QStringList{QStringLiteral("-g")} << true << QStringList{QStringLiteral("-g")}
-        << QStringList{QStringLiteral("connect 0")};
+    QTest::newRow("-g: no store") << QStringList{QStringLiteral("-g")} << true << QStringList{QStringLiteral("-g")}
+                                  << QStringList{QStringLiteral("connect 0")};
     QTest::newRow("both files read, one fill")
         << QStringList{QStringLiteral("-f:/a.gsp"), QStringLiteral("-s:/b.req")} << true << QStringList{}
-        << QStringList{QStringLiteral("connect 1"), QStringLiteral("gsp /a.gsp"), QStringLiteral("plt /b.req"), QStringLiteral("fill")};
+        << QStringList{QStringLiteral("connect 1"), QStringLiteral("gsp /a.gsp"), QStringLiteral("plt /b.req"),
+               QStringLiteral("fill")};
     QTest::newRow("missing files: no fill")
         << QStringList{QStringLiteral("-f:/a.gsp"), QStringLiteral("-s:/b.req")} << false << QStringList{}
         << QStringList{QStringLiteral("connect 1"), QStringLiteral("gsp /a.gsp"), QStringLiteral("plt /b.req")};
-    QTest::newRow("-r inside the path")
-        << QStringList{QStringLiteral("-f:/x-r/a.gsp")} << false << QStringList{QStringLiteral("-r")}
-        << QStringList{QStringLiteral("connect 0"), QStringLiteral("gsp /x/a.gsp")};
+    QTest::newRow("-r inside the path") << QStringList{QStringLiteral("-f:/x-r/a.gsp")} << false
+                                        << QStringList{QStringLiteral("-r")}
+                                        << QStringList{QStringLiteral("connect 0"), QStringLiteral("gsp /x/a.gsp")};
 }
 
 void TestStartup::commandLineRunsTheSeams()
@@ -202,37 +203,38 @@ void TestStartup::recentFiles_data()
         << ab << ab << QStringLiteral("menu 1") << yes
         << QStringList{QStringLiteral("gsp a.gsp"), QStringLiteral("CurFileGSP a.gsp"), QStringLiteral("fill")}
         << QStringList{QStringLiteral("b.req"), QStringLiteral("a.gsp")} << 0;
-    QTest::newRow(".req reopened")
-        << ab << ab << QStringLiteral("menu 0") << yes
-        << QStringList{QStringLiteral("plt b.req"), QStringLiteral("CurFilePLT b.req"), QStringLiteral("fill")}
-        << ab << 0;
+    QTest::newRow(".req reopened") << ab << ab << QStringLiteral("menu 0") << yes
+                                   << QStringList{QStringLiteral("plt b.req"), QStringLiteral("CurFilePLT b.req"),
+                                          QStringLiteral("fill")}
+                                   << ab << 0;
     QTest::newRow("A.GSP is recipient details")
-        << QStringList{QStringLiteral("A.GSP")} << QStringList{QStringLiteral("A.GSP")} << QStringLiteral("menu 0") << yes
-        << QStringList{QStringLiteral("gsp A.GSP"), QStringLiteral("CurFileGSP A.GSP"), QStringLiteral("fill")}
+        << QStringList{QStringLiteral("A.GSP")} << QStringList{QStringLiteral("A.GSP")} << QStringLiteral("menu 0")
+        << yes << QStringList{QStringLiteral("gsp A.GSP"), QStringLiteral("CurFileGSP A.GSP"), QStringLiteral("fill")}
         << QStringList{QStringLiteral("A.GSP")} << 0;
     QTest::newRow("dot in a folder only: payer details")
-        << QStringList{QStringLiteral("d.gsp/file")} << QStringList{QStringLiteral("d.gsp/file")} << QStringLiteral("menu 0") << yes
-        << QStringList{QStringLiteral("plt d.gsp/file"), QStringLiteral("CurFilePLT d.gsp/file"), QStringLiteral("fill")}
+        << QStringList{QStringLiteral("d.gsp/file")} << QStringList{QStringLiteral("d.gsp/file")}
+        << QStringLiteral("menu 0") << yes
+        << QStringList{QStringLiteral("plt d.gsp/file"), QStringLiteral("CurFilePLT d.gsp/file"),
+               QStringLiteral("fill")}
         << QStringList{QStringLiteral("d.gsp/file")} << 0;
     QTest::newRow("gone file removed on request")
-        << ab << QStringList{QStringLiteral("a.gsp")} << QStringLiteral("menu 0") << yes
-        << QStringList{} << QStringList{QStringLiteral("a.gsp")} << 1;
+        << ab << QStringList{QStringLiteral("a.gsp")} << QStringLiteral("menu 0") << yes << QStringList{}
+        << QStringList{QStringLiteral("a.gsp")} << 1;
     QTest::newRow("gone file kept on request")
-        << ab << QStringList{QStringLiteral("a.gsp")} << QStringLiteral("menu 0") << no
-        << QStringList{} << ab << 1;
+        << ab << QStringList{QStringLiteral("a.gsp")} << QStringLiteral("menu 0") << no << QStringList{} << ab << 1;
     QTest::newRow("blank entry is no file")
-        << QStringList{QStringLiteral("a.gsp"), QString()} << ab << QStringLiteral("menu 0") << yes
-        << QStringList{} << QStringList{QStringLiteral("a.gsp")} << 1;
+        << QStringList{QStringLiteral("a.gsp"), QString()} << ab << QStringLiteral("menu 0") << yes << QStringList{}
+        << QStringList{QStringLiteral("a.gsp")} << 1;
     QTest::newRow("opened again moves to the top")
         << QStringList{QStringLiteral("a.gsp"), QStringLiteral("b.req"), QStringLiteral("c.req")} << QStringList{}
         << QStringLiteral("open a.gsp") << yes << QStringList{}
         << QStringList{QStringLiteral("b.req"), QStringLiteral("c.req"), QStringLiteral("a.gsp")} << 0;
     QTest::newRow("the eleventh pushes out the oldest")
-        << numbered(1, 10) << QStringList{} << QStringLiteral("open 11.req") << yes << QStringList{}
-        << numbered(2, 11) << 0;
+        << numbered(1, 10) << QStringList{} << QStringLiteral("open 11.req") << yes << QStringList{} << numbered(2, 11)
+        << 0;
     QTest::newRow("an old list file: last ten, each once")
-        << (numbered(1, 11) + QStringList{QStringLiteral("5.req")}) << QStringList{} << QString() << yes << QStringList{}
-        << (numbered(2, 4) + numbered(6, 11) + QStringList{QStringLiteral("5.req")}) << 0;
+        << (numbered(1, 11) + QStringList{QStringLiteral("5.req")}) << QStringList{} << QString() << yes
+        << QStringList{} << (numbered(2, 4) + numbered(6, 11) + QStringList{QStringLiteral("5.req")}) << 0;
 }
 
 void TestStartup::recentFiles()
@@ -303,7 +305,7 @@ void TestStartup::unreadableListStopsStartUp()
     }
     // The recent-files list that was read is written back unchanged, not emptied.
     QCOMPARE(readListFile(dataFolder() + QStringLiteral("settings/lastfile")).entries,
-             QStringList{QStringLiteral("/keep.gsp")});
+        QStringList{QStringLiteral("/keep.gsp")});
 }
 
 void TestStartup::unwritableListAtExitIsReported()

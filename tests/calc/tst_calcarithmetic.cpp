@@ -69,24 +69,24 @@ void TestCalcArithmetic::distribution_data()
     QTest::addColumn<qint64>("claimant");
     QTest::addColumn<qint64>("defendant");
 
-    QTest::newRow("a quarter granted") << rub(1000000) << rub(250000) << true << rub(40000)
-                                       << true << rub(750000) << true << rub(10000) << rub(30000);
-    QTest::newRow("granted 0: all to the defendant") << rub(1000000) << Q_INT64_C(0) << true << rub(40000)
-                                                     << true << rub(1000000) << true << Q_INT64_C(0) << rub(40000);
-    QTest::newRow("granted equal: nothing") << rub(1000) << rub(1000) << true << rub(40)
-                                            << false << Q_INT64_C(0) << false << Q_INT64_C(0) << Q_INT64_C(0);
-    QTest::newRow("granted above: nothing") << rub(1000) << rub(5000) << true << rub(40)
-                                            << false << Q_INT64_C(0) << false << Q_INT64_C(0) << Q_INT64_C(0);
-    QTest::newRow("both 0: nothing") << Q_INT64_C(0) << Q_INT64_C(0) << true << Q_INT64_C(0)
-                                     << false << Q_INT64_C(0) << false << Q_INT64_C(0) << Q_INT64_C(0);
-    QTest::newRow("price 0, negative granted: no shares") << Q_INT64_C(0) << rub(-100) << true << Q_INT64_C(0)
-                                                          << true << rub(100) << false << Q_INT64_C(0) << Q_INT64_C(0);
-    QTest::newRow("no plug-in: refused only") << rub(1000) << rub(100) << false << Q_INT64_C(0)
-                                              << true << rub(900) << false << Q_INT64_C(0) << Q_INT64_C(0);
+    QTest::newRow("a quarter granted") << rub(1000000) << rub(250000) << true << rub(40000) << true << rub(750000)
+                                       << true << rub(10000) << rub(30000);
+    QTest::newRow("granted 0: all to the defendant") << rub(1000000) << Q_INT64_C(0) << true << rub(40000) << true
+                                                     << rub(1000000) << true << Q_INT64_C(0) << rub(40000);
+    QTest::newRow("granted equal: nothing")
+        << rub(1000) << rub(1000) << true << rub(40) << false << Q_INT64_C(0) << false << Q_INT64_C(0) << Q_INT64_C(0);
+    QTest::newRow("granted above: nothing")
+        << rub(1000) << rub(5000) << true << rub(40) << false << Q_INT64_C(0) << false << Q_INT64_C(0) << Q_INT64_C(0);
+    QTest::newRow("both 0: nothing") << Q_INT64_C(0) << Q_INT64_C(0) << true << Q_INT64_C(0) << false << Q_INT64_C(0)
+                                     << false << Q_INT64_C(0) << Q_INT64_C(0);
+    QTest::newRow("price 0, negative granted: no shares") << Q_INT64_C(0) << rub(-100) << true << Q_INT64_C(0) << true
+                                                          << rub(100) << false << Q_INT64_C(0) << Q_INT64_C(0);
+    QTest::newRow("no plug-in: refused only")
+        << rub(1000) << rub(100) << false << Q_INT64_C(0) << true << rub(900) << false << Q_INT64_C(0) << Q_INT64_C(0);
     // A third of 100 rubles: each share rounded once, halves to even; together the duty to
     // within a ten-thousandth.
-    QTest::newRow("thirds") << rub(3) << rub(1) << true << rub(100)
-                            << true << rub(2) << true << Q_INT64_C(333333) << Q_INT64_C(666667);
+    QTest::newRow("thirds") << rub(3) << rub(1) << true << rub(100) << true << rub(2) << true << Q_INT64_C(333333)
+                            << Q_INT64_C(666667);
 }
 
 void TestCalcArithmetic::distribution()
@@ -101,7 +101,8 @@ void TestCalcArithmetic::distribution()
     QFETCH(qint64, claimant);
     QFETCH(qint64, defendant);
 
-    const auto result = CalcArithmetic::distribution(price, granted, withDuty ? std::optional<Currency>(duty) : std::nullopt);
+    const auto result =
+        CalcArithmetic::distribution(price, granted, withDuty ? std::optional<Currency>(duty) : std::nullopt);
     QCOMPARE(result.has_value(), changes);
     if (!result)
         return;

@@ -38,14 +38,15 @@ void TestCalcCli::listsAcceptedPlugins()
     QCOMPARE(listed.exitCode, 0);
     const QString dir = QDir::toNativeSeparators(m_folder + QLatin1Char('/'));
     QCOMPARE(listed.out,
-             dir + QStringLiteral("a_alpha.dll\tTestland\t2010 - Не ограничено (Alpha)\n") + dir
-                 + QStringLiteral("B_beta.dll\tTestland\t2020 - 9998 (Beta 9998)\n") + dir
-                 + QStringLiteral("c_gamma.dll\tTESTLAND\t2015 - 2016 (Gamma)\n") + dir
-                 + QStringLiteral("d_broken.dll\tErrorland\t2000 - Не ограничено (Broken)\n") + dir
-                 + QStringLiteral("E_cplugin.dll\tCland\t1999 - 2000 (C version)\n") + dir
-                 + QStringLiteral("f_other.dll\tOtherland\t2001 - Не ограничено (Other)\n"));
+        dir + QStringLiteral("a_alpha.dll\tTestland\t2010 - Не ограничено (Alpha)\n") + dir
+            + QStringLiteral("B_beta.dll\tTestland\t2020 - 9998 (Beta 9998)\n") + dir
+            + QStringLiteral("c_gamma.dll\tTESTLAND\t2015 - 2016 (Gamma)\n") + dir
+            + QStringLiteral("d_broken.dll\tErrorland\t2000 - Не ограничено (Broken)\n") + dir
+            + QStringLiteral("E_cplugin.dll\tCland\t1999 - 2000 (C version)\n") + dir
+            + QStringLiteral("f_other.dll\tOtherland\t2001 - Не ограничено (Other)\n"));
 
-    const Run empty = run({QStringLiteral("plugins"), QStringLiteral("--dir"), m_folder + QStringLiteral("/subfolder.dll")});
+    const Run empty =
+        run({QStringLiteral("plugins"), QStringLiteral("--dir"), m_folder + QStringLiteral("/subfolder.dll")});
     QCOMPARE(empty.exitCode, 0);
     QCOMPARE(empty.out, QString());
 }
@@ -60,44 +61,40 @@ void TestCalcCli::calc_data()
     const QString echo = QStringLiteral("sud=1 instance=0 face=0 opt=101 sum=10000005000 mrot=1000000 "
                                         "calcString=1 calcValue=1\nвторая строка\n");
     QTest::newRow("ticks and text") << QStringList{QStringLiteral("--country"), QStringLiteral("testland"),
-                                                   QStringLiteral("--version"), QStringLiteral("0"),
-                                                   QStringLiteral("--sum"), QStringLiteral("1 000 000,50"),
-                                                   QStringLiteral("--sud"), QStringLiteral("1"),
-                                                   QStringLiteral("--opt"), QStringLiteral("0,2")}
+        QStringLiteral("--version"), QStringLiteral("0"), QStringLiteral("--sum"), QStringLiteral("1 000 000,50"),
+        QStringLiteral("--sud"), QStringLiteral("1"), QStringLiteral("--opt"), QStringLiteral("0,2")}
                                     << 0 << QStringLiteral("40200.02\n") + echo << QString();
     QTest::newRow("no text, own МРОТ") << QStringList{QStringLiteral("--country"), QStringLiteral("Testland"),
-                                                      QStringLiteral("--version"), QStringLiteral("1"),
-                                                      QStringLiteral("--sum"), QStringLiteral("100"),
-                                                      QStringLiteral("--mrot"), QStringLiteral("5"),
-                                                      QStringLiteral("--no-text")}
+        QStringLiteral("--version"), QStringLiteral("1"), QStringLiteral("--sum"), QStringLiteral("100"),
+        QStringLiteral("--mrot"), QStringLiteral("5"), QStringLiteral("--no-text")}
                                        << 0 << QStringLiteral("2.00\n") << QString();
     QTest::newRow("plug-in error") << QStringList{QStringLiteral("--country"), QStringLiteral("Errorland"),
-                                                  QStringLiteral("--version"), QStringLiteral("0")}
+        QStringLiteral("--version"), QStringLiteral("0")}
                                    << 0 << QStringLiteral("0.00\nСбой в модуле: деление на ноль\n") << QString();
     QTest::newRow("options") << QStringList{QStringLiteral("--country"), QStringLiteral("Testland"),
-                                            QStringLiteral("--version"), QStringLiteral("1"), QStringLiteral("--options")}
+        QStringLiteral("--version"), QStringLiteral("1"), QStringLiteral("--options")}
                              << 0
-                             << QStringLiteral("Суд (--sud): скрыто, «Скрытый суд»\n  0: Не показывать\n"
-                                               "Инстанция (--instance): показывается, « Пустая инстанция »\n"
-                                               "Плательщик (--face): показывается, « Плательщик (бета) »\n"
-                                               "  0: Первый\n  1: Второй\n  2: Третий\n"
-                                               "МРОТ (--mrot): скрыто, «», по умолчанию 55.50\n"
-                                               "Прочие условия (--opt): показывается, « Одна опция »\n  0: Единственная\n")
+                             << QStringLiteral(
+                                    "Суд (--sud): скрыто, «Скрытый суд»\n  0: Не показывать\n"
+                                    "Инстанция (--instance): показывается, « Пустая инстанция »\n"
+                                    "Плательщик (--face): показывается, « Плательщик (бета) »\n"
+                                    "  0: Первый\n  1: Второй\n  2: Третий\n"
+                                    "МРОТ (--mrot): скрыто, «», по умолчанию 55.50\n"
+                                    "Прочие условия (--opt): показывается, « Одна опция »\n  0: Единственная\n")
                              << QString();
     QTest::newRow("unknown country") << QStringList{QStringLiteral("--country"), QStringLiteral("Atlantis"),
-                                                    QStringLiteral("--version"), QStringLiteral("0")}
+        QStringLiteral("--version"), QStringLiteral("0")}
                                      << 1 << QString()
-                                     << QStringLiteral("Нет страны «Atlantis». Есть: Testland, Errorland, Cland, Otherland");
+                                     << QStringLiteral(
+                                            "Нет страны «Atlantis». Есть: Testland, Errorland, Cland, Otherland");
     QTest::newRow("unknown version") << QStringList{QStringLiteral("--country"), QStringLiteral("Testland"),
-                                                    QStringLiteral("--version"), QStringLiteral("2")}
+        QStringLiteral("--version"), QStringLiteral("2")}
                                      << 1 << QString() << QStringLiteral("Нет версии 2 у страны «Testland»");
     QTest::newRow("no such box") << QStringList{QStringLiteral("--country"), QStringLiteral("Testland"),
-                                                QStringLiteral("--version"), QStringLiteral("1"),
-                                                QStringLiteral("--opt"), QStringLiteral("1")}
+        QStringLiteral("--version"), QStringLiteral("1"), QStringLiteral("--opt"), QStringLiteral("1")}
                                  << 1 << QString() << QStringLiteral("Нет флажка 1: у этой версии их 1");
     QTest::newRow("not an amount") << QStringList{QStringLiteral("--country"), QStringLiteral("Testland"),
-                                                  QStringLiteral("--version"), QStringLiteral("0"),
-                                                  QStringLiteral("--sum"), QStringLiteral("много")}
+        QStringLiteral("--version"), QStringLiteral("0"), QStringLiteral("--sum"), QStringLiteral("много")}
                                    << 2 << QString() << QStringLiteral("Не сумма: много");
     QTest::newRow("no version") << QStringList{QStringLiteral("--country"), QStringLiteral("Testland")} << 2
                                 << QString() << QStringLiteral("Нужны --country и --version");

@@ -172,8 +172,8 @@ void TestCalcGSP::controlsAndInitialState()
     const QTabWidget *tabs = window->cxPageControl1;
     QCOMPARE(tabs->count(), 4);
     QCOMPARE(tabs->currentIndex(), 0);
-    const QStringList tabTexts{QStringLiteral("Простой"), QStringLiteral("Сводный"),
-                               QStringLiteral("Доплата/возврат"), QStringLiteral("Распределение")};
+    const QStringList tabTexts{QStringLiteral("Простой"), QStringLiteral("Сводный"), QStringLiteral("Доплата/возврат"),
+        QStringLiteral("Распределение")};
     for (int i = 0; i < 4; ++i)
         QCOMPARE(tabs->tabText(i), tabTexts.at(i));
 
@@ -213,7 +213,7 @@ void TestCalcGSP::controlsAndInitialState()
         QCOMPARE(labelOf(window.get(), widget), control.label);
     }
     for (const char *name : {"GOSP_result", "cxCurrencyEdit16", "cxCurrencyEdit14", "cxCurrencyEdit18",
-                             "cxCurrencyEdit20", "cxCurrencyEdit22"})
+             "cxCurrencyEdit20", "cxCurrencyEdit22"})
         QVERIFY2(window->findChild<CalcMoneyEdit *>(QString::fromLatin1(name))->isReadOnly(), name);
     for (const char *name : {"gosp_summ", "cxCurrencyEdit11", "cxCurrencyEdit12", "cxCurrencyEdit21"})
         QVERIFY2(!window->findChild<CalcMoneyEdit *>(QString::fromLatin1(name))->isReadOnly(), name);
@@ -226,14 +226,14 @@ void TestCalcGSP::controlsAndInitialState()
     // The groups before any plug-in's options arrive.
     QCOMPARE(window->issou_chk->title(), QStringLiteral(" Суд "));
     QCOMPARE(window->issou_chk->items(),
-             (QStringList{QStringLiteral("Суд общей юрисдикции"), QStringLiteral("Арбитражный суд")}));
+        (QStringList{QStringLiteral("Суд общей юрисдикции"), QStringLiteral("Арбитражный суд")}));
     QCOMPARE(window->cxRadioGroup3->title(), QStringLiteral(" Инстанция "));
     QCOMPARE(window->cxRadioGroup3->items(),
-             (QStringList{QStringLiteral("Первая инстанция"), QStringLiteral("Апелляция / кассация"),
-                          QStringLiteral("Надзорная инстанция")}));
+        (QStringList{QStringLiteral("Первая инстанция"), QStringLiteral("Апелляция / кассация"),
+            QStringLiteral("Надзорная инстанция")}));
     QCOMPARE(window->cxRadioGroup1->title(), QStringLiteral(" Плательщик "));
     QCOMPARE(window->cxRadioGroup1->items(),
-             (QStringList{QStringLiteral("Юридическое лицо"), QStringLiteral("Физическое лицо")}));
+        (QStringList{QStringLiteral("Юридическое лицо"), QStringLiteral("Физическое лицо")}));
     for (const CalcRadioGroup *group : {window->issou_chk, window->cxRadioGroup3, window->cxRadioGroup1})
         QCOMPARE(group->itemIndex(), 0);
     QCOMPARE(window->cxCheckGroup1->count(), 0);
@@ -280,13 +280,13 @@ void TestCalcGSP::restoresCountryAndVersion_data()
     QTest::newRow("nothing saved") << C() << V() << QStringLiteral("Testland") << 0 << alpha;
     QTest::newRow("second version") << C(QStringLiteral("Testland")) << V(1) << QStringLiteral("Testland") << 1 << none;
     QTest::newRow("other country") << C(QStringLiteral("Otherland")) << V() << QStringLiteral("Otherland") << 0 << none;
-    QTest::newRow("letter case of the list") << C(QStringLiteral("otherland")) << V(0) << QStringLiteral("Otherland") << 0
-                                             << none;
-    QTest::newRow("version beyond the list") << C(QStringLiteral("Testland")) << V(2) << QStringLiteral("Testland") << -1
-                                             << none;
+    QTest::newRow("letter case of the list")
+        << C(QStringLiteral("otherland")) << V(0) << QStringLiteral("Otherland") << 0 << none;
+    QTest::newRow("version beyond the list")
+        << C(QStringLiteral("Testland")) << V(2) << QStringLiteral("Testland") << -1 << none;
     QTest::newRow("negative version") << C() << V(-1) << QStringLiteral("Testland") << -1 << none;
-    QTest::newRow("country gone: the first") << C(QStringLiteral("Atlantis")) << V(0) << QStringLiteral("Testland") << 0
-                                             << alpha;
+    QTest::newRow("country gone: the first")
+        << C(QStringLiteral("Atlantis")) << V(0) << QStringLiteral("Testland") << 0 << alpha;
 }
 
 void TestCalcGSP::restoresCountryAndVersion()
@@ -300,8 +300,8 @@ void TestCalcGSP::restoresCountryAndVersion()
     writeSettings(savedCountry, savedSubVersion);
     const auto window = makeWindow();
     QCOMPARE(comboItems(window->cxComboBox3),
-             (QStringList{QStringLiteral("Testland"), QStringLiteral("Errorland"), QStringLiteral("Cland"),
-                          QStringLiteral("Otherland")}));
+        (QStringList{QStringLiteral("Testland"), QStringLiteral("Errorland"), QStringLiteral("Cland"),
+            QStringLiteral("Otherland")}));
     QCOMPARE(window->cxComboBox3->currentText(), country);
     QCOMPARE(window->manager().Country(), country);
     QCOMPARE(window->cxComboBox2->currentIndex(), version);
@@ -367,7 +367,7 @@ void TestCalcGSP::firstStartVersionInForce()
         QCOMPARE(window->issou_chk->title(), version == 0 ? QStringLiteral(" Суд (тест) ") : QStringLiteral(" Суд "));
     // The choice made is remembered like any other.
     QCOMPARE(readSetting(QStringLiteral("SubVersion")),
-             version >= 0 ? QString::number(version) : QString::number(*savedSubVersion));
+        version >= 0 ? QString::number(version) : QString::number(*savedSubVersion));
     QCOMPARE(window->savedSubVersion(), version >= 0 ? version : *savedSubVersion);
 }
 
@@ -496,8 +496,10 @@ void TestCalcGSP::calculatesOnlyWhileShown()
     // The request of the simple tab, then the two of "Доплата/возврат", which want no text.
     const QStringList lines = requests("a_alpha.dll").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
-    QVERIFY(lines.at(0).contains(QStringLiteral("sum=20000000 ")) && lines.at(0).contains(QStringLiteral("calcString=1")));
-    QVERIFY(lines.at(1).contains(QStringLiteral("sum=20000000 ")) && lines.at(1).contains(QStringLiteral("calcString=0")));
+    QVERIFY(
+        lines.at(0).contains(QStringLiteral("sum=20000000 ")) && lines.at(0).contains(QStringLiteral("calcString=1")));
+    QVERIFY(
+        lines.at(1).contains(QStringLiteral("sum=20000000 ")) && lines.at(1).contains(QStringLiteral("calcString=0")));
     QVERIFY(lines.at(2).contains(QStringLiteral("sum=0 ")) && lines.at(2).contains(QStringLiteral("calcString=0")));
 
     // Setting the value it holds is no change: nothing is asked.
@@ -539,16 +541,16 @@ void TestCalcGSP::combinedTotal()
     // Needs no plug-in.
     const auto window = makeWindow(m_dir->filePath(QStringLiteral("Plugins/")));
     CalcMoneyEdit *boxes[] = {window->cxCurrencyEdit5, window->cxCurrencyEdit6, window->cxCurrencyEdit7,
-                              window->cxCurrencyEdit8, window->cxCurrencyEdit9, window->cxCurrencyEdit10};
+        window->cxCurrencyEdit8, window->cxCurrencyEdit9, window->cxCurrencyEdit10};
     for (int i = 0; i < 6; ++i)
         boxes[i]->setValue(rub(amounts.at(i)));
     QCOMPARE(shown(window->cxCurrencyEdit11).replace(QChar(0x00A0), QLatin1Char(' ')), total);
     // The total is editable and overwritten by the next change.
     window->cxCurrencyEdit11->setValue(rub(1));
     window->cxCurrencyEdit7->setValue(rub(amounts.at(2) + 1));
-    QCOMPARE(window->cxCurrencyEdit11->value(), window->cxCurrencyEdit5->value() + window->cxCurrencyEdit6->value()
-                                                    + window->cxCurrencyEdit7->value() + window->cxCurrencyEdit8->value()
-                                                    + window->cxCurrencyEdit9->value() + window->cxCurrencyEdit10->value());
+    QCOMPARE(window->cxCurrencyEdit11->value(),
+        window->cxCurrencyEdit5->value() + window->cxCurrencyEdit6->value() + window->cxCurrencyEdit7->value()
+            + window->cxCurrencyEdit8->value() + window->cxCurrencyEdit9->value() + window->cxCurrencyEdit10->value());
 }
 
 void TestCalcGSP::surchargeOrRefund_data()
@@ -563,9 +565,9 @@ void TestCalcGSP::surchargeOrRefund_data()
     // Alpha: 4 % of the price.
     QTest::newRow("equal duties") << 1000.0 << 1000.0 << QStringLiteral("40,00") << QStringLiteral("40,00")
                                   << QStringLiteral("К доплате") << QStringLiteral("0,00");
-    QTest::newRow("smaller changed duty") << 100000.0 << 50000.0 << QStringLiteral("4 000,00")
-                                          << QStringLiteral("2 000,00") << QStringLiteral("К возврату")
-                                          << QStringLiteral("2 000,00");
+    QTest::newRow("smaller changed duty")
+        << 100000.0 << 50000.0 << QStringLiteral("4 000,00") << QStringLiteral("2 000,00")
+        << QStringLiteral("К возврату") << QStringLiteral("2 000,00");
     QTest::newRow("larger changed duty") << 50000.0 << 100000.0 << QStringLiteral("2 000,00")
                                          << QStringLiteral("4 000,00") << QStringLiteral("К доплате")
                                          << QStringLiteral("2 000,00");
@@ -602,23 +604,23 @@ void TestCalcGSP::distribution_data()
     // granted part.
     QTest::newRow("a quarter granted") << true << 1000000.0 << 250000.0
                                        << QStringList{QStringLiteral("750 000,00"), QStringLiteral("40 000,00"),
-                                                      QStringLiteral("10 000,00"), QStringLiteral("30 000,00")};
+                                              QStringLiteral("10 000,00"), QStringLiteral("30 000,00")};
     QTest::newRow("granted 0") << true << 1000000.0 << 0.0
                                << QStringList{QStringLiteral("1 000 000,00"), QStringLiteral("40 000,00"),
-                                              QStringLiteral("0,00"), QStringLiteral("40 000,00")};
+                                      QStringLiteral("0,00"), QStringLiteral("40 000,00")};
     // Granted equal to or above the price changes nothing: the fields keep what the price
     // alone gave.
     QTest::newRow("granted equal") << true << 1000000.0 << 1000000.0
                                    << QStringList{QStringLiteral("1 000 000,00"), QStringLiteral("40 000,00"),
-                                                  QStringLiteral("0,00"), QStringLiteral("40 000,00")};
+                                          QStringLiteral("0,00"), QStringLiteral("40 000,00")};
     QTest::newRow("granted above") << true << 1000.0 << 5000.0
                                    << QStringList{QStringLiteral("1 000,00"), QStringLiteral("40,00"),
-                                                  QStringLiteral("0,00"), QStringLiteral("40,00")};
+                                          QStringLiteral("0,00"), QStringLiteral("40,00")};
     QTest::newRow("both 0") << true << 0.0 << 0.0 << QStringList{QString(), QString(), QString(), QString()};
     QTest::newRow("price 0, negative granted: shares unchanged")
         << true << 0.0 << -100.0 << QStringList{QStringLiteral("100,00"), QStringLiteral("0,00"), QString(), QString()};
-    QTest::newRow("no plug-in: only refused") << false << 1000.0 << 100.0
-                                              << QStringList{QStringLiteral("900,00"), QString(), QString(), QString()};
+    QTest::newRow("no plug-in: only refused")
+        << false << 1000.0 << 100.0 << QStringList{QStringLiteral("900,00"), QString(), QString(), QString()};
 }
 
 void TestCalcGSP::distribution()
@@ -632,8 +634,8 @@ void TestCalcGSP::distribution()
     window->cxCurrencyEdit17->setValue(rub(price));
     window->cxCurrencyEdit19->setValue(rub(granted));
     QStringList actual;
-    for (const CalcMoneyEdit *edit : {window->cxCurrencyEdit20, window->cxCurrencyEdit18, window->cxCurrencyEdit21,
-                                      window->cxCurrencyEdit22})
+    for (const CalcMoneyEdit *edit :
+        {window->cxCurrencyEdit20, window->cxCurrencyEdit18, window->cxCurrencyEdit21, window->cxCurrencyEdit22})
         actual.append(shown(edit).replace(QChar(0x00A0), QLatin1Char(' ')));
     QCOMPARE(actual, expected);
     QVERIFY(m_prompts->asked().isEmpty());
@@ -684,10 +686,9 @@ void TestCalcGSP::keyboardOrder()
         widget = widget->nextInFocusChain();
     } while (widget != window->cxComboBox3);
     const QStringList simple{QStringLiteral("cxComboBox3"), QStringLiteral("cxComboBox2"),
-                             QStringLiteral("cxPageControl1"), QStringLiteral("gosp_summ"),
-                             QStringLiteral("cxCurrencyEdit1"), QStringLiteral("cxCheckGroup1"),
-                             QStringLiteral("issou_chk"), QStringLiteral("cxRadioGroup3"),
-                             QStringLiteral("cxRadioGroup1"), QStringLiteral("gosp_resmemo")};
+        QStringLiteral("cxPageControl1"), QStringLiteral("gosp_summ"), QStringLiteral("cxCurrencyEdit1"),
+        QStringLiteral("cxCheckGroup1"), QStringLiteral("issou_chk"), QStringLiteral("cxRadioGroup3"),
+        QStringLiteral("cxRadioGroup1"), QStringLiteral("gosp_resmemo")};
     QStringList relevant;
     for (const QString &name : std::as_const(order)) {
         if (simple.contains(name))

@@ -16,7 +16,7 @@ const QString PluginFolder = QStringLiteral(VELDORA_CALC_TEST_PLUGINS "/");
 const QString ExampleFolder = QStringLiteral(VELDORA_CALC_EXAMPLE_PLUGINS "/");
 
 // A hook that only the test plug-ins export.
-template<typename F>
+template <typename F>
 F testHook(const QString &file, const char *name)
 {
     QLibrary library(PluginFolder + file);
@@ -111,8 +111,7 @@ private:
 void TestGSPManager::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QVERIFY2(QFileInfo::exists(PluginFolder + QStringLiteral("a_alpha.dll")),
-             "test plug-ins not built");
+    QVERIFY2(QFileInfo::exists(PluginFolder + QStringLiteral("a_alpha.dll")), "test plug-ins not built");
 }
 
 void TestGSPManager::init()
@@ -139,17 +138,14 @@ void TestGSPManager::findFilesByMask_data()
     // Upper-cased order: "_" (0x5F) sorts after the letters, unlike a lower-cased order.
     QTest::newRow("plug-in mask") << QStringLiteral("*.dll") << true
                                   << QStringList{QStringLiteral(".hidden.dll"), QStringLiteral("AB.dll"),
-                                                 QStringLiteral("a_z.dll"), QStringLiteral("B.DLL"),
-                                                 QStringLiteral("sub.dll")};
+                                         QStringLiteral("a_z.dll"), QStringLiteral("B.DLL"), QStringLiteral("sub.dll")};
     QTest::newRow("without extension") << QStringLiteral("*.dll") << false
                                        << QStringList{QStringLiteral(".hidden"), QStringLiteral("AB"),
-                                                      QStringLiteral("a_z"), QStringLiteral("B"),
-                                                      QStringLiteral("sub")};
-    QTest::newRow("all, cut at the last dot") << QStringLiteral("*") << false
-                                              << QStringList{QStringLiteral(".hidden"), QStringLiteral("AB"),
-                                                             QStringLiteral("a_z"), QStringLiteral("B"),
-                                                             QStringLiteral("noext"), QStringLiteral("notes.v1"),
-                                                             QStringLiteral("sub")};
+                                              QStringLiteral("a_z"), QStringLiteral("B"), QStringLiteral("sub")};
+    QTest::newRow("all, cut at the last dot")
+        << QStringLiteral("*") << false
+        << QStringList{QStringLiteral(".hidden"), QStringLiteral("AB"), QStringLiteral("a_z"), QStringLiteral("B"),
+               QStringLiteral("noext"), QStringLiteral("notes.v1"), QStringLiteral("sub")};
     QTest::newRow("nothing matches") << QStringLiteral("*.so") << true << QStringList{};
 }
 
@@ -191,9 +187,8 @@ void TestGSPManager::scanAcceptsOnlyPlugins()
     manager.setModulesFindPath(PluginFolder);
     QCOMPARE(manager.FindModules(), 6);
     QCOMPARE(fileNames(manager.ModuleList()),
-             (QStringList{QStringLiteral("a_alpha.dll"), QStringLiteral("B_beta.dll"),
-                          QStringLiteral("c_gamma.dll"), QStringLiteral("d_broken.dll"),
-                          QStringLiteral("E_cplugin.dll"), QStringLiteral("f_other.dll")}));
+        (QStringList{QStringLiteral("a_alpha.dll"), QStringLiteral("B_beta.dll"), QStringLiteral("c_gamma.dll"),
+            QStringLiteral("d_broken.dll"), QStringLiteral("E_cplugin.dll"), QStringLiteral("f_other.dll")}));
     QCOMPARE(manager.ListOfInfo().size(), 6);
     QCOMPARE(manager.ListOfInfo().at(1).ModuleName, PluginFolder + QStringLiteral("B_beta.dll"));
     const GSPPlugInfo &alpha = manager.ListOfInfo().at(0).Info;
@@ -203,8 +198,8 @@ void TestGSPManager::scanAcceptsOnlyPlugins()
 
     // "TESTLAND" joins "Testland", written as the first of them.
     QCOMPARE(countries(manager),
-             (QStringList{QStringLiteral("Testland"), QStringLiteral("Errorland"), QStringLiteral("Cland"),
-                          QStringLiteral("Otherland")}));
+        (QStringList{QStringLiteral("Testland"), QStringLiteral("Errorland"), QStringLiteral("Cland"),
+            QStringLiteral("Otherland")}));
     QVERIFY(versions(manager).isEmpty());
     QVERIFY(!manager.HasCalculator());
     QVERIFY(m_prompts->asked().isEmpty());
@@ -242,12 +237,11 @@ void TestGSPManager::countryFollowsLetterCase_data()
     QTest::addColumn<QString>("expectedCountry");
     QTest::addColumn<QStringList>("expectedVersions");
 
-    const QStringList testland{QStringLiteral("2010 - Не ограничено (Alpha)"),
-                               QStringLiteral("2020 - 9998 (Beta 9998)")};
+    const QStringList testland{
+        QStringLiteral("2010 - Не ограничено (Alpha)"), QStringLiteral("2020 - 9998 (Beta 9998)")};
     QTest::newRow("as listed") << QStringLiteral("Testland") << QStringLiteral("Testland") << testland;
-    QTest::newRow("other case, exact match only")
-        << QStringLiteral("TESTLAND") << QStringLiteral("TESTLAND")
-        << QStringList{QStringLiteral("2015 - 2016 (Gamma)")};
+    QTest::newRow("other case, exact match only") << QStringLiteral("TESTLAND") << QStringLiteral("TESTLAND")
+                                                  << QStringList{QStringLiteral("2015 - 2016 (Gamma)")};
     QTest::newRow("case of no plug-in") << QStringLiteral("testland") << QStringLiteral("testland") << QStringList{};
     QTest::newRow("unknown changes nothing") << QStringLiteral("Atlantis") << QStringLiteral("Testland") << testland;
 }
@@ -277,10 +271,10 @@ void TestGSPManager::versionMaskReplacements_data()
 
     QTest::newRow("names twice") << QStringLiteral("VersionInfo/VersionInfo: DateActEnd..DateActBegin")
                                  << QStringList{QStringLiteral("Alpha/Alpha: Не ограничено..2010"),
-                                                QStringLiteral("Beta 9998/Beta 9998: 9998..2020")};
+                                        QStringLiteral("Beta 9998/Beta 9998: 9998..2020")};
     QTest::newRow("letter case counts") << QStringLiteral("versioninfo DATEACTEND")
                                         << QStringList{QStringLiteral("versioninfo DATEACTEND"),
-                                                       QStringLiteral("versioninfo DATEACTEND")};
+                                               QStringLiteral("versioninfo DATEACTEND")};
     QTest::newRow("empty") << QString() << QStringList{QString(), QString()};
 }
 
@@ -337,8 +331,8 @@ void TestGSPManager::activationAnnouncesOptions()
     QVERIFY(manager.SetVersionByIndex(0));
     QCOMPARE(announced.size(), 1);
     const GSPParamOption &alpha = announced.at(0);
-    QVERIFY(alpha.SudEnable && alpha.InstanceEnable && alpha.FaceEnable && alpha.MROTEnable
-            && alpha.OtherOptionsEnable);
+    QVERIFY(
+        alpha.SudEnable && alpha.InstanceEnable && alpha.FaceEnable && alpha.MROTEnable && alpha.OtherOptionsEnable);
     QCOMPARE(alpha.SudCaption, QStringLiteral(" Суд (тест) "));
     QCOMPARE(alpha.SudParams, (QStringList{QStringLiteral("Суд А"), QStringLiteral("Суд Б")}));
     QCOMPARE(alpha.InstanceParams.size(), 3);
@@ -368,8 +362,7 @@ void TestGSPManager::failedActivationKeepsCalculator()
 {
     TGSPManager manager;
     QList<GSPParamOption> announced;
-    manager.setOnGSPPropertiesChange(
-        [&](TGSPManager *, const GSPParamOption &options) { announced.append(options); });
+    manager.setOnGSPPropertiesChange([&](TGSPManager *, const GSPParamOption &options) { announced.append(options); });
     manager.setModulesFindPath(PluginFolder);
     manager.FindModules();
     manager.setCountry(QStringLiteral("Testland"));
@@ -426,8 +419,8 @@ void TestGSPManager::calculationCrossesBoundary()
     data.CalcString = true;
     data.CalcValue = true;
     const GSPResult result = manager.Calculate(data);
-    const QString echoed = QStringLiteral(
-        "sud=1 instance=2 face=-1 opt=1010 sum=-123456789012 mrot=1000001 calcString=1 calcValue=1");
+    const QString echoed =
+        QStringLiteral("sud=1 instance=2 face=-1 opt=1010 sum=-123456789012 mrot=1000001 calcString=1 calcValue=1");
     QCOMPARE(result.StringValue, echoed + QStringLiteral("\nвторая строка"));
     QCOMPARE(result.Value, Currency(-123456789012LL / 25 + 2 * 1000000));
 
@@ -436,8 +429,9 @@ void TestGSPManager::calculationCrossesBoundary()
     const GSPResult quiet = manager.Calculate(data);
     QVERIFY(quiet.StringValue.isEmpty());
     QCOMPARE(requests(QStringLiteral("a_alpha.dll")),
-             echoed + QLatin1Char('\n')
-                 + QStringLiteral("sud=1 instance=2 face=-1 opt=- sum=-123456789012 mrot=1000001 calcString=0 calcValue=1\n"));
+        echoed + QLatin1Char('\n')
+            + QStringLiteral(
+                "sud=1 instance=2 face=-1 opt=- sum=-123456789012 mrot=1000001 calcString=0 calcValue=1\n"));
 }
 
 void TestGSPManager::throwingPluginGivesResult()
@@ -464,7 +458,7 @@ void TestGSPManager::pluginInPlainC()
     QCOMPARE(versions(manager), QStringList{QStringLiteral("1999 - 2000 (C version)")});
     QVERIFY(manager.SetVersionByIndex(0));
     QCOMPARE(manager.GSPProperties().OtherOptionsParams,
-             (QStringList{QStringLiteral("Cland"), QStringLiteral("C version")}));
+        (QStringList{QStringLiteral("Cland"), QStringLiteral("C version")}));
     GSPCalculationData data;
     data.Sum = 500;
     data.OtherOpt = {false, true};
@@ -554,8 +548,8 @@ void TestGSPManager::repeatedUseReleasesEverything()
         }
         QCOMPARE(announced, 60);
         const int live = liveObjects(QStringLiteral("a_alpha.dll")) + liveObjects(QStringLiteral("B_beta.dll"))
-                         + liveObjects(QStringLiteral("c_gamma.dll")) + liveObjects(QStringLiteral("d_broken.dll"))
-                         + liveObjects(QStringLiteral("f_other.dll"));
+            + liveObjects(QStringLiteral("c_gamma.dll")) + liveObjects(QStringLiteral("d_broken.dll"))
+            + liveObjects(QStringLiteral("f_other.dll"));
         QVERIFY(live <= 1);
     }
     for (const char *file : {"a_alpha.dll", "B_beta.dll", "c_gamma.dll", "d_broken.dll", "f_other.dll"})

@@ -186,10 +186,12 @@ void TestPluginGate::boundaryRefusesBrokenTexts_data()
     QTest::addColumn<QString>("error"); // empty: accepted
 
     // The block holds u"abc\0" (4 units).
-    QTest::newRow("exact")            << 4 << 3       << QString();
-    QTest::newRow("claims longer")    << 4 << 100000  << QStringLiteral("заявленная длина текста (100000) больше отведенной под него памяти");
-    QTest::newRow("claims shorter")   << 4 << 2       << QStringLiteral("текст длиной 2 не завершен нулем");
-    QTest::newRow("negative")         << 4 << -5      << QStringLiteral("отрицательная длина текста (-5)");
+    QTest::newRow("exact") << 4 << 3 << QString();
+    QTest::newRow("claims longer") << 4 << 100000
+                                   << QStringLiteral(
+                                          "заявленная длина текста (100000) больше отведенной под него памяти");
+    QTest::newRow("claims shorter") << 4 << 2 << QStringLiteral("текст длиной 2 не завершен нулем");
+    QTest::newRow("negative") << 4 << -5 << QStringLiteral("отрицательная длина текста (-5)");
     QTest::newRow("beyond any bound") << 4 << (1 << 21) << QStringLiteral("больше допустимых");
 }
 

@@ -26,10 +26,12 @@ const QString seed = QStringLiteral(VELDORA_PROGRAM_DIR "/gsp_ru.mdb");
 
 QStringList search(const QStringList &args)
 {
-    const CliRun run = runCli(QStringList{QStringLiteral("catalogue"), QStringLiteral("search"), QStringLiteral("--store"), seed} + args);
+    const CliRun run = runCli(
+        QStringList{QStringLiteral("catalogue"), QStringLiteral("search"), QStringLiteral("--store"), seed} + args);
     if (run.exitCode != 0)
         qWarning() << run.err;
-    return run.exitCode == 0 ? run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList{QStringLiteral("failed")};
+    return run.exitCode == 0 ? run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                             : QStringList{QStringLiteral("failed")};
 }
 } // namespace
 
@@ -42,10 +44,11 @@ void TestCatalogueCli::seedRates_data()
     QTest::newRow("Все") << QStringList{QStringLiteral("Все")} << 163 << QString();
     QTest::newRow("text in capitals, type and subtype")
         << QStringList{QStringLiteral("--type"), QStringLiteral("судебные"), QStringLiteral("--subtype"),
-                       QStringLiteral("суд общей юрисдикции"), QStringLiteral("ДУБЛИКАТА")}
+               QStringLiteral("суд общей юрисдикции"), QStringLiteral("ДУБЛИКАТА")}
         << 1
-        << QStringLiteral("Судебные\tСуд общей юрисдикции\t1500\t\tпп. 12 п. 1 ст. 333.19 НК РФ: при подаче заявления о "
-                          "выдаче дубликата исполнительного листа");
+        << QStringLiteral(
+               "Судебные\tСуд общей юрисдикции\t1500\t\tпп. 12 п. 1 ст. 333.19 НК РФ: при подаче заявления о "
+               "выдаче дубликата исполнительного листа");
     QTest::newRow("percent sign is literal") << QStringList{QStringLiteral("%")} << 0 << QString();
 }
 
@@ -76,8 +79,8 @@ void TestCatalogueCli::valuesAreEscaped()
         insert.addBindValue(qint64(5000));
         QVERIFY(insert.exec());
     }
-    const CliRun run = runCli({QStringLiteral("catalogue"), QStringLiteral("search"), QStringLiteral("--store"), store.path,
-                               QStringLiteral("50%")});
+    const CliRun run = runCli({QStringLiteral("catalogue"), QStringLiteral("search"), QStringLiteral("--store"),
+        store.path, QStringLiteral("50%")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("Тип\\tс табуляцией\t\t1.2345\t0.5\tСтрока 1\\nСтрока 2 \\\\ 50%\n"));
 }
@@ -87,10 +90,13 @@ void TestCatalogueCli::usageErrors_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::newRow("no subcommand") << QStringList{QStringLiteral("catalogue")} << 2;
-    QTest::newRow("option without value") << QStringList{QStringLiteral("catalogue"), QStringLiteral("search"), QStringLiteral("--type")} << 2;
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("catalogue"), QStringLiteral("search"), QStringLiteral("--kind")} << 2;
-    QTest::newRow("missing store")
-        << QStringList{QStringLiteral("catalogue"), QStringLiteral("search"), QStringLiteral("--store"), QStringLiteral("/нет/такого.mdb")} << 1;
+    QTest::newRow("option without value")
+        << QStringList{QStringLiteral("catalogue"), QStringLiteral("search"), QStringLiteral("--type")} << 2;
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("catalogue"), QStringLiteral("search"),
+        QStringLiteral("--kind")} << 2;
+    QTest::newRow("missing store") << QStringList{QStringLiteral("catalogue"), QStringLiteral("search"),
+        QStringLiteral("--store"), QStringLiteral("/нет/такого.mdb")}
+                                   << 1;
 }
 
 void TestCatalogueCli::usageErrors()

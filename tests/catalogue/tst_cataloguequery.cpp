@@ -46,8 +46,10 @@ void TestCatalogueQuery::init()
         QSqlQuery insert(connection.database());
         insert.prepare(QStringLiteral("INSERT INTO main (Type, Subtype, Name, Summa) VALUES (?, ?, ?, ?)"));
         const QList<QStringList> rows = {
-            {QStringLiteral("Судебные"), QStringLiteral("Арбитражный суд"), QStringLiteral("Иск о взыскании 50% долга")},
-            {QStringLiteral("Судебные"), QStringLiteral("Суд общей юрисдикции"), QStringLiteral("Иск о взыскании 500 долга")},
+            {QStringLiteral("Судебные"), QStringLiteral("Арбитражный суд"),
+                QStringLiteral("Иск о взыскании 50% долга")},
+            {QStringLiteral("Судебные"), QStringLiteral("Суд общей юрисдикции"),
+                QStringLiteral("Иск о взыскании 500 долга")},
             {QStringLiteral("Судебные"), QStringLiteral("Арбитражный суд"), QStringLiteral("ЗАЯВЛЕНИЕ о_банкротстве")},
             {QStringLiteral("Нотариальные"), QStringLiteral("Нотариус"), QStringLiteral("Заявление о наследстве")},
             {QStringLiteral("Нотариальные"), QStringLiteral("Нотариус"), QStringLiteral("Путь C:\\дело")},
@@ -84,11 +86,11 @@ void TestCatalogueQuery::containsPattern_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("pattern");
-    QTest::newRow("plain")      << QStringLiteral("суд") << QStringLiteral("%суд%");
-    QTest::newRow("percent")    << QStringLiteral("50%") << QStringLiteral("%50\\%%");
+    QTest::newRow("plain") << QStringLiteral("суд") << QStringLiteral("%суд%");
+    QTest::newRow("percent") << QStringLiteral("50%") << QStringLiteral("%50\\%%");
     QTest::newRow("underscore") << QStringLiteral("о_б") << QStringLiteral("%о\\_б%");
-    QTest::newRow("escape")     << QStringLiteral("C:\\") << QStringLiteral("%C:\\\\%");
-    QTest::newRow("quotes")     << QStringLiteral("\"'") << QStringLiteral("%\"'%");
+    QTest::newRow("escape") << QStringLiteral("C:\\") << QStringLiteral("%C:\\\\%");
+    QTest::newRow("quotes") << QStringLiteral("\"'") << QStringLiteral("%\"'%");
 }
 
 void TestCatalogueQuery::containsPattern()
@@ -106,14 +108,12 @@ void TestCatalogueQuery::rowsListed_data()
     QTest::addColumn<QStringList>("expected");
     const QString all = CatalogueQuery::all();
     const QStringList every = {QStringLiteral("Иск о взыскании 50% долга"), QStringLiteral("Иск о взыскании 500 долга"),
-                               QStringLiteral("ЗАЯВЛЕНИЕ о_банкротстве"), QStringLiteral("Заявление о наследстве"),
-                               QStringLiteral("Путь C:\\дело"), QString()};
+        QStringLiteral("ЗАЯВЛЕНИЕ о_банкротстве"), QStringLiteral("Заявление о наследстве"),
+        QStringLiteral("Путь C:\\дело"), QString()};
     QTest::newRow("all three Все: every row, one without a description too") << all << all << all << every;
     QTest::newRow("empty search box as Все") << QString() << all << all << every;
-    QTest::newRow("capitals find small letters")
-        << QStringLiteral("ИСК О ВЗЫСКАНИИ") << all << all << every.mid(0, 2);
-    QTest::newRow("small letters find capitals")
-        << QStringLiteral("заявление") << all << all << every.mid(2, 2);
+    QTest::newRow("capitals find small letters") << QStringLiteral("ИСК О ВЗЫСКАНИИ") << all << all << every.mid(0, 2);
+    QTest::newRow("small letters find capitals") << QStringLiteral("заявление") << all << all << every.mid(2, 2);
     QTest::newRow("percent is a character") << QStringLiteral("50%") << all << all << every.mid(0, 1);
     QTest::newRow("underscore is a character") << QStringLiteral("о_б") << all << all << every.mid(2, 1);
     QTest::newRow("underscore matches no other letter") << QStringLiteral("е_о") << all << all << QStringList();
@@ -121,8 +121,8 @@ void TestCatalogueQuery::rowsListed_data()
     QTest::newRow("type in any case") << all << QStringLiteral("нотариальные") << all << every.mid(3, 2);
     QTest::newRow("search and type together")
         << QStringLiteral("заявление") << QStringLiteral("Нотариальные") << all << every.mid(3, 1);
-    QTest::newRow("the three boxes together")
-        << QStringLiteral("взыскании") << QStringLiteral("СУДЕБНЫЕ") << QStringLiteral("арбитражный суд") << every.mid(0, 1);
+    QTest::newRow("the three boxes together") << QStringLiteral("взыскании") << QStringLiteral("СУДЕБНЫЕ")
+                                              << QStringLiteral("арбитражный суд") << every.mid(0, 1);
     QTest::newRow("a type no row has") << all << QStringLiteral("Нет такого") << all << QStringList();
 }
 

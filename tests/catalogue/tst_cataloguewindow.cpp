@@ -78,7 +78,7 @@ void TestCatalogueWindow::init()
     m_typeEditor = std::make_unique<TfrmADDrec>();
     m_commands = std::make_unique<CatalogueCommands>(*m_dm, *m_catalogue, *m_rateEditor, *m_typesEditor, *m_typeEditor);
     QObject::connect(m_catalogue.get(), &TGSP_BD_frm::editRequested, m_catalogue.get(),
-                     [this] { m_commands->dxBarButton21Click(); });
+        [this] { m_commands->dxBarButton21Click(); });
 }
 
 void TestCatalogueWindow::open(bool withSeed)
@@ -353,7 +353,8 @@ void TestCatalogueWindow::typesEditorDropsPendingGridRowOnClose()
         QVERIFY(!types.cxButton5->isEnabled());
         QTest::keyClick(types.cxGrid1DBTableView1, Qt::Key_Insert);
         QVERIFY(types.cxButton4->isEnabled());
-        types.cxGrid1DBTableView1->model()->setData(types.cxGrid1DBTableView1->model()->index(0, 0), QStringLiteral("В сетке"));
+        types.cxGrid1DBTableView1->model()->setData(
+            types.cxGrid1DBTableView1->model()->index(0, 0), QStringLiteral("В сетке"));
         types.close();
     });
     m_commands->cxComboBox2PropertiesButtonClick();
@@ -362,7 +363,8 @@ void TestCatalogueWindow::typesEditorDropsPendingGridRowOnClose()
 
     QTimer::singleShot(0, &types, [&types] {
         QTest::keyClick(types.cxGrid1DBTableView1, Qt::Key_Insert);
-        types.cxGrid1DBTableView1->model()->setData(types.cxGrid1DBTableView1->model()->index(0, 0), QStringLiteral("В сетке"));
+        types.cxGrid1DBTableView1->model()->setData(
+            types.cxGrid1DBTableView1->model()->index(0, 0), QStringLiteral("В сетке"));
         types.cxButton3->click();
     });
     m_commands->cxComboBox2PropertiesButtonClick();
@@ -382,7 +384,8 @@ void TestCatalogueWindow::searchHistoryWrittenWhenItChanges()
     type(m_catalogue->cxcombobox1, QStringLiteral("арбитраж"));
     Q_EMIT m_catalogue->cxcombobox1->lineEdit()->editingFinished();
     // On the disk at once, not only when the window goes.
-    QCOMPARE(readListFile(folder + QStringLiteral("settings/lastsearch")).entries, QStringList{QStringLiteral("арбитраж")});
+    QCOMPARE(
+        readListFile(folder + QStringLiteral("settings/lastsearch")).entries, QStringList{QStringLiteral("арбитраж")});
 }
 
 QTEST_MAIN(TestCatalogueWindow)

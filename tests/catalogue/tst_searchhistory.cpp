@@ -20,14 +20,20 @@ void TestSearchHistory::remember_data()
 
     const QStringList list{QStringLiteral("иск"), QStringLiteral("Развод"), QStringLiteral("апелляция")};
     QTest::newRow("new text goes on top") << list << QStringLiteral("суд")
-        << QStringList{QStringLiteral("суд"), QStringLiteral("иск"), QStringLiteral("Развод"), QStringLiteral("апелляция")} << true;
+                                          << QStringList{QStringLiteral("суд"), QStringLiteral("иск"),
+                                                 QStringLiteral("Развод"), QStringLiteral("апелляция")}
+                                          << true;
     QTest::newRow("known text moves up") << list << QStringLiteral("апелляция")
-        << QStringList{QStringLiteral("апелляция"), QStringLiteral("иск"), QStringLiteral("Развод")} << true;
-    QTest::newRow("other letter case is the same entry") << list << QStringLiteral("РАЗВОД")
+                                         << QStringList{QStringLiteral("апелляция"), QStringLiteral("иск"),
+                                                QStringLiteral("Развод")}
+                                         << true;
+    QTest::newRow("other letter case is the same entry")
+        << list << QStringLiteral("РАЗВОД")
         << QStringList{QStringLiteral("Развод"), QStringLiteral("иск"), QStringLiteral("апелляция")} << true;
     QTest::newRow("already on top") << list << QStringLiteral("ИСК") << list << false;
     QTest::newRow("empty text never added") << list << QString() << list << false;
-    QTest::newRow("into an empty list") << QStringList{} << QStringLiteral("Все") << QStringList{QStringLiteral("Все")} << true;
+    QTest::newRow("into an empty list") << QStringList{} << QStringLiteral("Все") << QStringList{QStringLiteral("Все")}
+                                        << true;
 }
 
 void TestSearchHistory::remember()

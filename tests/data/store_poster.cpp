@@ -50,16 +50,22 @@ int main(int argc, char *argv[])
         const int count = args.at(3).toInt();
         for (int i = 0; i < count; ++i) {
             const QString name = args.at(2) + QLatin1Char('-') + QString::number(i);
-            const bool inserted = post(list, "insert", name, [&] {
-                list.insert();
-                list.setString(QStringLiteral("RCV_name"), name);
-                list.setString(QStringLiteral("RCV_Autor"), QStringLiteral("0"));
-            }, out);
+            const bool inserted = post(
+                list, "insert", name,
+                [&] {
+                    list.insert();
+                    list.setString(QStringLiteral("RCV_name"), name);
+                    list.setString(QStringLiteral("RCV_Autor"), QStringLiteral("0"));
+                },
+                out);
             if (inserted) {
-                post(list, "edit", name, [&] {
-                    list.edit();
-                    list.setString(QStringLiteral("RCV_Autor"), QStringLiteral("1"));
-                }, out);
+                post(
+                    list, "edit", name,
+                    [&] {
+                        list.edit();
+                        list.setString(QStringLiteral("RCV_Autor"), QStringLiteral("1"));
+                    },
+                    out);
             }
             out.flush();
         }

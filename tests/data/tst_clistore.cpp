@@ -37,7 +37,8 @@ void TestCliStore::seedDatabaseLiesBesideProgram()
 {
     const QString seed = QStringLiteral(VELDORA_PROGRAM_DIR "/gsp_ru.mdb");
     QVERIFY2(QFileInfo(seed).isFile(), "the build makes the seed database");
-    const Run run = cli({QStringLiteral("directory"), QStringLiteral("list"), seed, QStringLiteral("--kind"), QStringLiteral("0")});
+    const Run run =
+        cli({QStringLiteral("directory"), QStringLiteral("list"), seed, QStringLiteral("--kind"), QStringLiteral("0")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out.count(QLatin1Char('\n')), 3);
 }
@@ -49,7 +50,8 @@ void TestCliStore::createThenListRecipients()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(QFileInfo(path).isFile());
 
-    run = cli({QStringLiteral("directory"), QStringLiteral("list"), path, QStringLiteral("--kind"), QStringLiteral("0")});
+    run =
+        cli({QStringLiteral("directory"), QStringLiteral("list"), path, QStringLiteral("--kind"), QStringLiteral("0")});
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
@@ -63,7 +65,8 @@ void TestCliStore::createThenListRecipients()
     QCOMPARE(first.at(17), QStringLiteral("0"));
     QCOMPARE(lines.at(1).split(QLatin1Char('\t')).at(13), QStringLiteral("18210801000011050110"));
 
-    run = cli({QStringLiteral("directory"), QStringLiteral("list"), path, QStringLiteral("--kind"), QStringLiteral("1")});
+    run =
+        cli({QStringLiteral("directory"), QStringLiteral("list"), path, QStringLiteral("--kind"), QStringLiteral("1")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QString());
 }
@@ -75,11 +78,13 @@ void TestCliStore::failures_data()
     QTest::addColumn<QString>("message");
     const QString missing = m_dir.filePath(QStringLiteral("missing.mdb"));
     const QString seed = QStringLiteral(VELDORA_PROGRAM_DIR "/gsp_ru.mdb");
-    QTest::newRow("create over a file") << QStringList{u"db"_s, u"create"_s, seed}                       << 1 << "уже существует";
-    QTest::newRow("create no path")     << QStringList{u"db"_s, u"create"_s}                             << 2 << "использование";
-    QTest::newRow("list missing file")  << QStringList{u"directory"_s, u"list"_s, missing, u"--kind"_s, u"0"_s} << 1 << "не найден";
-    QTest::newRow("list bad kind")      << QStringList{u"directory"_s, u"list"_s, seed, u"--kind"_s, u"2"_s}    << 2 << "использование";
-    QTest::newRow("list no kind")       << QStringList{u"directory"_s, u"list"_s, seed}                  << 2 << "использование";
+    QTest::newRow("create over a file") << QStringList{u"db"_s, u"create"_s, seed} << 1 << "уже существует";
+    QTest::newRow("create no path") << QStringList{u"db"_s, u"create"_s} << 2 << "использование";
+    QTest::newRow("list missing file") << QStringList{u"directory"_s, u"list"_s, missing, u"--kind"_s, u"0"_s} << 1
+                                       << "не найден";
+    QTest::newRow("list bad kind") << QStringList{u"directory"_s, u"list"_s, seed, u"--kind"_s, u"2"_s} << 2
+                                   << "использование";
+    QTest::newRow("list no kind") << QStringList{u"directory"_s, u"list"_s, seed} << 2 << "использование";
 }
 
 void TestCliStore::failures()

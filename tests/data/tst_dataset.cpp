@@ -74,12 +74,13 @@ void TestDataSet::declaredFields()
     QCOMPARE(dm.adsMain->fieldNames(), TDM::mainFields());
     // Without a declaration: the columns as the table yields them.
     QCOMPARE(dm.ADODataSet2->fieldNames(),
-             QStringList({u"GUID"_s, u"SubType"_s, u"Comments"_s, u"DateCreate"_s, u"DateEditing"_s}));
+        QStringList({u"GUID"_s, u"SubType"_s, u"Comments"_s, u"DateCreate"_s, u"DateEditing"_s}));
     // Names ignore letter case, Cyrillic included; undeclared columns are not there.
     QCOMPARE(dm.ADODataSet2->fieldIndex(QStringLiteral("subType")), 1);
     QCOMPARE(dm.adsMain->fieldIndex(QStringLiteral("ТИП ПЛАТЕЛЬЩИКА")), 12);
     QVERIFY(!dm.ADODataSet3->hasField(QStringLiteral("RCV_POname")));
-    QVERIFY(errorOf([&] { dm.ADODataSet3->value(QStringLiteral("RCV_POname")); }).contains(QStringLiteral("RCV_POname")));
+    QVERIFY(
+        errorOf([&] { dm.ADODataSet3->value(QStringLiteral("RCV_POname")); }).contains(QStringLiteral("RCV_POname")));
 
     // A declared field the command does not yield stops the opening.
     DataSet narrow(*dm.ADOConnection1, QStringLiteral("narrow"));
@@ -100,7 +101,9 @@ void TestDataSet::newCatalogueRowGetsGuidAndDates()
     QCOMPARE(main.state(), DataSet::State::Insert);
     const QString guid = main.asString(QStringLiteral("GUID"));
     QVERIFY2(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"))
-                 .match(guid).hasMatch(), qPrintable(guid));
+                 .match(guid)
+                 .hasMatch(),
+        qPrintable(guid));
     const QDateTime midnight(fixedNow.date(), QTime(0, 0));
     QCOMPARE(main.asDateTime(QStringLiteral("DateCreate")), midnight);
     QCOMPARE(main.asDateTime(QStringLiteral("DateEditing")), midnight);
@@ -177,9 +180,9 @@ void TestDataSet::deleteMovesToNextRow_data()
 {
     QTest::addColumn<int>("current");
     QTest::addColumn<QString>("expected"); // the RCV_name current after deleting
-    QTest::newRow("first")  << 0 << "Арбитражные суды";
+    QTest::newRow("first") << 0 << "Арбитражные суды";
     QTest::newRow("middle") << 1 << "Верховный Суд Российской Федерации";
-    QTest::newRow("last")   << 2 << "Арбитражные суды";
+    QTest::newRow("last") << 2 << "Арбитражные суды";
 }
 
 void TestDataSet::deleteMovesToNextRow()
@@ -221,7 +224,8 @@ void TestDataSet::filterHidesRowsOnTheClientSide()
     QCOMPARE(all.size(), 3);
     list.moveTo(2);
     list.filterRows(name, [](QStringView text) { return text.contains(u"суд", Qt::CaseInsensitive); });
-    QCOMPARE(names(), (QStringList{all.at(0), all.at(1), all.at(2)}.filter(QStringLiteral("суд"), Qt::CaseInsensitive)));
+    QCOMPARE(
+        names(), (QStringList{all.at(0), all.at(1), all.at(2)}.filter(QStringLiteral("суд"), Qt::CaseInsensitive)));
     list.filterRows(name, [&all](QStringView text) { return text != all.at(1); });
     QCOMPARE(names(), (QStringList{all.at(0), all.at(2)}));
     QCOMPARE(list.asString(name), all.at(2)); // the current record stayed current
@@ -297,7 +301,7 @@ void TestDataSet::tooLongValueFailsWithStoreMessage()
     list.setString(QStringLiteral("RCV_name"), QString(256, QChar(0x044F)));
     const QString error = errorOf([&] { list.post(); });
     QVERIFY2(error.contains(QStringLiteral("CHECK constraint failed")) && error.contains(QStringLiteral("RCV_name")),
-             qPrintable(error));
+        qPrintable(error));
     // The edit stays pending for the user to correct.
     QCOMPARE(list.state(), DataSet::State::Edit);
     list.setString(QStringLiteral("RCV_name"), QString(255, QChar(0x044F)));
@@ -356,13 +360,13 @@ void TestDataSet::moneyRoundTripsExactly_data()
 {
     QTest::addColumn<qint64>("amount");
     QTest::addColumn<QString>("text");
-    QTest::newRow("zero")        << qint64(0)                          << "0";
-    QTest::newRow("one kopeck")  << qint64(100)                        << "0,01";
-    QTest::newRow("smallest")    << qint64(-1)                         << "-0,0001";
-    QTest::newRow("fraction")    << qint64(123456789)                  << "12345,6789";
-    QTest::newRow("whole")       << qint64(40000000)                   << "4000";
-    QTest::newRow("largest")     << std::numeric_limits<qint64>::max() << "922337203685477,5807";
-    QTest::newRow("lowest")      << std::numeric_limits<qint64>::min() << "-922337203685477,5808";
+    QTest::newRow("zero") << qint64(0) << "0";
+    QTest::newRow("one kopeck") << qint64(100) << "0,01";
+    QTest::newRow("smallest") << qint64(-1) << "-0,0001";
+    QTest::newRow("fraction") << qint64(123456789) << "12345,6789";
+    QTest::newRow("whole") << qint64(40000000) << "4000";
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max() << "922337203685477,5807";
+    QTest::newRow("lowest") << std::numeric_limits<qint64>::min() << "-922337203685477,5808";
 }
 
 void TestDataSet::moneyRoundTripsExactly()
@@ -396,14 +400,14 @@ void TestDataSet::amountTextInput_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<qint64>("amount");
-    QTest::newRow("comma")         << "1234,5"     << true  << qint64(12345000);
-    QTest::newRow("point")         << "1234.5"     << true  << qint64(12345000);
-    QTest::newRow("groups")        << "1 234 567"  << true  << qint64(12345670000);
-    QTest::newRow("nbsp groups")   << "1\u00a0000" << true  << qint64(10000000);
-    QTest::newRow("negative")      << "-0,25"      << true  << qint64(-2500);
-    QTest::newRow("five places")   << "1,12345"    << true << qint64(11234);
-    QTest::newRow("letters")       << "сто"        << false << qint64(0);
-    QTest::newRow("too large")     << "99999999999999999999" << false << qint64(0);
+    QTest::newRow("comma") << "1234,5" << true << qint64(12345000);
+    QTest::newRow("point") << "1234.5" << true << qint64(12345000);
+    QTest::newRow("groups") << "1 234 567" << true << qint64(12345670000);
+    QTest::newRow("nbsp groups") << "1\u00a0000" << true << qint64(10000000);
+    QTest::newRow("negative") << "-0,25" << true << qint64(-2500);
+    QTest::newRow("five places") << "1,12345" << true << qint64(11234);
+    QTest::newRow("letters") << "сто" << false << qint64(0);
+    QTest::newRow("too large") << "99999999999999999999" << false << qint64(0);
 }
 
 void TestDataSet::amountTextInput()
@@ -461,7 +465,8 @@ void TestDataSet::changeNotifications()
     DataSet list(connection, QStringLiteral("list"));
     list.setCommandText(TDM::recipientsCommand());
     QStringList seen;
-    connect(&list, &DataSet::dataChange, this, [&](const QString &field) { seen << (field.isEmpty() ? QStringLiteral("*") : field); });
+    connect(&list, &DataSet::dataChange, this,
+        [&](const QString &field) { seen << (field.isEmpty() ? QStringLiteral("*") : field); });
 
     auto step = [&](const std::function<void()> &action) {
         seen.clear();
@@ -470,13 +475,20 @@ void TestDataSet::changeNotifications()
     };
     QCOMPARE(step([&] { list.open(); }), QStringList({u"*"_s}));
     QCOMPARE(step([&] { list.next(); }), QStringList({u"*"_s}));
-    QCOMPARE(step([&] { list.moveTo(1); }), QStringList());           // no move, no change
+    QCOMPARE(step([&] { list.moveTo(1); }), QStringList()); // no move, no change
     QCOMPARE(step([&] { list.edit(); }), QStringList({u"*"_s}));
-    QCOMPARE(step([&] { list.setString(QStringLiteral("rcv_name"), QStringLiteral("Суд")); }), QStringList({u"RCV_name"_s}));
-    QCOMPARE(step([&] { list.setString(QStringLiteral("RCV_name"), QStringLiteral("Суд")); }), QStringList()); // same value
+    QCOMPARE(
+        step([&] { list.setString(QStringLiteral("rcv_name"), QStringLiteral("Суд")); }), QStringList({u"RCV_name"_s}));
+    QCOMPARE(
+        step([&] { list.setString(QStringLiteral("RCV_name"), QStringLiteral("Суд")); }), QStringList()); // same value
     QCOMPARE(step([&] { list.post(); }), QStringList({u"*"_s}));
-    QCOMPARE(step([&] { QVERIFY(list.locate(QStringLiteral("RCV_name"), QStringLiteral("суд"), Qt::CaseInsensitive)); }), QStringList());
-    QCOMPARE(step([&] { QVERIFY(list.locate(QStringLiteral("RCV_name"), QStringLiteral("Верховный Суд Российской Федерации"))); }), QStringList({u"*"_s}));
+    QCOMPARE(
+        step([&] { QVERIFY(list.locate(QStringLiteral("RCV_name"), QStringLiteral("суд"), Qt::CaseInsensitive)); }),
+        QStringList());
+    QCOMPARE(step([&] {
+        QVERIFY(list.locate(QStringLiteral("RCV_name"), QStringLiteral("Верховный Суд Российской Федерации")));
+    }),
+        QStringList({u"*"_s}));
     QCOMPARE(step([&] { list.deleteRow(); }), QStringList({u"*"_s}));
     QCOMPARE(step([&] { list.close(); }), QStringList());
 }

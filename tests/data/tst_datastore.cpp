@@ -45,22 +45,54 @@ void TestDataStore::likeMatch_data()
     QTest::addColumn<QString>("escape");
     QTest::addColumn<bool>("matches");
 
-    QTest::newRow("cyrillic case")        << "%суд%"    << "Арбитражный СУД"  << "" << true;
-    QTest::newRow("cyrillic upper pat")   << "%АРБИТР%" << "арбитражный суд"  << "" << true;
-    QTest::newRow("ё and Ё")              << "%ЁЛКА%"   << "ёлка"             << "" << true;
-    QTest::newRow("е is not ё")           << "елка"     << "ёлка"             << "" << false;
-    QTest::newRow("latin case")           << "abc"      << "ABC"              << "" << true;
-    QTest::newRow("underscore one char")  << "с_д"      << "СУД"              << "" << true;
-    QTest::newRow("underscore not two")   << "с_д"      << "суд суд"          << "" << false;
-    QTest::newRow("anchored start")       << "суд%"     << "мировой суд"      << "" << false;
-    QTest::newRow("empty pattern")        << ""         << ""                 << "" << true;
-    QTest::newRow("empty vs text")        << ""         << "x"                << "" << false;
-    QTest::newRow("percent only")         << "%"        << ""                 << "" << true;
-    QTest::newRow("escaped percent")      << "100!%"    << "100%"             << "!" << true;
-    QTest::newRow("escaped percent lit")  << "100!%"    << "1000"             << "!" << false;
-    QTest::newRow("escaped underscore")   << "a!_b"     << "a_b"              << "!" << true;
-    QTest::newRow("escaped underscore 2") << "a!_b"     << "acb"              << "!" << false;
-    QTest::newRow("backtrack")            << "%ab%abc"  << "abababcabc"       << "" << true;
+    QTest::newRow("cyrillic case") << "%суд%"
+                                   << "Арбитражный СУД"
+                                   << "" << true;
+    QTest::newRow("cyrillic upper pat") << "%АРБИТР%"
+                                        << "арбитражный суд"
+                                        << "" << true;
+    QTest::newRow("ё and Ё") << "%ЁЛКА%"
+                             << "ёлка"
+                             << "" << true;
+    QTest::newRow("е is not ё") << "елка"
+                                << "ёлка"
+                                << "" << false;
+    QTest::newRow("latin case") << "abc"
+                                << "ABC"
+                                << "" << true;
+    QTest::newRow("underscore one char") << "с_д"
+                                         << "СУД"
+                                         << "" << true;
+    QTest::newRow("underscore not two") << "с_д"
+                                        << "суд суд"
+                                        << "" << false;
+    QTest::newRow("anchored start") << "суд%"
+                                    << "мировой суд"
+                                    << "" << false;
+    QTest::newRow("empty pattern") << ""
+                                   << ""
+                                   << "" << true;
+    QTest::newRow("empty vs text") << ""
+                                   << "x"
+                                   << "" << false;
+    QTest::newRow("percent only") << "%"
+                                  << ""
+                                  << "" << true;
+    QTest::newRow("escaped percent") << "100!%"
+                                     << "100%"
+                                     << "!" << true;
+    QTest::newRow("escaped percent lit") << "100!%"
+                                         << "1000"
+                                         << "!" << false;
+    QTest::newRow("escaped underscore") << "a!_b"
+                                        << "a_b"
+                                        << "!" << true;
+    QTest::newRow("escaped underscore 2") << "a!_b"
+                                          << "acb"
+                                          << "!" << false;
+    QTest::newRow("backtrack") << "%ab%abc"
+                               << "abababcabc"
+                               << "" << true;
 }
 
 void TestDataStore::likeMatch()
@@ -99,16 +131,24 @@ void TestDataStore::sqlLikeAndCaseFoldingIgnoreCyrillicCase()
             qFatal("query failed");
         return query.value(0).toInt();
     };
-    const int lower = count(QStringLiteral("select count(*) from main where Name like ?"), {QStringLiteral("%арбитражн%")});
-    const int upper = count(QStringLiteral("select count(*) from main where Name like ?"), {QStringLiteral("%АРБИТРАЖН%")});
+    const int lower =
+        count(QStringLiteral("select count(*) from main where Name like ?"), {QStringLiteral("%арбитражн%")});
+    const int upper =
+        count(QStringLiteral("select count(*) from main where Name like ?"), {QStringLiteral("%АРБИТРАЖН%")});
     QVERIFY(lower > 0);
     QCOMPARE(upper, lower);
-    QCOMPARE(count(QStringLiteral("select count(*) from type where Type = ? collate CASEFOLD"), {QStringLiteral("судебные")}), 1);
-    QCOMPARE(count(QStringLiteral("select count(*) from type where casefold(Type) = casefold(?)"), {QStringLiteral("СУДЕБНЫЕ")}), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from type where Type = ? collate CASEFOLD"),
+                 {QStringLiteral("судебные")}),
+        1);
+    QCOMPARE(count(QStringLiteral("select count(*) from type where casefold(Type) = casefold(?)"),
+                 {QStringLiteral("СУДЕБНЫЕ")}),
+        1);
     QCOMPARE(count(QStringLiteral("select count(*) from type where upper(Type) = ?"), {QStringLiteral("СУДЕБНЫЕ")}), 1);
     QCOMPARE(count(QStringLiteral("select count(*) from type where lower(Type) = ?"), {QStringLiteral("судебные")}), 1);
     // The escape form of LIKE goes through the same function.
-    QCOMPARE(count(QStringLiteral("select count(*) from main where Name like ? escape '!'"), {QStringLiteral("%АРБИТРАЖН%")}), lower);
+    QCOMPARE(count(QStringLiteral("select count(*) from main where Name like ? escape '!'"),
+                 {QStringLiteral("%АРБИТРАЖН%")}),
+        lower);
 }
 
 void TestDataStore::seedHoldsCatalogueAndRecipients()
@@ -134,7 +174,8 @@ void TestDataStore::seedHoldsCatalogueAndRecipients()
     // The first rate of the catalogue, read through a data set: 4000 roubles exactly.
     DataSet main(connection, QStringLiteral("adsMain"));
     main.setCommandText(QStringLiteral("select * from main where Name like ? and Subtype = ?"));
-    main.setParameters(QVariantList{QStringLiteral("пп. 1 п. 1 ст. 333.19%до 100 000 рублей"), QStringLiteral("Суд общей юрисдикции")});
+    main.setParameters(QVariantList{
+        QStringLiteral("пп. 1 п. 1 ст. 333.19%до 100 000 рублей"), QStringLiteral("Суд общей юрисдикции")});
     main.open();
     QCOMPARE(main.recordCount(), 1);
     QCOMPARE(main.asCurrency(QStringLiteral("Summa")), Currency(40000000));
@@ -155,10 +196,10 @@ void TestDataStore::openRefusesBadFiles_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("missing")       << QByteArray()                               << "не найден";
-    QTest::newRow("empty file")    << QByteArray("")                             << "не база данных программы";
-    QTest::newRow("text file")     << QByteArray("Это не база данных\n").repeated(300) << "не является базой данных";
-    QTest::newRow("damaged store") << QByteArray("truncate")                     << "повреждён";
+    QTest::newRow("missing") << QByteArray() << "не найден";
+    QTest::newRow("empty file") << QByteArray("") << "не база данных программы";
+    QTest::newRow("text file") << QByteArray("Это не база данных\n").repeated(300) << "не является базой данных";
+    QTest::newRow("damaged store") << QByteArray("truncate") << "повреждён";
 }
 
 void TestDataStore::openRefusesBadFiles()
@@ -236,7 +277,7 @@ void TestDataStore::adoconnectingStartupCases_data()
     QTest::addColumn<QByteArray>("existing"); // empty: no store in the data folder
     QTest::addColumn<bool>("connects");
     QTest::newRow("no database: seeded") << QByteArray() << true;
-    QTest::newRow("damaged: error")      << QByteArray("SQLite format 3\0garbage garbage garbage", 40).repeated(50) << false;
+    QTest::newRow("damaged: error") << QByteArray("SQLite format 3\0garbage garbage garbage", 40).repeated(50) << false;
 }
 
 void TestDataStore::adoconnectingStartupCases()
@@ -255,23 +296,28 @@ void TestDataStore::adoconnectingStartupCases()
     TDM dm;
     QStringList calls;
     connect(&dm, &TDM::directoryRowChanged, this,
-            [&] { calls << QStringLiteral("GSPfromDB:") + dm.ADODataSet4->asString(QStringLiteral("RCV_name")); });
+        [&] { calls << QStringLiteral("GSPfromDB:") + dm.ADODataSet4->asString(QStringLiteral("RCV_name")); });
     connect(&dm, &TDM::payerRowChanged, this,
-            [&] { calls << QStringLiteral("PLTfromDB:") + QString::number(dm.ADODataSet4->isActive()); });
+        [&] { calls << QStringLiteral("PLTfromDB:") + QString::number(dm.ADODataSet4->isActive()); });
     connect(&dm, &TDM::directoryChanged, this, [&] { calls << QStringLiteral("ReplaceAll"); });
     ConnectingSeams seams;
-    seams.preloadlist = [&](int v) { calls << QStringLiteral("preloadlist(%1):%2").arg(v).arg(v == 0 ? dm.ADODataSet1->recordCount() : dm.ADODataSet2->recordCount()); };
+    seams.preloadlist = [&](int v) {
+        calls << QStringLiteral("preloadlist(%1):%2")
+                     .arg(v)
+                     .arg(v == 0 ? dm.ADODataSet1->recordCount() : dm.ADODataSet2->recordCount());
+    };
     seams.bindTypesEditor = [&] { calls << QStringLiteral("bindTypesEditor"); };
 
     if (connects) {
         adoconnecting(dm, true, dataFolder, programDir.path(), seams);
         QVERIFY(dm.isConnected());
-        QCOMPARE(calls, QStringList({
-            // Opening the payer rows touches no details: the directory list is still closed.
-            QStringLiteral("PLTfromDB:0"), QStringLiteral("ReplaceAll"),
-            // Opening the directory loads its first recipient.
-            QStringLiteral("GSPfromDB:Суды общей юрисдикции и мировые судьи"), QStringLiteral("ReplaceAll"),
-            QStringLiteral("preloadlist(0):6"), QStringLiteral("bindTypesEditor"), QStringLiteral("preloadlist(1):12")}));
+        QCOMPARE(calls,
+            QStringList({// Opening the payer rows touches no details: the directory list is still closed.
+                QStringLiteral("PLTfromDB:0"), QStringLiteral("ReplaceAll"),
+                // Opening the directory loads its first recipient.
+                QStringLiteral("GSPfromDB:Суды общей юрисдикции и мировые судьи"), QStringLiteral("ReplaceAll"),
+                QStringLiteral("preloadlist(0):6"), QStringLiteral("bindTypesEditor"),
+                QStringLiteral("preloadlist(1):12")}));
         for (DataSet *ds : {dm.adsMain, dm.ADODataSet1, dm.ADODataSet2, dm.ADODataSet3, dm.ADODataSet4})
             QVERIFY(ds->isActive());
     } else {
@@ -279,7 +325,8 @@ void TestDataStore::adoconnectingStartupCases()
             adoconnecting(dm, true, dataFolder, programDir.path(), seams);
             QFAIL("a damaged store was opened");
         } catch (const VeldoraError &error) {
-            QVERIFY2(error.message().contains(QDir::toNativeSeparators(storeFilePath(dataFolder))), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(QDir::toNativeSeparators(storeFilePath(dataFolder))),
+                qPrintable(error.message()));
         }
         QVERIFY(!dm.isConnected());
         QVERIFY(calls.isEmpty());

@@ -42,23 +42,25 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QVariant>("stored");
-        QTest::newRow("text")                << Text << QVariant(u"abc"_s) << QVariant(u"abc"_s);
-        QTest::newRow("null text is empty")  << Text << QVariant(QString()) << QVariant(u""_s);
-        QTest::newRow("no value is null")    << Text << QVariant() << QVariant();
-        QTest::newRow("moment as text")      << Text << QVariant(piDay) << QVariant(u"2026-03-14T15:09:26"_s);
-        QTest::newRow("integer text")        << Integer << QVariant(u" 42 "_s) << QVariant(qint64(42));
-        QTest::newRow("whole double")        << Integer << QVariant(42.0) << QVariant(qint64(42));
-        QTest::newRow("empty integer")       << Integer << QVariant(u"  "_s) << QVariant();
-        QTest::newRow("money text")          << Decimal << QVariant(u"1 234,5"_s) << QVariant(Currency(12345000));
-        QTest::newRow("money with point")    << Decimal << QVariant(u"1234.5"_s) << QVariant(Currency(12345000));
-        QTest::newRow("money double")        << Decimal << QVariant(0.125) << QVariant(Currency(1250));
-        QTest::newRow("money whole units")   << Decimal << QVariant(3) << QVariant(Currency(30000));
-        QTest::newRow("empty money")         << Decimal << QVariant(u""_s) << QVariant();
-        QTest::newRow("date")                << DateTime << QVariant(QDate(2026, 3, 14)) << QVariant(u"2026-03-14T00:00:00"_s);
-        QTest::newRow("short date text")     << DateTime << QVariant(u"14.03.2026"_s) << QVariant(u"2026-03-14T00:00:00"_s);
-        QTest::newRow("date and time text")  << DateTime << QVariant(u"14.03.2026 15:09"_s) << QVariant(u"2026-03-14T15:09:00"_s);
-        QTest::newRow("ISO text")            << DateTime << QVariant(u"2026-03-14T15:09:26.5"_s) << QVariant(u"2026-03-14T15:09:26.500"_s);
-        QTest::newRow("day number")          << DateTime << QVariant(46095.5) << QVariant(u"2026-03-14T12:00:00"_s);
+        QTest::newRow("text") << Text << QVariant(u"abc"_s) << QVariant(u"abc"_s);
+        QTest::newRow("null text is empty") << Text << QVariant(QString()) << QVariant(u""_s);
+        QTest::newRow("no value is null") << Text << QVariant() << QVariant();
+        QTest::newRow("moment as text") << Text << QVariant(piDay) << QVariant(u"2026-03-14T15:09:26"_s);
+        QTest::newRow("integer text") << Integer << QVariant(u" 42 "_s) << QVariant(qint64(42));
+        QTest::newRow("whole double") << Integer << QVariant(42.0) << QVariant(qint64(42));
+        QTest::newRow("empty integer") << Integer << QVariant(u"  "_s) << QVariant();
+        QTest::newRow("money text") << Decimal << QVariant(u"1 234,5"_s) << QVariant(Currency(12345000));
+        QTest::newRow("money with point") << Decimal << QVariant(u"1234.5"_s) << QVariant(Currency(12345000));
+        QTest::newRow("money double") << Decimal << QVariant(0.125) << QVariant(Currency(1250));
+        QTest::newRow("money whole units") << Decimal << QVariant(3) << QVariant(Currency(30000));
+        QTest::newRow("empty money") << Decimal << QVariant(u""_s) << QVariant();
+        QTest::newRow("date") << DateTime << QVariant(QDate(2026, 3, 14)) << QVariant(u"2026-03-14T00:00:00"_s);
+        QTest::newRow("short date text") << DateTime << QVariant(u"14.03.2026"_s) << QVariant(u"2026-03-14T00:00:00"_s);
+        QTest::newRow("date and time text")
+            << DateTime << QVariant(u"14.03.2026 15:09"_s) << QVariant(u"2026-03-14T15:09:00"_s);
+        QTest::newRow("ISO text") << DateTime << QVariant(u"2026-03-14T15:09:26.5"_s)
+                                  << QVariant(u"2026-03-14T15:09:26.500"_s);
+        QTest::newRow("day number") << DateTime << QVariant(46095.5) << QVariant(u"2026-03-14T12:00:00"_s);
     }
 
     void toStored()
@@ -76,11 +78,13 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("message");
         QTest::newRow("fraction as integer") << Integer << QVariant(42.5) << u"не является целым числом"_s;
-        QTest::newRow("letters as integer")  << Integer << QVariant(u"сорок"_s) << u"«сорок» не является целым числом"_s;
-        QTest::newRow("not an amount")       << Decimal << QVariant(u"1,2,3"_s) << u"«1,2,3» не является суммой"_s;
-        QTest::newRow("money overflow")      << Decimal << QVariant(u"99999999999999999999"_s) << u"«99999999999999999999»"_s;
-        QTest::newRow("whole units overflow") << Decimal << QVariant(std::numeric_limits<qint64>::max()) << u"вне допустимого диапазона"_s;
-        QTest::newRow("not a date")          << DateTime << QVariant(u"вчера"_s) << u"«вчера» не является датой"_s;
+        QTest::newRow("letters as integer") << Integer << QVariant(u"сорок"_s) << u"«сорок» не является целым числом"_s;
+        QTest::newRow("not an amount") << Decimal << QVariant(u"1,2,3"_s) << u"«1,2,3» не является суммой"_s;
+        QTest::newRow("money overflow") << Decimal << QVariant(u"99999999999999999999"_s)
+                                        << u"«99999999999999999999»"_s;
+        QTest::newRow("whole units overflow")
+            << Decimal << QVariant(std::numeric_limits<qint64>::max()) << u"вне допустимого диапазона"_s;
+        QTest::newRow("not a date") << DateTime << QVariant(u"вчера"_s) << u"«вчера» не является датой"_s;
         QTest::newRow("day beyond calendar") << DateTime << QVariant(4.0e6) << u"вне календаря"_s;
     }
 
@@ -103,21 +107,21 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QVariant>("field");
         QTest::addColumn<QString>("text");
-        QTest::newRow("null")            << Decimal << QVariant() << QVariant() << QString();
-        QTest::newRow("text")            << Text << QVariant(u"abc"_s) << QVariant(u"abc"_s) << u"abc"_s;
-        QTest::newRow("integer")         << Integer << QVariant(u"42"_s) << QVariant(qint64(42)) << u"42"_s;
-        QTest::newRow("money")           << Decimal << QVariant(Currency(12345000)) << QVariant(1234.5) << u"1234,5"_s;
-        QTest::newRow("smallest money")  << Decimal << QVariant(Currency(-1)) << QVariant(-0.0001) << u"-0,0001"_s;
-        QTest::newRow("lowest money")    << Decimal << QVariant(std::numeric_limits<Currency>::min())
-                                         << QVariant(currencyToDouble(std::numeric_limits<Currency>::min()))
-                                         << u"-922337203685477,5808"_s;
+        QTest::newRow("null") << Decimal << QVariant() << QVariant() << QString();
+        QTest::newRow("text") << Text << QVariant(u"abc"_s) << QVariant(u"abc"_s) << u"abc"_s;
+        QTest::newRow("integer") << Integer << QVariant(u"42"_s) << QVariant(qint64(42)) << u"42"_s;
+        QTest::newRow("money") << Decimal << QVariant(Currency(12345000)) << QVariant(1234.5) << u"1234,5"_s;
+        QTest::newRow("smallest money") << Decimal << QVariant(Currency(-1)) << QVariant(-0.0001) << u"-0,0001"_s;
+        QTest::newRow("lowest money") << Decimal << QVariant(std::numeric_limits<Currency>::min())
+                                      << QVariant(currencyToDouble(std::numeric_limits<Currency>::min()))
+                                      << u"-922337203685477,5808"_s;
         QTest::newRow("old money double") << Decimal << QVariant(1.5) << QVariant(1.5) << u"1,5000"_s;
-        QTest::newRow("old money text")  << Decimal << QVariant(u"12.50"_s) << QVariant(12.5) << u"12,5"_s;
-        QTest::newRow("midnight")        << DateTime << QVariant(u"2026-03-14T00:00:00"_s)
-                                         << QVariant(QDateTime(QDate(2026, 3, 14), QTime(0, 0))) << u"14.03.2026"_s;
-        QTest::newRow("with time")       << DateTime << QVariant(u"2026-03-14T15:09:26"_s) << QVariant(piDay)
-                                         << u"14.03.2026 15:09:26"_s;
-        QTest::newRow("no date")         << DateTime << QVariant(u"когда-то"_s) << QVariant(u"когда-то"_s) << u"когда-то"_s;
+        QTest::newRow("old money text") << Decimal << QVariant(u"12.50"_s) << QVariant(12.5) << u"12,5"_s;
+        QTest::newRow("midnight") << DateTime << QVariant(u"2026-03-14T00:00:00"_s)
+                                  << QVariant(QDateTime(QDate(2026, 3, 14), QTime(0, 0))) << u"14.03.2026"_s;
+        QTest::newRow("with time") << DateTime << QVariant(u"2026-03-14T15:09:26"_s) << QVariant(piDay)
+                                   << u"14.03.2026 15:09:26"_s;
+        QTest::newRow("no date") << DateTime << QVariant(u"когда-то"_s) << QVariant(u"когда-то"_s) << u"когда-то"_s;
     }
 
     void readAndShown()
@@ -153,22 +157,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<qint64>("amount");
-        QTest::newRow("comma")          << u"1234,5"_s << true << qint64(12345000);
-        QTest::newRow("point")          << u"1234.5"_s << true << qint64(12345000);
-        QTest::newRow("blanks")         << u" 1 234 567 "_s << true << qint64(12345670000);
+        QTest::newRow("comma") << u"1234,5"_s << true << qint64(12345000);
+        QTest::newRow("point") << u"1234.5"_s << true << qint64(12345000);
+        QTest::newRow("blanks") << u" 1 234 567 "_s << true << qint64(12345670000);
         QTest::newRow("no-break blank") << u"1\u00a0000"_s << true << qint64(10000000);
-        QTest::newRow("narrow blank")   << u"1\u202f000,01"_s << true << qint64(10000100);
-        QTest::newRow("negative")       << u"-0,25"_s << true << qint64(-2500);
-        QTest::newRow("plus")           << u"+5"_s << true << qint64(50000);
-        QTest::newRow("fraction only")  << u",5"_s << true << qint64(5000);
-        QTest::newRow("four places")    << u"0,0001"_s << true << qint64(1);
-        QTest::newRow("largest")        << u"922337203685477,5807"_s << true << std::numeric_limits<qint64>::max();
-        QTest::newRow("too large")      << u"922337203685477,5808"_s << false << qint64(0);
+        QTest::newRow("narrow blank") << u"1\u202f000,01"_s << true << qint64(10000100);
+        QTest::newRow("negative") << u"-0,25"_s << true << qint64(-2500);
+        QTest::newRow("plus") << u"+5"_s << true << qint64(50000);
+        QTest::newRow("fraction only") << u",5"_s << true << qint64(5000);
+        QTest::newRow("four places") << u"0,0001"_s << true << qint64(1);
+        QTest::newRow("largest") << u"922337203685477,5807"_s << true << std::numeric_limits<qint64>::max();
+        QTest::newRow("too large") << u"922337203685477,5808"_s << false << qint64(0);
         QTest::newRow("five places, halves to even") << u"1,12345"_s << true << qint64(11234);
         QTest::newRow("two separators") << u"1,2,3"_s << false << qint64(0);
-        QTest::newRow("sign alone")     << u"-"_s << false << qint64(0);
-        QTest::newRow("empty")          << QString() << false << qint64(0);
-        QTest::newRow("letters")        << u"сто"_s << false << qint64(0);
+        QTest::newRow("sign alone") << u"-"_s << false << qint64(0);
+        QTest::newRow("empty") << QString() << false << qint64(0);
+        QTest::newRow("letters") << u"сто"_s << false << qint64(0);
     }
 
     void money()
@@ -186,11 +190,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("amount");
         QTest::addColumn<QString>("text");
-        QTest::newRow("zero")     << qint64(0) << u"0"_s;
-        QTest::newRow("kopeck")   << qint64(100) << u"0,01"_s;
-        QTest::newRow("whole")    << qint64(40000000) << u"4000"_s;
+        QTest::newRow("zero") << qint64(0) << u"0"_s;
+        QTest::newRow("kopeck") << qint64(100) << u"0,01"_s;
+        QTest::newRow("whole") << qint64(40000000) << u"4000"_s;
         QTest::newRow("smallest") << qint64(-1) << u"-0,0001"_s;
-        QTest::newRow("lowest")   << std::numeric_limits<qint64>::min() << u"-922337203685477,5808"_s;
+        QTest::newRow("lowest") << std::numeric_limits<qint64>::min() << u"-922337203685477,5808"_s;
     }
 
     void formatAmount()
@@ -206,10 +210,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QDateTime>("moment");
         QTest::addColumn<double>("day");
-        QTest::newRow("day zero")       << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << 0.0;
-        QTest::newRow("noon")           << QDateTime(QDate(1900, 1, 1), QTime(12, 0)) << 2.5;
+        QTest::newRow("day zero") << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << 0.0;
+        QTest::newRow("noon") << QDateTime(QDate(1900, 1, 1), QTime(12, 0)) << 2.5;
         QTest::newRow("before day zero") << QDateTime(QDate(1899, 12, 29), QTime(6, 0)) << -1.25;
-        QTest::newRow("pi day")         << QDateTime(QDate(2026, 3, 14), QTime(0, 0)) << 46095.0;
+        QTest::newRow("pi day") << QDateTime(QDate(2026, 3, 14), QTime(0, 0)) << 46095.0;
     }
 
     void dayNumbers()

@@ -79,10 +79,10 @@ void TestStoreBackup::damagedStoreIsRefused_data()
     QTest::addColumn<QByteArray>("how");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("truncated")              << QByteArray("truncated")              << "повреждён";
-    QTest::newRow("scribbled first page")   << QByteArray("scribbled first page")   << "повреждён";
+    QTest::newRow("truncated") << QByteArray("truncated") << "повреждён";
+    QTest::newRow("scribbled first page") << QByteArray("scribbled first page") << "повреждён";
     QTest::newRow("flipped byte in schema") << QByteArray("flipped byte in schema") << "malformed database schema";
-    QTest::newRow("scribbled table page")   << QByteArray("scribbled table page")   << "повреждён";
+    QTest::newRow("scribbled table page") << QByteArray("scribbled table page") << "повреждён";
 }
 
 void TestStoreBackup::damagedStoreIsRefused()
@@ -104,11 +104,13 @@ void TestStoreBackup::damagedStoreIsRefused()
         QFAIL("a damaged store was opened");
     } catch (const VeldoraError &error) {
         const QString message = error.message();
-        QVERIFY2(message.startsWith(QStringLiteral("Не удалось открыть базу данных «%1»: ").arg(store.path)), qPrintable(message));
+        QVERIFY2(message.startsWith(QStringLiteral("Не удалось открыть базу данных «%1»: ").arg(store.path)),
+            qPrintable(message));
         QVERIFY2(message.contains(expected), qPrintable(message));
         QVERIFY2(!message.contains(QStringLiteral("Parameter count mismatch")), qPrintable(message));
         if (message.contains(QStringLiteral("повреждён")) && !message.contains(QStringLiteral("не является")))
-            QVERIFY2(message.contains(QStringLiteral("Резервные копии базы данных — в папке «%1»").arg(backups)), qPrintable(message));
+            QVERIFY2(message.contains(QStringLiteral("Резервные копии базы данных — в папке «%1»").arg(backups)),
+                qPrintable(message));
     }
     QVERIFY(!connection.isOpen());
     QCOMPARE(store.bytes(), bytes);
@@ -120,11 +122,22 @@ void TestStoreBackup::engineErrorsExplained_data()
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("disk full")  << "13"  << "database or disk is full"   << "на диске нет места для базы данных (database or disk is full)";
-    QTest::newRow("write")      << "778" << "disk I/O error"             << "ошибка чтения или записи файла базы данных (disk I/O error)";
-    QTest::newRow("busy")       << "5"   << "database is locked"         << "база данных занята другой копией программы; повторите действие позже (database is locked)";
-    QTest::newRow("malformed")  << "11"  << "database disk image is malformed" << "файл базы данных повреждён (database disk image is malformed)";
-    QTest::newRow("unknown")    << "1"   << "no such table: x"           << "ошибка базы данных (no such table: x)";
+    QTest::newRow("disk full") << "13"
+                               << "database or disk is full"
+                               << "на диске нет места для базы данных (database or disk is full)";
+    QTest::newRow("write") << "778"
+                           << "disk I/O error"
+                           << "ошибка чтения или записи файла базы данных (disk I/O error)";
+    QTest::newRow("busy")
+        << "5"
+        << "database is locked"
+        << "база данных занята другой копией программы; повторите действие позже (database is locked)";
+    QTest::newRow("malformed") << "11"
+                               << "database disk image is malformed"
+                               << "файл базы данных повреждён (database disk image is malformed)";
+    QTest::newRow("unknown") << "1"
+                             << "no such table: x"
+                             << "ошибка базы данных (no such table: x)";
 }
 
 void TestStoreBackup::engineErrorsExplained()
@@ -138,8 +151,8 @@ void TestStoreBackup::engineErrorsExplained()
     StoreConnection connection;
     connection.open(store.path);
     QCOMPARE(connection.failureText(QStringLiteral("Не удалось сохранить запись"),
-                                    QSqlError(QString(), engine, QSqlError::StatementError, code)),
-             QStringLiteral("Не удалось сохранить запись (база данных «%1»): %2").arg(store.path, expected));
+                 QSqlError(QString(), engine, QSqlError::StatementError, code)),
+        QStringLiteral("Не удалось сохранить запись (база данных «%1»): %2").arg(store.path, expected));
 }
 
 void TestStoreBackup::dailyBackupKeepsSeven()
@@ -196,7 +209,7 @@ void TestStoreBackup::connectingWritesTheDaysBackup()
     QVERIFY(dm.isConnected());
     QCOMPARE(asked->messageTexts().size(), 1);
     QVERIFY2(asked->messageTexts().first().contains(QStringLiteral("Не удалось создать папку резервных копий")),
-             qPrintable(asked->messageTexts().first()));
+        qPrintable(asked->messageTexts().first()));
 
     Clock::install(nullptr);
     Prompts::install(nullptr);
@@ -209,16 +222,17 @@ void TestStoreBackup::cliBackupAndRestore()
     const int rows = rowCount(store.path);
 
     const CliRun backup = runCli({QStringLiteral("db"), QStringLiteral("backup"), QStringLiteral("--store"), store.path,
-                                  QStringLiteral("--backups"), backups});
+        QStringLiteral("--backups"), backups});
     QCOMPARE(backup.exitCode, 0);
-    QVERIFY2(backup.out.startsWith(QStringLiteral("backup: ") + backups + QStringLiteral("/gsp_ru-")), qPrintable(backup.out));
+    QVERIFY2(backup.out.startsWith(QStringLiteral("backup: ") + backups + QStringLiteral("/gsp_ru-")),
+        qPrintable(backup.out));
     const QString copy = backup.out.mid(8).trimmed();
     QCOMPARE(rowCount(copy), rows);
 
     deleteAllRates(store.path);
     QCOMPARE(rowCount(store.path), 0);
-    const CliRun restore = runCli({QStringLiteral("db"), QStringLiteral("restore"), copy, QStringLiteral("--store"), store.path,
-                                   QStringLiteral("--backups"), backups});
+    const CliRun restore = runCli({QStringLiteral("db"), QStringLiteral("restore"), copy, QStringLiteral("--store"),
+        store.path, QStringLiteral("--backups"), backups});
     QCOMPARE(restore.exitCode, 0);
     QCOMPARE(rowCount(store.path), rows);
     // The store it replaced is kept among the copies.
@@ -239,11 +253,13 @@ void TestStoreBackup::restoreRefusesDamagedCopy()
     }
     const QByteArray before = store.bytes();
     const QString backups = store.dir.filePath(QStringLiteral("copies"));
-    const CliRun run = runCli({QStringLiteral("db"), QStringLiteral("restore"), other.path, QStringLiteral("--store"), store.path,
-                               QStringLiteral("--backups"), backups});
+    const CliRun run = runCli({QStringLiteral("db"), QStringLiteral("restore"), other.path, QStringLiteral("--store"),
+        store.path, QStringLiteral("--backups"), backups});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.startsWith(QStringLiteral("Резервная копия не восстановлена: Не удалось открыть базу данных «%1»").arg(other.path)),
-             qPrintable(run.err));
+    QVERIFY2(
+        run.err.startsWith(
+            QStringLiteral("Резервная копия не восстановлена: Не удалось открыть базу данных «%1»").arg(other.path)),
+        qPrintable(run.err));
     QCOMPARE(store.bytes(), before);
     QVERIFY(!QFileInfo::exists(backups));
 }

@@ -27,7 +27,8 @@ void TestTwoCopies::noPostLostNoneUnreported()
     // Enough rounds to meet each other many times; a short busy wait so that some posts are
     // refused and their reports are checked too.
     const int rounds = qEnvironmentVariableIntValue("VELDORA_TWOCOPIES_ROUNDS") > 0
-                           ? qEnvironmentVariableIntValue("VELDORA_TWOCOPIES_ROUNDS") : 150;
+        ? qEnvironmentVariableIntValue("VELDORA_TWOCOPIES_ROUNDS")
+        : 150;
     StoreFixture store;
     QProcess first;
     QProcess second;
@@ -42,7 +43,8 @@ void TestTwoCopies::noPostLostNoneUnreported()
         QVERIFY(copy->waitForFinished(300000));
         QCOMPARE(copy->exitStatus(), QProcess::NormalExit);
         QVERIFY2(copy->exitCode() == 0, copy->readAllStandardError().constData());
-        const QStringList lines = QString::fromUtf8(copy->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(copy->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString &line : lines) {
             const QStringList words = line.section(QLatin1Char(':'), 0, 0).split(QLatin1Char(' '));
             QCOMPARE(words.size(), 3);
@@ -73,7 +75,8 @@ void TestTwoCopies::noPostLostNoneUnreported()
         }
         QVERIFY2(rows.contains(it.key()), qPrintable(it.key() + QStringLiteral(": reported posted, but lost")));
         QVERIFY2(edits.contains(it.key()), qPrintable(it.key() + QStringLiteral(": edit not reported")));
-        const QString expected = edits.value(it.key()) == QLatin1String("POSTED") ? QStringLiteral("1") : QStringLiteral("0");
+        const QString expected =
+            edits.value(it.key()) == QLatin1String("POSTED") ? QStringLiteral("1") : QStringLiteral("0");
         QCOMPARE(rows.value(it.key()), expected);
     }
     QCOMPARE(rows.size(), qsizetype(std::count(inserts.cbegin(), inserts.cend(), QStringLiteral("POSTED"))));

@@ -36,12 +36,14 @@ private:
 
 void TestCliDetails::showPrintsFieldsInFileOrder()
 {
-    const Run run = cli({QStringLiteral("show"), fixture("payer-utf16.req"), QStringLiteral("--as"), QStringLiteral("req")});
+    const Run run =
+        cli({QStringLiteral("show"), fixture("payer-utf16.req"), QStringLiteral("--as"), QStringLiteral("req")});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QStringLiteral("name_court=ООО «Ромашка» 😀\nFIOplt=Петров Пётр Петрович\n"
-                                     "numer=40817810000000000001\nbik=044525225\nbank_name=ПАО Сбербанк\n"
-                                     "INN=772800000000\nAdres=г. Москва, ул. Тверская, д. 1\nKPP=\n"
-                                     "date_actual=01.02.2025\nautor=\n"));
+    QCOMPARE(run.out,
+        QStringLiteral("name_court=ООО «Ромашка» 😀\nFIOplt=Петров Пётр Петрович\n"
+                       "numer=40817810000000000001\nbik=044525225\nbank_name=ПАО Сбербанк\n"
+                       "INN=772800000000\nAdres=г. Москва, ул. Тверская, д. 1\nKPP=\n"
+                       "date_actual=01.02.2025\nautor=\n"));
 }
 
 void TestCliDetails::saveUpdatesInPlace()
@@ -50,8 +52,7 @@ void TestCliDetails::saveUpdatesInPlace()
     QVERIFY(QFile::copy(fixture("foreign.gsp"), path));
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     Run run = cli({QStringLiteral("save"), path, QStringLiteral("--as"), QStringLiteral("gsp"),
-                   QStringLiteral("bik=044525000"), QStringLiteral("date_actual=14.12.2026"),
-                   QStringLiteral("autor=<NoValue>")});
+        QStringLiteral("bik=044525000"), QStringLiteral("date_actual=14.12.2026"), QStringLiteral("autor=<NoValue>")});
     QCOMPARE(run.exitCode, 0);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -71,7 +72,10 @@ void TestCliDetails::saveUpdatesInPlace()
 
     // A file that does not exist starts from the initial values.
     const QString fresh = m_dir.filePath(QStringLiteral("fresh.req"));
-    QCOMPARE(cli({QStringLiteral("save"), fresh, QStringLiteral("--as"), QStringLiteral("req"), QStringLiteral("INN=1")}).exitCode, 0);
+    QCOMPARE(
+        cli({QStringLiteral("save"), fresh, QStringLiteral("--as"), QStringLiteral("req"), QStringLiteral("INN=1")})
+            .exitCode,
+        0);
     run = cli({QStringLiteral("show"), fresh, QStringLiteral("--as"), QStringLiteral("req")});
     QVERIFY(run.out.startsWith(QStringLiteral("name_court=\nFIOplt=\nnumer=\n")));
     QVERIFY(run.out.contains(QStringLiteral("\nINN=1\n")));
@@ -86,11 +90,19 @@ void TestCliDetails::failures_data()
 
     const QString ro = m_dir.filePath(QStringLiteral("ro.req"));
     const QString as = QStringLiteral("--as");
-    QTest::newRow("read-only file")  << QStringList{QStringLiteral("save"), ro, as, QStringLiteral("req")} << 1 << QStringLiteral("Unable to write to ") + ro;
-    QTest::newRow("no such file")    << QStringList{QStringLiteral("show"), m_dir.filePath(QStringLiteral("none.gsp")), as, QStringLiteral("gsp")} << 1 << QStringLiteral("Нет файла");
-    QTest::newRow("unknown field")   << QStringList{QStringLiteral("save"), m_dir.filePath(QStringLiteral("x.gsp")), as, QStringLiteral("gsp"), QStringLiteral("FIOplt=x")} << 2 << QStringLiteral("Не поле реквизитов: FIOplt=x");
-    QTest::newRow("bad date")        << QStringList{QStringLiteral("save"), m_dir.filePath(QStringLiteral("x.gsp")), as, QStringLiteral("gsp"), QStringLiteral("date_actual=вчера")} << 2 << QStringLiteral("Не дата");
-    QTest::newRow("no kind")         << QStringList{QStringLiteral("show"), fixture("foreign.gsp")} << 2 << QStringLiteral("--as gsp");
+    QTest::newRow("read-only file") << QStringList{QStringLiteral("save"), ro, as, QStringLiteral("req")} << 1
+                                    << QStringLiteral("Unable to write to ") + ro;
+    QTest::newRow("no such file") << QStringList{QStringLiteral("show"), m_dir.filePath(QStringLiteral("none.gsp")), as,
+        QStringLiteral("gsp")} << 1
+                                  << QStringLiteral("Нет файла");
+    QTest::newRow("unknown field") << QStringList{QStringLiteral("save"), m_dir.filePath(QStringLiteral("x.gsp")), as,
+        QStringLiteral("gsp"), QStringLiteral("FIOplt=x")}
+                                   << 2 << QStringLiteral("Не поле реквизитов: FIOplt=x");
+    QTest::newRow("bad date") << QStringList{QStringLiteral("save"), m_dir.filePath(QStringLiteral("x.gsp")), as,
+        QStringLiteral("gsp"), QStringLiteral("date_actual=вчера")}
+                              << 2 << QStringLiteral("Не дата");
+    QTest::newRow("no kind") << QStringList{QStringLiteral("show"), fixture("foreign.gsp")} << 2
+                             << QStringLiteral("--as gsp");
 }
 
 void TestCliDetails::failures()
@@ -114,28 +126,32 @@ void TestCliDetails::check()
 {
     const QString documents = QStringLiteral(VELDORA_FIXTURES "/document/");
     Run run = cli({QStringLiteral("check"), documents + QStringLiteral("recipient.gsp"), QStringLiteral("--as"),
-                   QStringLiteral("gsp")});
+        QStringLiteral("gsp")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QString());
 
-    run = cli({QStringLiteral("check"), documents + QStringLiteral("payer.req"), QStringLiteral("--as"), QStringLiteral("req")});
+    run = cli({QStringLiteral("check"), documents + QStringLiteral("payer.req"), QStringLiteral("--as"),
+        QStringLiteral("req")});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, QStringLiteral("ИНН плательщика: неверное контрольное число\n"
-                                     "Счет плательщика: не сходится контрольный ключ с БИК 044525225\n"));
+    QCOMPARE(run.out,
+        QStringLiteral("ИНН плательщика: неверное контрольное число\n"
+                       "Счет плательщика: не сходится контрольный ключ с БИК 044525225\n"));
 
     const QString path = m_dir.filePath(QStringLiteral("check.gsp"));
     QVERIFY(QFile::copy(documents + QStringLiteral("recipient.gsp"), path));
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QCOMPARE(cli({QStringLiteral("save"), path, QStringLiteral("--as"), QStringLiteral("gsp"), QStringLiteral("OKATO="),
-                  QStringLiteral("destINN=7727406021")})
+                     QStringLiteral("destINN=7727406021")})
                  .exitCode,
-             0);
+        0);
     run = cli({QStringLiteral("check"), path, QStringLiteral("--as"), QStringLiteral("gsp")});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, QStringLiteral("ИНН получателя: неверное контрольное число\n"
-                                     "ОКТМО не указан: это код места, где находится суд (он есть на сайте суда)\n"));
+    QCOMPARE(run.out,
+        QStringLiteral("ИНН получателя: неверное контрольное число\n"
+                       "ОКТМО не указан: это код места, где находится суд (он есть на сайте суда)\n"));
 
-    run = cli({QStringLiteral("check"), m_dir.filePath(QStringLiteral("none.gsp")), QStringLiteral("--as"), QStringLiteral("gsp")});
+    run = cli({QStringLiteral("check"), m_dir.filePath(QStringLiteral("none.gsp")), QStringLiteral("--as"),
+        QStringLiteral("gsp")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
     QVERIFY(run.err.contains(QStringLiteral("none.gsp")));

@@ -83,8 +83,10 @@ void TestDetailsCheck::codes_data()
     QTest::newRow("БИК") << QStringLiteral("bik") << QStringLiteral("044525225") << true;
     QTest::newRow("БИК of 8") << QStringLiteral("bik") << QStringLiteral("04452522") << false;
     QTest::newRow("БИК with a letter") << QStringLiteral("bik") << QStringLiteral("04452522O") << false;
-    QTest::newRow("КБК of the general courts") << QStringLiteral("kbk") << QStringLiteral("18210803010011050110") << true;
-    QTest::newRow("КБК of the arbitration courts") << QStringLiteral("kbk") << QStringLiteral("18210801000011050110") << true;
+    QTest::newRow("КБК of the general courts")
+        << QStringLiteral("kbk") << QStringLiteral("18210803010011050110") << true;
+    QTest::newRow("КБК of the arbitration courts")
+        << QStringLiteral("kbk") << QStringLiteral("18210801000011050110") << true;
     QTest::newRow("КБК with blanks") << QStringLiteral("kbk") << QStringLiteral("182 1 08 03010 01 1050 110") << false;
     QTest::newRow("КБК of 19") << QStringLiteral("kbk") << QStringLiteral("1821080301001105011") << false;
     QTest::newRow("КБК all zeros") << QStringLiteral("kbk") << QStringLiteral("00000000000000000000") << false;
@@ -118,27 +120,44 @@ void TestDetailsCheck::account_data()
     QTest::addColumn<bool>("correspondent");
     QTest::addColumn<bool>("sound");
     // Accounts at credit institutions, keyed with the last three digits of the БИК.
-    QTest::newRow("settlement account at Sberbank") << QStringLiteral("40702810138250123017") << QStringLiteral("044525225") << false << true;
-    QTest::newRow("entrepreneur's account at Avangard") << QStringLiteral("40802810700020000317") << QStringLiteral("044525201") << false << true;
-    QTest::newRow("one digit changed") << QStringLiteral("40702810138250123018") << QStringLiteral("044525225") << false << false;
-    QTest::newRow("another bank's БИК") << QStringLiteral("40702810138250123017") << QStringLiteral("044525201") << false << false;
+    QTest::newRow("settlement account at Sberbank")
+        << QStringLiteral("40702810138250123017") << QStringLiteral("044525225") << false << true;
+    QTest::newRow("entrepreneur's account at Avangard")
+        << QStringLiteral("40802810700020000317") << QStringLiteral("044525201") << false << true;
+    QTest::newRow("one digit changed") << QStringLiteral("40702810138250123018") << QStringLiteral("044525225") << false
+                                       << false;
+    QTest::newRow("another bank's БИК") << QStringLiteral("40702810138250123017") << QStringLiteral("044525201")
+                                        << false << false;
     // Correspondent accounts and the single treasury account sit in a Bank of Russia
     // division: "0" and digits 5-6 of the БИК.
-    QTest::newRow("Sberbank's correspondent account") << QStringLiteral("30101810400000000225") << QStringLiteral("044525225") << true << true;
-    QTest::newRow("Avangard's correspondent account") << QStringLiteral("30101810000000000201") << QStringLiteral("044525201") << true << true;
-    QTest::newRow("correspondent account one digit off") << QStringLiteral("30101810400000000226") << QStringLiteral("044525225") << true << false;
-    QTest::newRow("ЕКС of the Tula treasury office") << QStringLiteral("40102810445370000059") << QStringLiteral("017003983") << true << true;
-    QTest::newRow("ЕКС of the Moscow treasury office") << QStringLiteral("40102810545370000003") << QStringLiteral("004525988") << true << true;
-    QTest::newRow("ЕКС with another office's БИК") << QStringLiteral("40102810445370000059") << QStringLiteral("004525988") << true << false;
-    QTest::newRow("ЕКС given as the account") << QStringLiteral("40102810445370000059") << QStringLiteral("017003983") << false << true;
+    QTest::newRow("Sberbank's correspondent account")
+        << QStringLiteral("30101810400000000225") << QStringLiteral("044525225") << true << true;
+    QTest::newRow("Avangard's correspondent account")
+        << QStringLiteral("30101810000000000201") << QStringLiteral("044525201") << true << true;
+    QTest::newRow("correspondent account one digit off")
+        << QStringLiteral("30101810400000000226") << QStringLiteral("044525225") << true << false;
+    QTest::newRow("ЕКС of the Tula treasury office")
+        << QStringLiteral("40102810445370000059") << QStringLiteral("017003983") << true << true;
+    QTest::newRow("ЕКС of the Moscow treasury office")
+        << QStringLiteral("40102810545370000003") << QStringLiteral("004525988") << true << true;
+    QTest::newRow("ЕКС with another office's БИК")
+        << QStringLiteral("40102810445370000059") << QStringLiteral("004525988") << true << false;
+    QTest::newRow("ЕКС given as the account")
+        << QStringLiteral("40102810445370000059") << QStringLiteral("017003983") << false << true;
     // The Bank of Russia's own worked examples of the key (procedure of 08.09.1997 No. 515).
-    QTest::newRow("example: correspondent account in an RKC") << QStringLiteral("30101810800000000746") << QStringLiteral("049805000") << true << true;
-    QTest::newRow("example: account at a credit institution") << QStringLiteral("40602810700000000025") << QStringLiteral("049805746") << false << true;
-    QTest::newRow("example: account of a БИК ending in 000") << QStringLiteral("30101810800000000746") << QStringLiteral("049805000") << false << true;
+    QTest::newRow("example: correspondent account in an RKC")
+        << QStringLiteral("30101810800000000746") << QStringLiteral("049805000") << true << true;
+    QTest::newRow("example: account at a credit institution")
+        << QStringLiteral("40602810700000000025") << QStringLiteral("049805746") << false << true;
+    QTest::newRow("example: account of a БИК ending in 000")
+        << QStringLiteral("30101810800000000746") << QStringLiteral("049805000") << false << true;
     // Treasury accounts carry no key against the БИК.
-    QTest::newRow("treasury account") << QStringLiteral("03100643000000018500") << QStringLiteral("017003983") << false << true;
-    QTest::newRow("nineteen digits") << QStringLiteral("0310064300000001850") << QStringLiteral("017003983") << false << false;
-    QTest::newRow("blank inside") << QStringLiteral("40702 810138250123017") << QStringLiteral("044525225") << false << false;
+    QTest::newRow("treasury account") << QStringLiteral("03100643000000018500") << QStringLiteral("017003983") << false
+                                      << true;
+    QTest::newRow("nineteen digits") << QStringLiteral("0310064300000001850") << QStringLiteral("017003983") << false
+                                     << false;
+    QTest::newRow("blank inside") << QStringLiteral("40702 810138250123017") << QStringLiteral("044525225") << false
+                                  << false;
 }
 
 void TestDetailsCheck::account()
@@ -158,25 +177,31 @@ void TestDetailsCheck::recipient_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("sound") << QString() << QString() << QStringList();
-    QTest::newRow("blanks around values are no problem") << QStringLiteral("kbk") << QStringLiteral(" 18210803010011050110    ") << QStringList();
-    QTest::newRow("no ОКТМО")
-        << QStringLiteral("OKATO") << QString()
-        << QStringList{QStringLiteral("ОКТМО не указан: это код места, где находится суд (он есть на сайте суда)")};
+    QTest::newRow("blanks around values are no problem")
+        << QStringLiteral("kbk") << QStringLiteral(" 18210803010011050110    ") << QStringList();
+    QTest::newRow("no ОКТМО") << QStringLiteral("OKATO") << QString()
+                              << QStringList{QStringLiteral(
+                                     "ОКТМО не указан: это код места, где находится суд (он есть на сайте суда)")};
     QTest::newRow("a note in place of the ОКТМО")
         << QStringLiteral("OKATO") << QStringLiteral("по месту нахождения суда")
         << QStringList{QStringLiteral("ОКТМО не указан: это код места, где находится суд (он есть на сайте суда)")};
-    QTest::newRow("short ОКТМО") << QStringLiteral("OKATO") << QStringLiteral("4538200") << QStringList{QStringLiteral("ОКТМО: нужно 8 или 11 цифр")};
-    QTest::newRow("wrong ИНН") << QStringLiteral("destINN") << QStringLiteral("7727406021") << QStringList{QStringLiteral("ИНН получателя: неверное контрольное число")};
-    QTest::newRow("no name") << QStringLiteral("dest") << QStringLiteral("    ") << QStringList{QStringLiteral("Наименование получателя не указано")};
-    QTest::newRow("no КПП") << QStringLiteral("destKPP") << QString() << QStringList{QStringLiteral("КПП получателя не указан")};
-    QTest::newRow("no ЕКС") << QStringLiteral("ks") << QString() << QStringList{QStringLiteral("Кор. счет банка получателя (ЕКС) не указан")};
+    QTest::newRow("short ОКТМО") << QStringLiteral("OKATO") << QStringLiteral("4538200")
+                                 << QStringList{QStringLiteral("ОКТМО: нужно 8 или 11 цифр")};
+    QTest::newRow("wrong ИНН") << QStringLiteral("destINN") << QStringLiteral("7727406021")
+                               << QStringList{QStringLiteral("ИНН получателя: неверное контрольное число")};
+    QTest::newRow("no name") << QStringLiteral("dest") << QStringLiteral("    ")
+                             << QStringList{QStringLiteral("Наименование получателя не указано")};
+    QTest::newRow("no КПП") << QStringLiteral("destKPP") << QString()
+                            << QStringList{QStringLiteral("КПП получателя не указан")};
+    QTest::newRow("no ЕКС") << QStringLiteral("ks") << QString()
+                            << QStringList{QStringLiteral("Кор. счет банка получателя (ЕКС) не указан")};
     QTest::newRow("a bank's correspondent account for a treasury account")
         << QStringLiteral("ks") << QStringLiteral("30101810400000000225")
-        << QStringList{QStringLiteral("Кор. счет банка получателя (ЕКС): не сходится контрольный ключ с БИК 017003983")};
+        << QStringList{
+               QStringLiteral("Кор. счет банка получателя (ЕКС): не сходится контрольный ключ с БИК 017003983")};
     QTest::newRow("no КБК") << QStringLiteral("kbk") << QString() << QStringList{QStringLiteral("КБК не указан")};
-    QTest::newRow("wrong БИК")
-        << QStringLiteral("bik") << QStringLiteral("01700398")
-        << QStringList{QStringLiteral("БИК банка получателя: нужно 9 цифр")};
+    QTest::newRow("wrong БИК") << QStringLiteral("bik") << QStringLiteral("01700398")
+                               << QStringList{QStringLiteral("БИК банка получателя: нужно 9 цифр")};
 }
 
 void TestDetailsCheck::recipient()
@@ -216,7 +241,8 @@ void TestDetailsCheck::payer_data()
     QTest::addColumn<QString>("bik");
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("person without ИНН or КПП") << QString() << QString() << QString() << QString() << QStringList();
-    QTest::newRow("person with КПП 0") << QStringLiteral("500100732259") << QStringLiteral("0") << QString() << QString() << QStringList();
+    QTest::newRow("person with КПП 0") << QStringLiteral("500100732259") << QStringLiteral("0") << QString()
+                                       << QString() << QStringList();
     QTest::newRow("the initial blanks") << QStringLiteral("    ") << QStringLiteral("    ") << QStringLiteral("    ")
                                         << QStringLiteral("    ") << QStringList();
     QTest::newRow("organisation with its account")
@@ -229,7 +255,7 @@ void TestDetailsCheck::payer_data()
         << QStringLiteral("771234567890") << QString() << QStringLiteral("40702810138250123018")
         << QStringLiteral("044525225")
         << QStringList{QStringLiteral("ИНН плательщика: неверное контрольное число"),
-                       QStringLiteral("Счет плательщика: не сходится контрольный ключ с БИК 044525225")};
+               QStringLiteral("Счет плательщика: не сходится контрольный ключ с БИК 044525225")};
 }
 
 void TestDetailsCheck::payer()
@@ -260,7 +286,7 @@ void TestDetailsCheck::documentProblemsFollowTheOmitFlags()
     QCOMPARE(DetailsCheck::documentProblems(input).size(), 2);
     input.omitRecipient = true;
     QCOMPARE(DetailsCheck::documentProblems(input),
-             QStringList{QStringLiteral("ИНН плательщика: неверное контрольное число")});
+        QStringList{QStringLiteral("ИНН плательщика: неверное контрольное число")});
     input.omitPayer = true;
     QVERIFY(DetailsCheck::documentProblems(input).isEmpty());
 

@@ -76,10 +76,8 @@ void TestDetailsCommands::init()
     m_recent.clear();
     m_captions.clear();
     m_refills = 0;
-    m_commands = std::make_unique<DetailsCommands>(
-        *m_session, *m_files,
-        DetailsCommands::Callbacks{[this](const QString &path) { m_recent.append(path); },
-                                   [this] { ++m_refills; }});
+    m_commands = std::make_unique<DetailsCommands>(*m_session, *m_files,
+        DetailsCommands::Callbacks{[this](const QString &path) { m_recent.append(path); }, [this] { ++m_refills; }});
 }
 
 void TestDetailsCommands::cleanup()
@@ -98,9 +96,9 @@ void TestDetailsCommands::freshSession()
     for (const auto &field : RecipientDetails::fields())
         QCOMPARE(field.of(m_session->recipient), field.isDate ? DetailsValue::date(0.0) : t(blanks));
     for (const auto &field : PayerDetails::fields()) {
-        const DetailsValue expected = field.isDate ? DetailsValue::date(0.0)
-                                    : field.name == QLatin1String("name_court") ? DetailsValue::noValue()
-                                                                                 : t(blanks);
+        const DetailsValue expected = field.isDate      ? DetailsValue::date(0.0)
+            : field.name == QLatin1String("name_court") ? DetailsValue::noValue()
+                                                        : t(blanks);
         QCOMPARE(field.of(m_session->payer), expected);
     }
     QCOMPARE(m_session->CurFileGSP, QString());
@@ -140,13 +138,13 @@ void TestDetailsCommands::openPicksReaderByFilter_data()
     const int payer = int(DetailsCommands::OpenFrom::Payer);
     const QString gsp = fixture("recipient-1251.gsp");
     const QString req = fixture("payer-utf16.req");
-    QTest::newRow("all details, .gsp")            << open      << 2 << gsp << 2 << true;
-    QTest::newRow("all details, .req")            << open      << 2 << req << 2 << false;
-    QTest::newRow("all details, .GSP")            << open      << 2 << fixture("RECIPIENT-CAPS.GSP") << 2 << true;
-    QTest::newRow("recipient filter")             << recipient << 0 << gsp << 0 << true;
-    QTest::newRow("payer filter")                 << payer     << 1 << req << 1 << false;
-    QTest::newRow("switched to payer for a .gsp") << open      << 2 << gsp << 1 << false;
-    QTest::newRow("switched to recipient")        << payer     << 1 << req << 0 << true;
+    QTest::newRow("all details, .gsp") << open << 2 << gsp << 2 << true;
+    QTest::newRow("all details, .req") << open << 2 << req << 2 << false;
+    QTest::newRow("all details, .GSP") << open << 2 << fixture("RECIPIENT-CAPS.GSP") << 2 << true;
+    QTest::newRow("recipient filter") << recipient << 0 << gsp << 0 << true;
+    QTest::newRow("payer filter") << payer << 1 << req << 1 << false;
+    QTest::newRow("switched to payer for a .gsp") << open << 2 << gsp << 1 << false;
+    QTest::newRow("switched to recipient") << payer << 1 << req << 0 << true;
 }
 
 void TestDetailsCommands::openPicksReaderByFilter()
@@ -163,9 +161,9 @@ void TestDetailsCommands::openPicksReaderByFilter()
     QCOMPARE(m_prompts->asked().size(), 1);
     const Prompts::FileRequest request = m_prompts->asked().constFirst().file;
     QCOMPARE(request.title, QString());
-    QCOMPARE(request.filters, (QStringList{QStringLiteral("Реквизит для оплаты (*.gsp)"),
-                                           QStringLiteral("Реквизит платильщика (*.req)"),
-                                           QStringLiteral("Все реквизиты (*.req;*.gsp)")}));
+    QCOMPARE(request.filters,
+        (QStringList{QStringLiteral("Реквизит для оплаты (*.gsp)"), QStringLiteral("Реквизит платильщика (*.req)"),
+            QStringLiteral("Все реквизиты (*.req;*.gsp)")}));
     QCOMPARE(request.filterIndex, preselected);
     QCOMPARE(request.proposedName, QString());
 
@@ -203,13 +201,13 @@ void TestDetailsCommands::saveProposal_data()
     QTest::addColumn<QString>("proposal");
 
     const QString last = QStringLiteral("/home/u/last.gsp");
-    QTest::newRow("recipient: last file")    << false << last     << t(QStringLiteral("Суд"))  << last;
-    QTest::newRow("recipient: its name")     << false << QString() << t(QStringLiteral("Суд")) << QStringLiteral("Суд.gsp");
-    QTest::newRow("recipient: empty name")   << false << QString() << t(QString())             << QStringLiteral(".gsp");
-    QTest::newRow("recipient: no value")     << false << QString() << DetailsValue()           << QString();
-    QTest::newRow("payer: last file")        << true  << QStringLiteral("p.req") << DetailsValue() << QStringLiteral("p.req");
-    QTest::newRow("payer: its name")         << true  << QString() << t(QStringLiteral("ООО")) << QStringLiteral("ООО.req");
-    QTest::newRow("payer: no value at start") << true << QString() << DetailsValue()           << QString();
+    QTest::newRow("recipient: last file") << false << last << t(QStringLiteral("Суд")) << last;
+    QTest::newRow("recipient: its name") << false << QString() << t(QStringLiteral("Суд")) << QStringLiteral("Суд.gsp");
+    QTest::newRow("recipient: empty name") << false << QString() << t(QString()) << QStringLiteral(".gsp");
+    QTest::newRow("recipient: no value") << false << QString() << DetailsValue() << QString();
+    QTest::newRow("payer: last file") << true << QStringLiteral("p.req") << DetailsValue() << QStringLiteral("p.req");
+    QTest::newRow("payer: its name") << true << QString() << t(QStringLiteral("ООО")) << QStringLiteral("ООО.req");
+    QTest::newRow("payer: no value at start") << true << QString() << DetailsValue() << QString();
 }
 
 void TestDetailsCommands::saveProposal()
@@ -225,8 +223,9 @@ void TestDetailsCommands::saveProposal()
     QCOMPARE(m_prompts->asked().size(), 1);
     const Prompts::FileRequest request = m_prompts->asked().constFirst().file;
     QCOMPARE(request.title, QStringLiteral("Сохранение файла реквизитов"));
-    QCOMPARE(request.filters, QStringList{payer ? QStringLiteral("Файл с данными реквизитов (*.req)")
-                                                : QStringLiteral("Файл с данными реквизитов (*.gsp)")});
+    QCOMPARE(request.filters,
+        QStringList{payer ? QStringLiteral("Файл с данными реквизитов (*.req)")
+                          : QStringLiteral("Файл с данными реквизитов (*.gsp)")});
     QCOMPARE(request.proposedName, proposal);
 }
 
@@ -236,14 +235,15 @@ void TestDetailsCommands::saveExtensionRule_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("no extension")           << false << QStringLiteral("court")      << QStringLiteral("court.gsp");
-    QTest::newRow("right extension")        << false << QStringLiteral("court.gsp")  << QStringLiteral("court.gsp");
-    QTest::newRow("other letter case")      << false << QStringLiteral("court.GSP")  << QStringLiteral("court.GSP.gsp");
-    QTest::newRow("other extension")        << false << QStringLiteral("court.req")  << QStringLiteral("court.req.gsp");
-    QTest::newRow("dot in the folder only") << false << QStringLiteral("v1.2/court") << QStringLiteral("v1.2/court.gsp");
-    QTest::newRow("payer, no extension")    << true  << QStringLiteral("payer")      << QStringLiteral("payer.req");
-    QTest::newRow("payer, right extension") << true  << QStringLiteral("payer.req")  << QStringLiteral("payer.req");
-    QTest::newRow("payer, .gsp")            << true  << QStringLiteral("payer.gsp")  << QStringLiteral("payer.gsp.req");
+    QTest::newRow("no extension") << false << QStringLiteral("court") << QStringLiteral("court.gsp");
+    QTest::newRow("right extension") << false << QStringLiteral("court.gsp") << QStringLiteral("court.gsp");
+    QTest::newRow("other letter case") << false << QStringLiteral("court.GSP") << QStringLiteral("court.GSP.gsp");
+    QTest::newRow("other extension") << false << QStringLiteral("court.req") << QStringLiteral("court.req.gsp");
+    QTest::newRow("dot in the folder only")
+        << false << QStringLiteral("v1.2/court") << QStringLiteral("v1.2/court.gsp");
+    QTest::newRow("payer, no extension") << true << QStringLiteral("payer") << QStringLiteral("payer.req");
+    QTest::newRow("payer, right extension") << true << QStringLiteral("payer.req") << QStringLiteral("payer.req");
+    QTest::newRow("payer, .gsp") << true << QStringLiteral("payer.gsp") << QStringLiteral("payer.gsp.req");
 }
 
 void TestDetailsCommands::saveExtensionRule()

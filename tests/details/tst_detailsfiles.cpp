@@ -103,7 +103,8 @@ void TestDetailsFiles::init()
     QVERIFY(m_dir->isValid());
     m_session = std::make_unique<DetailsSession>();
     m_captions.clear();
-    m_files = std::make_unique<DetailsFiles>(*m_session, [this](const QString &caption) { m_captions.append(caption); });
+    m_files =
+        std::make_unique<DetailsFiles>(*m_session, [this](const QString &caption) { m_captions.append(caption); });
 }
 
 void TestDetailsFiles::cleanup()
@@ -124,9 +125,9 @@ void TestDetailsFiles::readRecipient_data()
     full.instant = t("Первая");                          // the trailing blank is trimmed
     full.purpose = t("Госпошлина по делу № А40-1/2026"); // quotes dropped
     full.numer = t("40102810545370000003");
-    full.ks = t("03100643000000017300");                 // blanks trimmed
+    full.ks = t("03100643000000017300"); // blanks trimmed
     full.bik = t("004525988");
-    full.bank_name = t("ГУ Банка России по ЦФО");        // single quotes dropped
+    full.bank_name = t("ГУ Банка России по ЦФО"); // single quotes dropped
     full.dest = t("УФК по г. Москве (ИФНС России № 7)");
     full.destINN = t("7707329152");
     full.type = t("Арбитраж");
@@ -177,7 +178,7 @@ void TestDetailsFiles::readPayerSetsCaption()
     expected.bank_name = t("ПАО Сбербанк");
     expected.INN = t("772800000000");
     expected.Adres = t("г. Москва, ул. Тверская, д. 1");
-    expected.KPP = t("");   // an empty value is not a missing key
+    expected.KPP = t(""); // an empty value is not a missing key
     expected.date_actual = d(2025, 2, 1);
     expected.autor = t(""); // four blanks read back empty
     QCOMPARE(m_session->payer, expected);
@@ -222,10 +223,10 @@ void TestDetailsFiles::newFilesHoldEveryKeyInOrder()
     const QString gsp = tempPath(QStringLiteral("new.gsp"));
     QVERIFY(m_files->WDATEiniGSP(gsp));
     QCOMPARE(readAll(gsp),
-             QByteArray("[data]\r\nver=1\r\nname_court=    \r\ninstant=    \r\npurpose=    \r\n"
-                        "numer=    \r\nks=    \r\nbik=    \r\nbank_name=    \r\ndest=    \r\n"
-                        "destINN=    \r\ntype=    \r\nkbk=    \r\ndestKPP=    \r\nOKATO=    \r\n"
-                        "date_actual=30.12.1899\r\nautor=    \r\n"));
+        QByteArray("[data]\r\nver=1\r\nname_court=    \r\ninstant=    \r\npurpose=    \r\n"
+                   "numer=    \r\nks=    \r\nbik=    \r\nbank_name=    \r\ndest=    \r\n"
+                   "destINN=    \r\ntype=    \r\nkbk=    \r\ndestKPP=    \r\nOKATO=    \r\n"
+                   "date_actual=30.12.1899\r\nautor=    \r\n"));
 
     // The payer's name holds no value at start: an empty value. So does a cleared date.
     m_session->payer.date_actual = DetailsValue::noValue();
@@ -233,9 +234,9 @@ void TestDetailsFiles::newFilesHoldEveryKeyInOrder()
     const QString req = tempPath(QStringLiteral("new.req"));
     QVERIFY(m_files->WDATEiniPLT(req));
     QCOMPARE(readAll(req),
-             cp1251(QStringLiteral("[data]\r\nver=1\r\nname_court=\r\nFIOplt=Сидоров С. С.\r\n"
-                                   "numer=    \r\nbik=    \r\nbank_name=    \r\nINN=    \r\n"
-                                   "Adres=    \r\nKPP=    \r\ndate_actual=\r\nautor=    \r\n")));
+        cp1251(QStringLiteral("[data]\r\nver=1\r\nname_court=\r\nFIOplt=Сидоров С. С.\r\n"
+                              "numer=    \r\nbik=    \r\nbank_name=    \r\nINN=    \r\n"
+                              "Adres=    \r\nKPP=    \r\ndate_actual=\r\nautor=    \r\n")));
     QVERIFY(m_files->RDATEiniPLT(req));
     QCOMPARE(m_session->payer.date_actual, DetailsValue::date(0.0));
     QCOMPARE(m_session->payer.name_court, t(""));
@@ -271,11 +272,11 @@ void TestDetailsFiles::updateKeepsForeignKeysAndPlaces()
     m_session->recipient.name_court = t("новое имя");
     QVERIFY(m_files->WDATEiniGSP(path));
     QCOMPARE(readAll(path),
-             cp1251(QStringLiteral("; written by hand\r\n[data]\r\nver=1\r\nnote=keep me\r\n"
-                                   "NAME_COURT=новое имя\r\nautor=\r\n"
-                                   "instant=\r\npurpose=\r\nnumer=\r\nks=\r\nbik=\r\nbank_name=\r\n"
-                                   "dest=\r\ndestINN=\r\ntype=\r\nkbk=\r\ndestKPP=\r\nOKATO=\r\n"
-                                   "date_actual=14.12.2026\r\n\r\n[extra]\r\nnumer=999\r\n")));
+        cp1251(QStringLiteral("; written by hand\r\n[data]\r\nver=1\r\nnote=keep me\r\n"
+                              "NAME_COURT=новое имя\r\nautor=\r\n"
+                              "instant=\r\npurpose=\r\nnumer=\r\nks=\r\nbik=\r\nbank_name=\r\n"
+                              "dest=\r\ndestINN=\r\ntype=\r\nkbk=\r\ndestKPP=\r\nOKATO=\r\n"
+                              "date_actual=14.12.2026\r\n\r\n[extra]\r\nnumer=999\r\n")));
 }
 
 void TestDetailsFiles::lineBreaksCannotInjectKeys()
@@ -327,8 +328,8 @@ void TestDetailsFiles::datesWrittenElsewhere()
     file.write("[data]\r\ndate_actual=" + written + "\r\n");
     file.close();
     QVERIFY(m_files->RDATEiniGSP(path));
-    QCOMPARE(m_session->recipient.date_actual,
-             expected.isValid() ? DetailsValue::date(expected) : DetailsValue::date(0.0));
+    QCOMPARE(
+        m_session->recipient.date_actual, expected.isValid() ? DetailsValue::date(expected) : DetailsValue::date(0.0));
 }
 
 void TestDetailsFiles::datesReadBackUnderAnyLocale_data()
@@ -338,10 +339,14 @@ void TestDetailsFiles::datesReadBackUnderAnyLocale_data()
     QTest::addColumn<QByteArray>("twoDigitYear");
     QTest::addColumn<QDate>("twoDigitDate");
 
-    QTest::newRow("ru_RU") << QLocale(QLocale::Russian, QLocale::Russia) << QByteArray("14.12.2026") << QByteArray("03.04.29") << QDate(2029, 4, 3);
-    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << QByteArray("12/14/2026") << QByteArray("4/3/30") << QDate(1930, 4, 3);
-    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << QByteArray("14.12.2026") << QByteArray("03.04.00") << QDate(2000, 4, 3);
-    QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom) << QByteArray("14/12/2026") << QByteArray("03/04/99") << QDate(1999, 4, 3);
+    QTest::newRow("ru_RU") << QLocale(QLocale::Russian, QLocale::Russia) << QByteArray("14.12.2026")
+                           << QByteArray("03.04.29") << QDate(2029, 4, 3);
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << QByteArray("12/14/2026")
+                           << QByteArray("4/3/30") << QDate(1930, 4, 3);
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << QByteArray("14.12.2026")
+                           << QByteArray("03.04.00") << QDate(2000, 4, 3);
+    QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom) << QByteArray("14/12/2026")
+                           << QByteArray("03/04/99") << QDate(1999, 4, 3);
 }
 
 void TestDetailsFiles::datesReadBackUnderAnyLocale()
@@ -399,9 +404,12 @@ void TestDetailsFiles::unreadableFileNamedAndChangesNothing_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("a folder")      << "folder"   << "это папка, а не файл";
-    QTest::newRow("over the limit") << "oversize" << "файл больше 16 МБ, это не файл реквизитов";
-    QTest::newRow("no permission") << "noread"   << "Permission denied";
+    QTest::newRow("a folder") << "folder"
+                              << "это папка, а не файл";
+    QTest::newRow("over the limit") << "oversize"
+                                    << "файл больше 16 МБ, это не файл реквизитов";
+    QTest::newRow("no permission") << "noread"
+                                   << "Permission denied";
 }
 
 void TestDetailsFiles::unreadableFileNamedAndChangesNothing()

@@ -36,12 +36,13 @@ struct Rig {
     Directory directory;
 
     explicit Rig(bool withSeed = true)
-        : directory(session, dm, {[this] {
-                                      ++refills;
-                                      if (dm.ADODataSet4->state() == DataSet::State::Browse)
-                                          ++browsingRefills;
-                                  },
-                                  [this] { ++saves; }})
+        : directory(session, dm,
+            {[this] {
+                 ++refills;
+                 if (dm.ADODataSet4->state() == DataSet::State::Browse)
+                     ++browsingRefills;
+             },
+                [this] { ++saves; }})
     {
         path = dir.filePath(QStringLiteral("gsp_ru.mdb"));
         StoreConnection::createStoreFile(path, withSeed);
@@ -96,8 +97,14 @@ PayerDetails samplePayer()
     return p;
 }
 
-bool allNoValue(const RecipientDetails &r) { return r == RecipientDetails(); }
-bool allNoValue(const PayerDetails &p) { return p == PayerDetails(); }
+bool allNoValue(const RecipientDetails &r)
+{
+    return r == RecipientDetails();
+}
+bool allNoValue(const PayerDetails &p)
+{
+    return p == PayerDetails();
+}
 
 } // namespace
 
@@ -171,13 +178,13 @@ void TestDirectory::recipientRoundTrip()
     // In the file: the kind, a guid, the payer-only columns untouched (null).
     const QString guid = rig.list().asString(QStringLiteral("guid"));
     QCOMPARE(guid.size(), 38);
-    const QVariantList stored = rig.row(guid, {QStringLiteral("RCV_types"), QStringLiteral("RCV_PLAddress"),
-                                               QStringLiteral("RCV_PLNumBank"), QStringLiteral("RCV_PO_OKATO"),
-                                               QStringLiteral("RCV_POPrimer"), QStringLiteral("RCV_type")});
+    const QVariantList stored = rig.row(guid,
+        {QStringLiteral("RCV_types"), QStringLiteral("RCV_PLAddress"), QStringLiteral("RCV_PLNumBank"),
+            QStringLiteral("RCV_PO_OKATO"), QStringLiteral("RCV_POPrimer"), QStringLiteral("RCV_type")});
     QCOMPARE(stored.value(0).toInt(), 0);
     QVERIFY(!stored.value(1).isValid() && !stored.value(2).isValid());
-    QVERIFY(!stored.value(3).isValid());                  // NoValue went in as null
-    QCOMPARE(stored.value(4).toString(), QString());       // the empty text stays a text
+    QVERIFY(!stored.value(3).isValid());             // NoValue went in as null
+    QCOMPARE(stored.value(4).toString(), QString()); // the empty text stays a text
     QVERIFY(stored.value(4).isValid());
     QCOMPARE(stored.value(5).toString(), QStringLiteral("знач type"));
 
@@ -204,7 +211,7 @@ void TestDirectory::payerRoundTrip()
     QCOMPARE(rig.list().asString(QStringLiteral("RCV_name")), QStringLiteral("Иванов Иван Иванович"));
     QCOMPARE(rig.list().asString(QStringLiteral("RCV_type")), QStringLiteral("ООО «Ромашка»"));
     const QVariantList stored = rig.row(rig.list().asString(QStringLiteral("guid")),
-                                        {QStringLiteral("RCV_types"), QStringLiteral("RCV_POname"), QStringLiteral("RCV_DATE_Actuals")});
+        {QStringLiteral("RCV_types"), QStringLiteral("RCV_POname"), QStringLiteral("RCV_DATE_Actuals")});
     QCOMPARE(stored.value(0).toInt(), 1);
     QVERIFY(!stored.value(1).isValid());
     QVERIFY(!stored.value(2).isValid());
@@ -260,9 +267,9 @@ void TestDirectory::newPayerRow_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("saves");
-    QTest::newRow("yes saves")    << int(Prompts::Yes)    << 1;
-    QTest::newRow("no")           << int(Prompts::No)     << 0;
-    QTest::newRow("cancel")       << int(Prompts::Cancel) << 0;
+    QTest::newRow("yes saves") << int(Prompts::Yes) << 1;
+    QTest::newRow("no") << int(Prompts::No) << 0;
+    QTest::newRow("cancel") << int(Prompts::Cancel) << 0;
 }
 
 void TestDirectory::newPayerRow()
@@ -299,16 +306,16 @@ void TestDirectory::intoCurrentRowOfEmptyListAddsRowWithGuid()
     QCOMPARE(rig.session.recipient, sampleRecipient());
     const QString guid = rig.list().asString(QStringLiteral("guid"));
     QCOMPARE(guid.size(), 38);
-    QCOMPARE(rig.row(guid, {QStringLiteral("RCV_name")}).value(0).toString(),
-             QStringLiteral("Мировой судья участка № 5"));
+    QCOMPARE(
+        rig.row(guid, {QStringLiteral("RCV_name")}).value(0).toString(), QStringLiteral("Мировой судья участка № 5"));
 }
 
 void TestDirectory::deleteAsksFirst_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("left");
-    QTest::newRow("ok deletes")     << int(Prompts::Ok)     << 2;
-    QTest::newRow("cancel keeps")   << int(Prompts::Cancel) << 3;
+    QTest::newRow("ok deletes") << int(Prompts::Ok) << 2;
+    QTest::newRow("cancel keeps") << int(Prompts::Cancel) << 3;
 }
 
 void TestDirectory::deleteAsksFirst()
@@ -329,7 +336,7 @@ void TestDirectory::deleteAsksFirst()
     QCOMPARE(asked.icon, Prompts::Icon::Question);
     // After deleting the last row the new last row is loaded.
     QCOMPARE(rig.session.recipient.name_court.toText(),
-             left == 2 ? QStringLiteral("Арбитражные суды") : QStringLiteral("Верховный Суд Российской Федерации"));
+        left == 2 ? QStringLiteral("Арбитражные суды") : QStringLiteral("Верховный Суд Российской Федерации"));
 }
 
 void TestDirectory::deleteFromEmptyListFails()
@@ -360,7 +367,8 @@ void TestDirectory::oneFillPerCommand()
     for (const auto &[name, command] : commands) {
         rig.refills = 0;
         command();
-        QVERIFY2(rig.refills == 1, qPrintable(QStringLiteral("%1: %2 fills").arg(QLatin1String(name)).arg(rig.refills)));
+        QVERIFY2(
+            rig.refills == 1, qPrintable(QStringLiteral("%1: %2 fills").arg(QLatin1String(name)).arg(rig.refills)));
     }
 }
 

@@ -65,39 +65,47 @@ void TestIniProfile::value_data()
     const QString dflt = QStringLiteral("<default>");
     const QString data = QStringLiteral("data");
     const QString k = QStringLiteral("k");
-    QTest::newRow("plain")                  << QByteArray("[data]\r\nk=v\r\n")           << data << k << QStringLiteral("v");
-    QTest::newRow("blanks trimmed")         << QByteArray("[data]\r\n  k  =   v w  \r\n") << data << k << QStringLiteral("v w");
-    QTest::newRow("tabs trimmed")           << QByteArray("[data]\r\nk=\tv\t\r\n")       << data << k << QStringLiteral("v");
-    QTest::newRow("four blanks are empty")  << QByteArray("[data]\r\nk=    \r\n")        << data << k << QString();
-    QTest::newRow("empty value")            << QByteArray("[data]\r\nk=\r\n")            << data << k << QString();
-    QTest::newRow("double quotes dropped")  << QByteArray("[data]\r\nk=\"a b\"\r\n")     << data << k << QStringLiteral("a b");
-    QTest::newRow("single quotes dropped")  << QByteArray("[data]\r\nk='a b'\r\n")       << data << k << QStringLiteral("a b");
-    QTest::newRow("quotes inside blanks")   << QByteArray("[data]\r\nk= \" a \" \r\n")   << data << k << QStringLiteral(" a ");
-    QTest::newRow("one pair only")          << QByteArray("[data]\r\nk=\"\"a\"\"\r\n")   << data << k << QStringLiteral("\"a\"");
-    QTest::newRow("unmatched quotes kept")  << QByteArray("[data]\r\nk=\"a'\r\n")        << data << k << QStringLiteral("\"a'");
-    QTest::newRow("lone quote kept")        << QByteArray("[data]\r\nk=\"\r\n")          << data << k << QStringLiteral("\"");
-    QTest::newRow("inner quote kept")       << QByteArray("[data]\r\nk=a\"b\r\n")        << data << k << QStringLiteral("a\"b");
-    QTest::newRow("first = splits")         << QByteArray("[data]\r\nk=a=b\r\n")         << data << k << QStringLiteral("a=b");
-    QTest::newRow("key case ignored")       << QByteArray("[data]\r\nNAME_Court=v\r\n") << data << QStringLiteral("name_court") << QStringLiteral("v");
-    QTest::newRow("section case ignored")   << QByteArray("[DaTa]\r\nk=v\r\n")           << data << k << QStringLiteral("v");
-    QTest::newRow("blanks around section")  << QByteArray("  [ data ]  \r\nk=v\r\n")     << data << k << QStringLiteral("v");
-    QTest::newRow("Cyrillic key case")      << cp1251(QStringLiteral("[Данные]\r\nКлюч=v\r\n")) << QStringLiteral("данные") << QStringLiteral("ключ") << QStringLiteral("v");
-    QTest::newRow("first key wins")         << QByteArray("[data]\r\nk=1\r\nk=2\r\n")    << data << k << QStringLiteral("1");
-    QTest::newRow("first section wins")     << QByteArray("[data]\r\nx=1\r\n[data]\r\nk=2\r\n") << data << k << dflt;
+    QTest::newRow("plain") << QByteArray("[data]\r\nk=v\r\n") << data << k << QStringLiteral("v");
+    QTest::newRow("blanks trimmed") << QByteArray("[data]\r\n  k  =   v w  \r\n") << data << k << QStringLiteral("v w");
+    QTest::newRow("tabs trimmed") << QByteArray("[data]\r\nk=\tv\t\r\n") << data << k << QStringLiteral("v");
+    QTest::newRow("four blanks are empty") << QByteArray("[data]\r\nk=    \r\n") << data << k << QString();
+    QTest::newRow("empty value") << QByteArray("[data]\r\nk=\r\n") << data << k << QString();
+    QTest::newRow("double quotes dropped")
+        << QByteArray("[data]\r\nk=\"a b\"\r\n") << data << k << QStringLiteral("a b");
+    QTest::newRow("single quotes dropped") << QByteArray("[data]\r\nk='a b'\r\n") << data << k << QStringLiteral("a b");
+    QTest::newRow("quotes inside blanks")
+        << QByteArray("[data]\r\nk= \" a \" \r\n") << data << k << QStringLiteral(" a ");
+    QTest::newRow("one pair only") << QByteArray("[data]\r\nk=\"\"a\"\"\r\n") << data << k << QStringLiteral("\"a\"");
+    QTest::newRow("unmatched quotes kept") << QByteArray("[data]\r\nk=\"a'\r\n") << data << k << QStringLiteral("\"a'");
+    QTest::newRow("lone quote kept") << QByteArray("[data]\r\nk=\"\r\n") << data << k << QStringLiteral("\"");
+    QTest::newRow("inner quote kept") << QByteArray("[data]\r\nk=a\"b\r\n") << data << k << QStringLiteral("a\"b");
+    QTest::newRow("first = splits") << QByteArray("[data]\r\nk=a=b\r\n") << data << k << QStringLiteral("a=b");
+    QTest::newRow("key case ignored") << QByteArray("[data]\r\nNAME_Court=v\r\n") << data
+                                      << QStringLiteral("name_court") << QStringLiteral("v");
+    QTest::newRow("section case ignored") << QByteArray("[DaTa]\r\nk=v\r\n") << data << k << QStringLiteral("v");
+    QTest::newRow("blanks around section") << QByteArray("  [ data ]  \r\nk=v\r\n") << data << k << QStringLiteral("v");
+    QTest::newRow("Cyrillic key case") << cp1251(QStringLiteral("[Данные]\r\nКлюч=v\r\n")) << QStringLiteral("данные")
+                                       << QStringLiteral("ключ") << QStringLiteral("v");
+    QTest::newRow("first key wins") << QByteArray("[data]\r\nk=1\r\nk=2\r\n") << data << k << QStringLiteral("1");
+    QTest::newRow("first section wins") << QByteArray("[data]\r\nx=1\r\n[data]\r\nk=2\r\n") << data << k << dflt;
     QTest::newRow("key of another section") << QByteArray("[other]\r\nk=v\r\n[data]\r\n") << data << k << dflt;
-    QTest::newRow("key before any section") << QByteArray("k=v\r\n[data]\r\n")           << data << k << dflt;
-    QTest::newRow("missing section")        << QByteArray("[other]\r\nk=v\r\n")          << data << k << dflt;
-    QTest::newRow("missing key")            << QByteArray("[data]\r\nx=v\r\n")           << data << k << dflt;
-    QTest::newRow("line without =")         << QByteArray("[data]\r\nk\r\n")             << data << k << dflt;
-    QTest::newRow("prefix is no match")     << QByteArray("[data]\r\nkk=v\r\n")          << data << k << dflt;
-    QTest::newRow("empty file")             << QByteArray()                              << data << k << dflt;
-    QTest::newRow("LF only")                << QByteArray("[data]\nk=v\n")               << data << k << QStringLiteral("v");
-    QTest::newRow("CR only")                << QByteArray("[data]\rx=1\rk=v")            << data << k << QStringLiteral("v");
-    QTest::newRow("no break at the end")    << QByteArray("[data]\r\nk=v")               << data << k << QStringLiteral("v");
-    QTest::newRow("windows-1251")           << cp1251(QStringLiteral("[data]\r\nk=Суд №1\r\n")) << data << k << QStringLiteral("Суд №1");
-    QTest::newRow("UTF-16 LE")              << utf16le(QStringLiteral("[data]\r\nk=Суд 😀\r\n")) << data << k << QStringLiteral("Суд 😀");
-    QTest::newRow("UTF-8 mark")             << QByteArray("\xEF\xBB\xBF[data]\r\nk=\xD0\xA1\r\n") << data << k << QStringLiteral("С");
-    QTest::newRow("NUL bytes")              << QByteArray("[data]\r\nk=a\0b\r\n", 14)    << data << k << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    QTest::newRow("key before any section") << QByteArray("k=v\r\n[data]\r\n") << data << k << dflt;
+    QTest::newRow("missing section") << QByteArray("[other]\r\nk=v\r\n") << data << k << dflt;
+    QTest::newRow("missing key") << QByteArray("[data]\r\nx=v\r\n") << data << k << dflt;
+    QTest::newRow("line without =") << QByteArray("[data]\r\nk\r\n") << data << k << dflt;
+    QTest::newRow("prefix is no match") << QByteArray("[data]\r\nkk=v\r\n") << data << k << dflt;
+    QTest::newRow("empty file") << QByteArray() << data << k << dflt;
+    QTest::newRow("LF only") << QByteArray("[data]\nk=v\n") << data << k << QStringLiteral("v");
+    QTest::newRow("CR only") << QByteArray("[data]\rx=1\rk=v") << data << k << QStringLiteral("v");
+    QTest::newRow("no break at the end") << QByteArray("[data]\r\nk=v") << data << k << QStringLiteral("v");
+    QTest::newRow("windows-1251") << cp1251(QStringLiteral("[data]\r\nk=Суд №1\r\n")) << data << k
+                                  << QStringLiteral("Суд №1");
+    QTest::newRow("UTF-16 LE") << utf16le(QStringLiteral("[data]\r\nk=Суд 😀\r\n")) << data << k
+                               << QStringLiteral("Суд 😀");
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF[data]\r\nk=\xD0\xA1\r\n") << data << k
+                                << QStringLiteral("С");
+    QTest::newRow("NUL bytes") << QByteArray("[data]\r\nk=a\0b\r\n", 14) << data << k
+                               << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
 }
 
 void TestIniProfile::value()
@@ -115,12 +123,13 @@ void TestIniProfile::longValueIsCut_data()
     QTest::addColumn<QString>("expected");
 
     const QString a2047(2047, QLatin1Char('a'));
-    QTest::newRow("2047 kept")          << a2047                                << a2047;
-    QTest::newRow("2048 cut")           << a2047 + QLatin1Char('b')             << a2047;
-    QTest::newRow("cut after quotes")   << QLatin1Char('"') + a2047 + QStringLiteral("bc\"") << a2047;
-    QTest::newRow("Cyrillic counts as one") << QString(3000, QChar(0x0416))     << QString(2047, QChar(0x0416));
+    QTest::newRow("2047 kept") << a2047 << a2047;
+    QTest::newRow("2048 cut") << a2047 + QLatin1Char('b') << a2047;
+    QTest::newRow("cut after quotes") << QLatin1Char('"') + a2047 + QStringLiteral("bc\"") << a2047;
+    QTest::newRow("Cyrillic counts as one") << QString(3000, QChar(0x0416)) << QString(2047, QChar(0x0416));
     // 2046 letters, then a pair that would straddle the cut: the pair goes whole.
-    QTest::newRow("no half surrogate")  << QString(2046, QLatin1Char('a')) + QStringLiteral("😀😀") << QString(2046, QLatin1Char('a'));
+    QTest::newRow("no half surrogate") << QString(2046, QLatin1Char('a')) + QStringLiteral("😀😀")
+                                       << QString(2046, QLatin1Char('a'));
 }
 
 void TestIniProfile::longValueIsCut()
@@ -139,8 +148,7 @@ void TestIniProfile::update_data()
     QTest::addColumn<QByteArray>("after");
 
     const QString k = QStringLiteral("k");
-    QTest::newRow("new file")
-        << QByteArray() << k << QStringLiteral("v") << QByteArray("[data]\r\nk=v\r\n");
+    QTest::newRow("new file") << QByteArray() << k << QStringLiteral("v") << QByteArray("[data]\r\nk=v\r\n");
     QTest::newRow("replaced where it stands, spelling kept")
         << QByteArray("[data]\r\na=1\r\n  K = old \r\nb=2\r\n") << k << QStringLiteral("new")
         << QByteArray("[data]\r\na=1\r\nK=new\r\nb=2\r\n");
@@ -148,11 +156,9 @@ void TestIniProfile::update_data()
         << QByteArray("[data]\r\na=1\r\n\r\n[next]\r\nk=x\r\n") << k << QStringLiteral("v")
         << QByteArray("[data]\r\na=1\r\nk=v\r\n\r\n[next]\r\nk=x\r\n");
     QTest::newRow("added to an empty section")
-        << QByteArray("[data]\r\n[next]\r\n") << k << QStringLiteral("v")
-        << QByteArray("[data]\r\nk=v\r\n[next]\r\n");
-    QTest::newRow("section added at the end")
-        << QByteArray("; note\r\n[other]\r\nk=x") << k << QStringLiteral("v")
-        << QByteArray("; note\r\n[other]\r\nk=x\r\n\r\n[data]\r\nk=v\r\n");
+        << QByteArray("[data]\r\n[next]\r\n") << k << QStringLiteral("v") << QByteArray("[data]\r\nk=v\r\n[next]\r\n");
+    QTest::newRow("section added at the end") << QByteArray("; note\r\n[other]\r\nk=x") << k << QStringLiteral("v")
+                                              << QByteArray("; note\r\n[other]\r\nk=x\r\n\r\n[data]\r\nk=v\r\n");
     QTest::newRow("foreign lines kept byte for byte, breaks become CR LF")
         << QByteArray("[data]\n\xD1\xF3\xE4=\x98\xFF\nk=1\nodd line\n") << k << QStringLiteral("2")
         << QByteArray("[data]\r\n\xD1\xF3\xE4=\x98\xFF\r\nk=2\r\nodd line\r\n");
@@ -160,8 +166,7 @@ void TestIniProfile::update_data()
         << QByteArray("[data]\r\nk=1\r\n") << k << QStringLiteral("a\r\nb\nc\r[x]")
         << QByteArray("[data]\r\nk=a b c [x]\r\n");
     QTest::newRow("Cyrillic written in windows-1251, missing letters as ?")
-        << QByteArray() << k << QStringLiteral("Суд ✓")
-        << QByteArray("[data]\r\nk=\xD1\xF3\xE4 ?\r\n");
+        << QByteArray() << k << QStringLiteral("Суд ✓") << QByteArray("[data]\r\nk=\xD1\xF3\xE4 ?\r\n");
 }
 
 void TestIniProfile::update()
@@ -193,13 +198,16 @@ void TestIniProfile::fileRoundTrip()
     IniProfile::writeString(path, QStringLiteral("DATA"), QStringLiteral("ver"), QStringLiteral("1"));
     IniProfile::writeString(path, QStringLiteral("data"), QStringLiteral("NAME"), QStringLiteral("Суд №2"));
     QCOMPARE(readAll(path), cp1251(QStringLiteral("[data]\r\nname=Суд №2\r\nver=1\r\n")));
-    QCOMPARE(IniProfile::readString(path, QStringLiteral("data"), QStringLiteral("name"), {}), QStringLiteral("Суд №2"));
+    QCOMPARE(
+        IniProfile::readString(path, QStringLiteral("data"), QStringLiteral("name"), {}), QStringLiteral("Суд №2"));
 }
 
 void TestIniProfile::missingOrUnreadableFileGivesDefaults()
 {
     const QString dflt = QStringLiteral("d");
-    QCOMPARE(IniProfile::readString(m_dir.filePath(QStringLiteral("absent")), QStringLiteral("data"), QStringLiteral("k"), dflt), dflt);
+    QCOMPARE(IniProfile::readString(
+                 m_dir.filePath(QStringLiteral("absent")), QStringLiteral("data"), QStringLiteral("k"), dflt),
+        dflt);
     // A folder is no file.
     QCOMPARE(IniProfile::readString(m_dir.path(), QStringLiteral("data"), QStringLiteral("k"), dflt), dflt);
     // Nor is a file larger than any details file: it is not loaded.
@@ -219,9 +227,9 @@ void TestIniProfile::failedWriteNamesThePathAndKeepsTheFile_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("readOnly");
 
-    QTest::newRow("read-only file")  << m_dir.filePath(QStringLiteral("ro.gsp"))             << true;
-    QTest::newRow("missing folder")  << m_dir.filePath(QStringLiteral("no/such/folder.gsp")) << false;
-    QTest::newRow("a folder")        << m_dir.path()                                         << false;
+    QTest::newRow("read-only file") << m_dir.filePath(QStringLiteral("ro.gsp")) << true;
+    QTest::newRow("missing folder") << m_dir.filePath(QStringLiteral("no/such/folder.gsp")) << false;
+    QTest::newRow("a folder") << m_dir.path() << false;
 }
 
 void TestIniProfile::failedWriteNamesThePathAndKeepsTheFile()

@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QToolButton>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -177,7 +177,7 @@ void TestRecipient::layoutAndNames()
     QCOMPARE(w.VG2->caption(0)->width(), 221);
     QCOMPARE(w.VG3->caption(0)->width(), 196);
     for (const char *name : {"edType", "edName_court", "cbInstant", "edKBK", "edDate_actual", "EDIT1", "EDIT12",
-                             "DateTimePicker1", "cxGrid1", "PageControl1", "VG2", "VG3"})
+             "DateTimePicker1", "cxGrid1", "PageControl1", "VG2", "VG3"})
         QVERIFY2(w.findChild<QWidget *>(QLatin1String(name)), name);
     auto *instant = w.findChild<QComboBox *>(QStringLiteral("cbInstant"));
     QVERIFY(instant->isEditable());
@@ -186,8 +186,8 @@ void TestRecipient::layoutAndNames()
     QCOMPARE(instant->itemText(1), QStringLiteral("Вторая"));
     QVERIFY(!rig.date("edDate_actual")->lineEdit()->inputMask().isEmpty());
     // Every command's hint repeats its caption.
-    const QList<QAction *> commands = {w.dxBarButton6, w.dxBarButton7, w.dxBarButton4, w.dxBarButton1,
-                                       w.dxBarButton2, w.dxBarButton3, w.dxBarButton8};
+    const QList<QAction *> commands = {
+        w.dxBarButton6, w.dxBarButton7, w.dxBarButton4, w.dxBarButton1, w.dxBarButton2, w.dxBarButton3, w.dxBarButton8};
     for (QAction *action : commands)
         QCOMPARE(action->toolTip(), action->text());
     QCOMPARE(w.dxBarButton2->text(), QStringLiteral("Сохранить в справочник как новую запись"));
@@ -214,11 +214,11 @@ void TestRecipient::showingKeepsTheRecord()
     rig.show(mode);
 
     QCOMPARE(rig.window.windowTitle(), payer ? QStringLiteral("Платильщик") : QStringLiteral("Получатель"));
-    QCOMPARE(rig.window.PageControl1->currentWidget(), payer ? static_cast<QWidget *>(rig.window.VG3)
-                                                             : static_cast<QWidget *>(rig.window.VG2));
+    QCOMPARE(rig.window.PageControl1->currentWidget(),
+        payer ? static_cast<QWidget *>(rig.window.VG3) : static_cast<QWidget *>(rig.window.VG2));
     QVERIFY(!rig.window.PageControl1->tabBar()->isVisible());
     QCOMPARE(rig.view().model()->headerData(0, Qt::Horizontal).toString(),
-             payer ? QStringLiteral("Платильщик(Ф.И.О)") : QStringLiteral("Наименование органа"));
+        payer ? QStringLiteral("Платильщик(Ф.И.О)") : QStringLiteral("Наименование органа"));
     QCOMPARE(rig.list().commandText(), payer ? TDM::payersCommand() : TDM::recipientsCommand());
     QCOMPARE(rig.view().model()->rowCount(), payer ? 2 : 3);
     if (payer)
@@ -233,7 +233,7 @@ void TestRecipient::showingKeepsTheRecord()
     QCOMPARE(rig.session.recipient, recipient);
     QCOMPARE(rig.session.payer, payerRecord);
     QCOMPARE(rig.edit(payer ? "EDIT2" : "edName_court")->text(),
-             payer ? QStringLiteral("Из файла Фёдор") : QStringLiteral("Арбитражный суд Тестовой области"));
+        payer ? QStringLiteral("Из файла Фёдор") : QStringLiteral("Арбитражный суд Тестовой области"));
     // With no row chosen nothing can be written into "the current row" or deleted.
     QVERIFY(rig.window.dxBarButton2->isEnabled());
     QVERIFY(!rig.window.dxBarButton3->isEnabled());
@@ -316,7 +316,7 @@ void TestRecipient::unsavedEditsAsk()
     m_prompts->queueButton(Prompts::Button(answer));
     rig.clickRow(2);
     QCOMPARE(m_prompts->messageTexts(),
-             QStringList{QStringLiteral("Изменения не сохранены. Перейти к другой записи без сохранения?")});
+        QStringList{QStringLiteral("Изменения не сохранены. Перейти к другой записи без сохранения?")});
     QCOMPARE(m_prompts->asked().first().message.defaultButton, Prompts::No);
     if (answer == Prompts::Yes) {
         QCOMPARE(rig.session.recipient.name_court.toText(), rig.listName(2));
@@ -570,8 +570,8 @@ void TestRecipient::execForModeIsModal()
     Rig rig;
     bool seen = false;
     QTimer::singleShot(0, &rig.window, [&] {
-        seen = rig.window.isModal() && rig.window.isVisible()
-               && rig.window.windowTitle() == QStringLiteral("Платильщик");
+        seen =
+            rig.window.isModal() && rig.window.isVisible() && rig.window.windowTitle() == QStringLiteral("Платильщик");
         rig.window.dxBarButton4->trigger();
     });
     rig.window.execForMode(DetailsSession::PayerMode);

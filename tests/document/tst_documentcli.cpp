@@ -67,21 +67,19 @@ void TestDocumentCli::fillFromFiles_data()
     const QString court = QStringLiteral("Арбитражный суд Тульской области");
     const QString payer = QStringLiteral("Иванов Иван Иванович");
     const QString words = QStringLiteral("1000 ( одна тысяча ) рублей");
-    QTest::newRow("receipt")
-        << QStringList{QStringLiteral("--kind"), QStringLiteral("0")}
-        << QStringList{court, QStringLiteral("16.01.2023"), QStringLiteral("Госпошлина за иск к ") + payer, words,
-                       QStringLiteral("ИЗВЕЩЕНИЕ")}
-        << QStringList{QStringLiteral("#")};
+    QTest::newRow("receipt") << QStringList{QStringLiteral("--kind"), QStringLiteral("0")}
+                             << QStringList{court, QStringLiteral("16.01.2023"),
+                                    QStringLiteral("Госпошлина за иск к ") + payer, words, QStringLiteral("ИЗВЕЩЕНИЕ")}
+                             << QStringList{QStringLiteral("#")};
     QTest::newRow("payment order, amount given")
         << QStringList{QStringLiteral("--kind"), QStringLiteral("1"), QStringLiteral("--amount-text"),
-                       QStringLiteral("2 500,50 ₽"), QStringLiteral("--amount"), QStringLiteral("2500.5")}
+               QStringLiteral("2 500,50 ₽"), QStringLiteral("--amount"), QStringLiteral("2500.5")}
         << QStringList{QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ"), QStringLiteral("2500-50"),
-                       QStringLiteral("Две тысячи пятьсот рублей 50 копеек"), payer}
+               QStringLiteral("Две тысячи пятьсот рублей 50 копеек"), payer}
         << QStringList{words, QStringLiteral("#")};
-    QTest::newRow("omit both")
-        << QStringList{QStringLiteral("--omit-recipient"), QStringLiteral("--omit-payer")}
-        << QStringList{words}
-        << QStringList{court, payer, QStringLiteral("7727406020"), QStringLiteral("#")};
+    QTest::newRow("omit both") << QStringList{QStringLiteral("--omit-recipient"), QStringLiteral("--omit-payer")}
+                               << QStringList{words}
+                               << QStringList{court, payer, QStringLiteral("7727406020"), QStringLiteral("#")};
 }
 
 void TestDocumentCli::fillFromFiles()
@@ -89,10 +87,10 @@ void TestDocumentCli::fillFromFiles()
     QFETCH(QStringList, options);
     QFETCH(QStringList, present);
     QFETCH(QStringList, absent);
-    const CliRun result = runCli(QStringList{QStringLiteral("fill"), QStringLiteral("--recipient"),
-                                                fixtures + QStringLiteral("/recipient.gsp"), QStringLiteral("--payer"),
-                                                fixtures + QStringLiteral("/payer.req")}
-                                    + options + QStringList{QStringLiteral("--text")});
+    const CliRun result = runCli(
+        QStringList{QStringLiteral("fill"), QStringLiteral("--recipient"), fixtures + QStringLiteral("/recipient.gsp"),
+            QStringLiteral("--payer"), fixtures + QStringLiteral("/payer.req")}
+        + options + QStringList{QStringLiteral("--text")});
     QCOMPARE(result.exitCode, 0);
     for (const QString &text : present)
         QVERIFY2(result.out.contains(text), qPrintable(text));
@@ -102,9 +100,10 @@ void TestDocumentCli::fillFromFiles()
 
 void TestDocumentCli::fillStartsFromTheInitialValues()
 {
-    const QString pdf = QDir::temp().filePath(QStringLiteral("veldora-fill-%1.pdf").arg(QCoreApplication::applicationPid()));
-    const CliRun result = runCli({QStringLiteral("fill"), QStringLiteral("--kind"), QStringLiteral("0"),
-                                     QStringLiteral("--pdf"), pdf});
+    const QString pdf =
+        QDir::temp().filePath(QStringLiteral("veldora-fill-%1.pdf").arg(QCoreApplication::applicationPid()));
+    const CliRun result =
+        runCli({QStringLiteral("fill"), QStringLiteral("--kind"), QStringLiteral("0"), QStringLiteral("--pdf"), pdf});
     QCOMPARE(result.exitCode, 0);
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -120,12 +119,12 @@ void TestDocumentCli::badArguments_data()
     QTest::newRow("words, not a number") << QStringList{QStringLiteral("words"), QStringLiteral("полтора")};
     QTest::newRow("words, exponent") << QStringList{QStringLiteral("words"), QStringLiteral("1e300")};
     QTest::newRow("fill without output") << QStringList{QStringLiteral("fill")};
-    QTest::newRow("fill, both outputs")
-        << QStringList{QStringLiteral("fill"), QStringLiteral("--text"), QStringLiteral("--pdf"), QStringLiteral("x.pdf")};
-    QTest::newRow("fill, kind 2") << QStringList{QStringLiteral("fill"), QStringLiteral("--kind"), QStringLiteral("2"),
-                                                 QStringLiteral("--text")};
-    QTest::newRow("fill, amount without its text")
-        << QStringList{QStringLiteral("fill"), QStringLiteral("--amount"), QStringLiteral("5"), QStringLiteral("--text")};
+    QTest::newRow("fill, both outputs") << QStringList{
+        QStringLiteral("fill"), QStringLiteral("--text"), QStringLiteral("--pdf"), QStringLiteral("x.pdf")};
+    QTest::newRow("fill, kind 2") << QStringList{
+        QStringLiteral("fill"), QStringLiteral("--kind"), QStringLiteral("2"), QStringLiteral("--text")};
+    QTest::newRow("fill, amount without its text") << QStringList{
+        QStringLiteral("fill"), QStringLiteral("--amount"), QStringLiteral("5"), QStringLiteral("--text")};
     QTest::newRow("fill, unknown option") << QStringList{QStringLiteral("fill"), QStringLiteral("--txt")};
 }
 
@@ -141,7 +140,8 @@ void TestDocumentCli::badArguments()
 void TestDocumentCli::missingDetailsFile()
 {
     const QString missing = fixtures + QStringLiteral("/no-such.gsp");
-    const CliRun result = runCli({QStringLiteral("fill"), QStringLiteral("--recipient"), missing, QStringLiteral("--text")});
+    const CliRun result =
+        runCli({QStringLiteral("fill"), QStringLiteral("--recipient"), missing, QStringLiteral("--text")});
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.err.contains(missing), qPrintable(result.err));
     QVERIFY(result.out.isEmpty());
@@ -150,17 +150,17 @@ void TestDocumentCli::missingDetailsFile()
 // The payload the receipt's code carries, one line; the same defaults as fill.
 void TestDocumentCli::qrPayload()
 {
-    CliRun result = runCli({QStringLiteral("qr"), QStringLiteral("--recipient"), fixtures + QStringLiteral("/recipient.gsp"),
-                            QStringLiteral("--payer"), fixtures + QStringLiteral("/payer.req"), QStringLiteral("--amount"),
-                            QStringLiteral("1234.56")});
+    CliRun result = runCli({QStringLiteral("qr"), QStringLiteral("--recipient"),
+        fixtures + QStringLiteral("/recipient.gsp"), QStringLiteral("--payer"), fixtures + QStringLiteral("/payer.req"),
+        QStringLiteral("--amount"), QStringLiteral("1234.56")});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out,
-             QStringLiteral("ST00011|Name=Казначейство России (ФНС России)|PersonalAcc=03100643000000018500"
-                            "|BankName=ОТДЕЛЕНИЕ ТУЛА БАНКА РОССИИ|BIC=017003983|CorrespAcc=40102810445370000059"
-                            "|PayeeINN=7727406020|KPP=770801001|CBC=18210801000011000110|OKTMO=70701000"
-                            "|Purpose=Госпошлина за иск к Иванов Иван Иванович|Sum=123456|DrawerStatus=13"
-                            "|PaytReason=0|TaxPeriod=0|DocNo=0|DocDate=0|PayerINN=771234567890|LastName=Иванов"
-                            "|FirstName=Иван|MiddleName=Иванович|PayerAddress=г. Тула, ул. Ленина, д. 1|UIN=0\n"));
+        QStringLiteral("ST00011|Name=Казначейство России (ФНС России)|PersonalAcc=03100643000000018500"
+                       "|BankName=ОТДЕЛЕНИЕ ТУЛА БАНКА РОССИИ|BIC=017003983|CorrespAcc=40102810445370000059"
+                       "|PayeeINN=7727406020|KPP=770801001|CBC=18210801000011000110|OKTMO=70701000"
+                       "|Purpose=Госпошлина за иск к Иванов Иван Иванович|Sum=123456|DrawerStatus=13"
+                       "|PaytReason=0|TaxPeriod=0|DocNo=0|DocDate=0|PayerINN=771234567890|LastName=Иванов"
+                       "|FirstName=Иван|MiddleName=Иванович|PayerAddress=г. Тула, ул. Ленина, д. 1|UIN=0\n"));
 
     // Without an amount: the 1000 the program starts with.
     result = runCli({QStringLiteral("qr"), QStringLiteral("--recipient"), fixtures + QStringLiteral("/recipient.gsp")});

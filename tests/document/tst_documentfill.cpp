@@ -1,6 +1,6 @@
-#include "document/PaymentAmount.h"
 #include "document/BuiltinReceipt.h"
 #include "document/DocumentFill.h"
+#include "document/PaymentAmount.h"
 #include "platform/Money.h"
 #include "platform/VeldoraError.h"
 #include "richtext/DocumentFonts.h"
@@ -56,8 +56,8 @@ PayerFillText samplePayer()
 
 QString recipientLine(const RecipientFillText &r)
 {
-    return QStringList{r.name_court, r.instant, r.dest, r.bank_name, r.numer, r.ks, r.bik,
-                       r.destINN, r.destKPP, r.kbk, r.OKATO, r.purpose, r.date_actual, r.autor}
+    return QStringList{r.name_court, r.instant, r.dest, r.bank_name, r.numer, r.ks, r.bik, r.destINN, r.destKPP, r.kbk,
+        r.OKATO, r.purpose, r.date_actual, r.autor}
         .join(QLatin1Char('|'));
 }
 
@@ -67,13 +67,11 @@ QString payerLine(const PayerFillText &p)
 }
 
 // The plain text of the small receipt fixture after a fill.
-QString fixtureText(const QString &recipient, const QString &payer, const QString &sum,
-                    const QString &words)
+QString fixtureText(const QString &recipient, const QString &payer, const QString &sum, const QString &words)
 {
-    return QStringLiteral("К: ") + recipient + QLatin1Char('\n') + QStringLiteral("П: ") + payer
-           + QLatin1Char('\n') + sum + QLatin1Char('\t') + sum + QLatin1Char('\t') + sum
-           + QLatin1Char('\n') + words + QLatin1Char('\t') + words + QLatin1Char('\n')
-           + QStringLiteral("Конец");
+    return QStringLiteral("К: ") + recipient + QLatin1Char('\n') + QStringLiteral("П: ") + payer + QLatin1Char('\n')
+        + sum + QLatin1Char('\t') + sum + QLatin1Char('\t') + sum + QLatin1Char('\n') + words + QLatin1Char('\t')
+        + words + QLatin1Char('\n') + QStringLiteral("Конец");
 }
 
 // Placeholders of any case that a fill left behind.
@@ -162,8 +160,8 @@ void TestDocumentFill::fill_data()
                                 << fixtureText(rLine, emptyP, sum, words);
     QTest::newRow("omit both") << true << true << sum << thousand << r.purpose << p.FIOplt
                                << fixtureText(emptyR, emptyP, sum, words);
-    QTest::newRow("manual zero") << false << false << QStringLiteral("0,00р.") << Q_INT64_C(0) << r.purpose
-                                 << p.FIOplt << fixtureText(rLine, pLine, QStringLiteral("0,00р."), QString());
+    QTest::newRow("manual zero") << false << false << QStringLiteral("0,00р.") << Q_INT64_C(0) << r.purpose << p.FIOplt
+                                 << fixtureText(rLine, pLine, QStringLiteral("0,00р."), QString());
     QTest::newRow("no amount") << false << false << QString() << Q_INT64_C(0) << r.purpose << p.FIOplt
                                << fixtureText(rLine, pLine, QString(), QString());
     QTest::newRow("negative") << false << false << QStringLiteral("-5,00р.") << Q_INT64_C(-50000) << r.purpose
@@ -171,16 +169,16 @@ void TestDocumentFill::fill_data()
     QTest::newRow("kopecks") << false << false << QStringLiteral("1 234,56 ₽") << Q_INT64_C(12345600) << r.purpose
                              << p.FIOplt
                              << fixtureText(rLine, pLine, QStringLiteral("1 234,56 ₽"),
-                                            QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 56 коп."));
+                                    QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 56 коп."));
     QTest::newRow("too large to spell") << false << false << QStringLiteral("1 000 000 000,00 ₽")
                                         << Q_INT64_C(10000000000000) << r.purpose << p.FIOplt
                                         << fixtureText(rLine, pLine, QStringLiteral("1 000 000 000,00 ₽"), QString());
     // Figures and words from one value: half a kopeck rounds to even in both.
     const QString halfKopeck = Money::currencyText(Q_INT64_C(12341250));
-    QTest::newRow("figures and words agree") << false << false << halfKopeck << Q_INT64_C(12341250) << r.purpose
-                                             << p.FIOplt
-                                             << fixtureText(rLine, pLine, halfKopeck,
-                                                            QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 12 коп."));
+    QTest::newRow("figures and words agree")
+        << false << false << halfKopeck << Q_INT64_C(12341250) << r.purpose << p.FIOplt
+        << fixtureText(
+               rLine, pLine, halfKopeck, QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 12 коп."));
     // A value that holds a later placeholder gets it replaced in turn; an earlier one stays.
     QTest::newRow("purpose holds #SUM#")
         << false << false << sum << thousand << QStringLiteral("Пошлина #SUM# по иску") << p.FIOplt
@@ -243,7 +241,7 @@ void TestDocumentFill::namesShownWhateverTheOmitFlags()
     QCOMPARE(shown.recipientName, input.recipient.name_court);
     // Without an amount both amount placeholders vanish.
     QCOMPARE(document.plainText().trimmed(),
-             fixtureText(QString(13, QLatin1Char('|')), QString(5, QLatin1Char('|')), QString(), QString()));
+        fixtureText(QString(13, QLatin1Char('|')), QString(5, QLatin1Char('|')), QString(), QString()));
 }
 
 void TestDocumentFill::switchingKindsReloadsTheTemplate()
@@ -263,8 +261,8 @@ void TestDocumentFill::switchingKindsReloadsTheTemplate()
     input.documentKind = PaymentOrderKind;
     fill.ReplaceAll(input);
     QCOMPARE(document.plainText().trimmed(),
-             QStringLiteral("ПЛАТЕЖКА ") + input.recipient.dest + QLatin1Char(' ') + input.payer.FIOplt
-                 + QLatin1Char(' ') + sum);
+        QStringLiteral("ПЛАТЕЖКА ") + input.recipient.dest + QLatin1Char(' ') + input.payer.FIOplt + QLatin1Char(' ')
+            + sum);
 
     input.documentKind = ReceiptKind;
     fill.ReplaceAll(input);
@@ -284,7 +282,7 @@ void TestDocumentFill::noKindFillsThePresentDocument()
     fill.ReplaceAll(input);
     // No amount: "#SUM#" at the end of the line is gone.
     QCOMPARE(document.plainText().trimmed(),
-             QStringLiteral("ПЛАТЕЖКА ") + input.recipient.dest + QLatin1Char(' ') + input.payer.FIOplt);
+        QStringLiteral("ПЛАТЕЖКА ") + input.recipient.dest + QLatin1Char(' ') + input.payer.FIOplt);
 }
 
 void TestDocumentFill::unreadableTemplateKeepsTheDocument_data()
@@ -373,11 +371,11 @@ void TestDocumentFill::shippedTemplates_data()
     QTest::addColumn<QStringList>("written"); // the amount as the document writes it
     QTest::newRow("receipt") << int(ReceiptKind) << QStringLiteral("kvit3.filled.txt")
                              << QStringList{QStringLiteral("1 234,56 ₽"),
-                                            QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 56 коп.")};
+                                    QStringLiteral("1234 ( одна тысяча двести тридцать четыре ) рубля 56 коп.")};
     // The order in the bank's forms.
     QTest::newRow("payment order") << int(PaymentOrderKind) << QStringLiteral("plat.filled.txt")
                                    << QStringList{QStringLiteral("1234-56"),
-                                                  QStringLiteral("Одна тысяча двести тридцать четыре рубля 56 копеек")};
+                                          QStringLiteral("Одна тысяча двести тридцать четыре рубля 56 копеек")};
 }
 
 // The templates that ship beside the program, filled with real-looking details, against a
@@ -449,8 +447,8 @@ void TestDocumentFill::paymentOrderBudgetFields_data()
                                     << QStringLiteral("13") << QStringLiteral("ПАО Сбербанк");
     QTest::newRow("organisation") << QStringLiteral("7707083893") << QStringLiteral("773601001") << false
                                   << QStringLiteral("01") << QStringLiteral("ПАО Сбербанк");
-    QTest::newRow("payer omitted") << QStringLiteral("7707083893") << QStringLiteral("773601001") << true
-                                   << QString() << QString();
+    QTest::newRow("payer omitted") << QStringLiteral("7707083893") << QStringLiteral("773601001") << true << QString()
+                                   << QString();
 }
 
 // Field 101 (status) beside the title, 10 (payer's bank), 22 (Код) and 106 (basis) "0".
@@ -485,8 +483,10 @@ void TestDocumentFill::paymentOrderBudgetFields()
     QCOMPARE(line(QStringLiteral("Сумма прописью")), QStringLiteral("Сумма прописью\tОдна тысяча рублей 00 копеек"));
     QVERIFY(line(QStringLiteral("ИНН")).endsWith(QStringLiteral("Сумма\t1000-00")));
     QCOMPARE(line(QStringLiteral("Получатель")), QStringLiteral("Получатель\tКод\t0\tРез. поле\t"));
-    QCOMPARE(line(QStringLiteral("18210801000011000110")), QStringLiteral("18210801000011000110\t45000000\t0\t0\t0\t0\t"));
-    QCOMPARE(lines.at(lines.indexOf(line(QStringLiteral("Банк плательщика"))) - 1).split(QLatin1Char('\t')).first(), bank);
+    QCOMPARE(
+        line(QStringLiteral("18210801000011000110")), QStringLiteral("18210801000011000110\t45000000\t0\t0\t0\t0\t"));
+    QCOMPARE(
+        lines.at(lines.indexOf(line(QStringLiteral("Банк плательщика"))) - 1).split(QLatin1Char('\t')).first(), bank);
 }
 
 QTEST_MAIN(TestDocumentFill)

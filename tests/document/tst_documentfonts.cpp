@@ -1,7 +1,7 @@
 // The shipped templates under a font configuration that knows only DejaVu, as on a fresh
 // machine: with the program's own fonts registered they keep to one A4 page in a serif face.
-#include "document/PaymentAmount.h"
 #include "document/DocumentFill.h"
+#include "document/PaymentAmount.h"
 #include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
 
@@ -95,8 +95,8 @@ void TestDocumentFonts::initTestCase()
     const DocumentFonts::Report report = DocumentFonts::install(QStringLiteral(VELDORA_PROGRAM_DIR));
     QCOMPARE(report.failedFiles, QStringList());
     QCOMPARE(report.registeredFiles.size(), 12);
-    QCOMPARE(report.substituted, (QStringList{QStringLiteral("Times New Roman"), QStringLiteral("Arial"),
-                                              QStringLiteral("Courier New")}));
+    QCOMPARE(report.substituted,
+        (QStringList{QStringLiteral("Times New Roman"), QStringLiteral("Arial"), QStringLiteral("Courier New")}));
     QCOMPARE(QFontInfo(QFont(QStringLiteral("Times New Roman"))).family(), QStringLiteral("Liberation Serif"));
     QCOMPARE(QFontInfo(QFont(QStringLiteral("Arial"))).family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(QFontInfo(QFont(QStringLiteral("Courier New"))).family(), QStringLiteral("Liberation Mono"));
@@ -149,9 +149,8 @@ void TestDocumentFonts::onePageSerif()
     const QString pdf = m_dir.filePath(QStringLiteral("doc%1.pdf").arg(kind));
     document.exportPdf(pdf);
     const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Pages:\\s+1$"),
-                                              QRegularExpression::MultilineOption)),
-             qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption)),
+        qPrintable(info));
     const QString fonts = runTool(QStringLiteral("pdffonts"), {pdf});
     // (Liberation has no ruble sign; that one glyph comes from whatever face has it.)
     QVERIFY2(fonts.contains(QLatin1String("LiberationSerif")), qPrintable(fonts));

@@ -1,5 +1,5 @@
-#include "document/PaymentAmount.h"
 #include "document/DocumentFill.h"
+#include "document/PaymentAmount.h"
 #include "document/PaymentQr.h"
 #include "richtext/RichDocument.h"
 
@@ -10,9 +10,9 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTest>
 
 Q_DECLARE_METATYPE(FillInput)
 
@@ -56,13 +56,13 @@ FillInput fullInput()
 
 const Currency thousand = 1000 * CurrencyScale;
 
-const QString fullPayload = QStringLiteral(
-    "ST00011|Name=Казначейство России (ФНС России)|PersonalAcc=03100643000000018500"
-    "|BankName=ОКЦ № 7 ГУ Банка России по ЦФО|BIC=017003983|CorrespAcc=40102810445370000059"
-    "|PayeeINN=7727406020|KPP=770701001|CBC=18210803010011050110|OKTMO=45378000"
-    "|Purpose=Государственная пошлина за подачу искового заявления|Sum=100000|DrawerStatus=13"
-    "|PaytReason=0|TaxPeriod=0|DocNo=0|DocDate=0|PayerINN=500100732259|LastName=Иванов"
-    "|FirstName=Иван|MiddleName=Иванович|PayerAddress=г. Тула, ул. Ленина, д. 1|UIN=0");
+const QString fullPayload =
+    QStringLiteral("ST00011|Name=Казначейство России (ФНС России)|PersonalAcc=03100643000000018500"
+                   "|BankName=ОКЦ № 7 ГУ Банка России по ЦФО|BIC=017003983|CorrespAcc=40102810445370000059"
+                   "|PayeeINN=7727406020|KPP=770701001|CBC=18210803010011050110|OKTMO=45378000"
+                   "|Purpose=Государственная пошлина за подачу искового заявления|Sum=100000|DrawerStatus=13"
+                   "|PaytReason=0|TaxPeriod=0|DocNo=0|DocDate=0|PayerINN=500100732259|LastName=Иванов"
+                   "|FirstName=Иван|MiddleName=Иванович|PayerAddress=г. Тула, ул. Ленина, д. 1|UIN=0");
 
 QString tool(const char *name)
 {
@@ -80,7 +80,8 @@ QByteArray decode(const QString &png)
     if (zbarimg.isEmpty())
         return {};
     QProcess zbar;
-    zbar.start(zbarimg, {QStringLiteral("-q"), QStringLiteral("--raw"), QStringLiteral("-Sbinary"), QStringLiteral("--nodbus"), png});
+    zbar.start(zbarimg,
+        {QStringLiteral("-q"), QStringLiteral("--raw"), QStringLiteral("-Sbinary"), QStringLiteral("--nodbus"), png});
     zbar.waitForFinished(60000);
     return zbar.readAllStandardOutput();
 }
@@ -168,9 +169,9 @@ void TestPaymentQr::payloads_data()
     QTest::addColumn<qint64>("amount");
     QTest::addColumn<QString>("expected");
 
-    const QString mandatory = QStringLiteral(
-        "Name=Казначейство России (ФНС России)|PersonalAcc=03100643000000018500"
-        "|BankName=ОКЦ № 7 ГУ Банка России по ЦФО|BIC=017003983|CorrespAcc=40102810445370000059");
+    const QString mandatory =
+        QStringLiteral("Name=Казначейство России (ФНС России)|PersonalAcc=03100643000000018500"
+                       "|BankName=ОКЦ № 7 ГУ Банка России по ЦФО|BIC=017003983|CorrespAcc=40102810445370000059");
     const QString zeros = QStringLiteral("PaytReason=0|TaxPeriod=0|DocNo=0|DocDate=0");
 
     FillInput sparse;
@@ -179,10 +180,9 @@ void TestPaymentQr::payloads_data()
     sparse.recipient.OKATO = QStringLiteral("по месту нахождения суда");
     sparse.recipient.purpose.clear();
     sparse.omitPayer = true;
-    QTest::newRow("sparse: no payer, no amount, no КБК, a note for the ОКТМО")
-        << sparse << qint64(0)
-        << QStringLiteral("ST00011|") + mandatory + QStringLiteral("|PayeeINN=7727406020|KPP=770701001|") + zeros
-               + QStringLiteral("|UIN=0");
+    QTest::newRow("sparse: no payer, no amount, no КБК, a note for the ОКТМО") << sparse << qint64(0)
+                                                                               << QStringLiteral("ST00011|") + mandatory
+            + QStringLiteral("|PayeeINN=7727406020|KPP=770701001|") + zeros + QStringLiteral("|UIN=0");
 
     FillInput clash = fullInput();
     clash.recipient.purpose = QStringLiteral("Пошлина | иск");
@@ -190,8 +190,8 @@ void TestPaymentQr::payloads_data()
     QTest::newRow("a value holds the separator")
         << clash << qint64(0)
         << QStringLiteral("ST00011#") + QString(mandatory).replace(QLatin1Char('|'), QLatin1Char('#'))
-               + QStringLiteral("#PayeeINN=7727406020#KPP=770701001#CBC=18210803010011050110#OKTMO=45378000"
-                                "#Purpose=Пошлина | иск#DrawerStatus=13#PaytReason=0#TaxPeriod=0#DocNo=0#DocDate=0#UIN=0");
+            + QStringLiteral("#PayeeINN=7727406020#KPP=770701001#CBC=18210803010011050110#OKTMO=45378000"
+                             "#Purpose=Пошлина | иск#DrawerStatus=13#PaytReason=0#TaxPeriod=0#DocNo=0#DocDate=0#UIN=0");
 
     FillInput clash2 = clash;
     clash2.recipient.purpose = QStringLiteral("Пошлина | иск #1");
@@ -199,37 +199,39 @@ void TestPaymentQr::payloads_data()
     QTest::newRow("the first two separators taken")
         << clash2 << qint64(0)
         << QStringLiteral("ST00011:") + QString(mandatory).replace(QLatin1Char('|'), QLatin1Char(':'))
-               + QStringLiteral(":PayeeINN=7727406020:KPP=770701001:CBC=18210803010011050110:OKTMO=45378000"
-                                ":Purpose=Пошлина | иск #1;:DrawerStatus=13:PaytReason=0:TaxPeriod=0:DocNo=0:DocDate=0:UIN=0");
+            + QStringLiteral(
+                ":PayeeINN=7727406020:KPP=770701001:CBC=18210803010011050110:OKTMO=45378000"
+                ":Purpose=Пошлина | иск #1;:DrawerStatus=13:PaytReason=0:TaxPeriod=0:DocNo=0:DocDate=0:UIN=0");
 
     FillInput longBank = sparse;
     longBank.recipient.bank_name = QStringLiteral("ОТДЕЛЕНИЕ ТУЛА БАНКА РОССИИ//УФК по Тульской области, г Тула");
-    QTest::newRow("long bank name: the Bank of Russia division")
-        << longBank << qint64(0)
-        << QStringLiteral("ST00011|") + QString(mandatory).replace(QStringLiteral("ОКЦ № 7 ГУ Банка России по ЦФО"),
-                                                                  QStringLiteral("ОТДЕЛЕНИЕ ТУЛА БАНКА РОССИИ"))
-               + QStringLiteral("|PayeeINN=7727406020|KPP=770701001|") + zeros + QStringLiteral("|UIN=0");
+    QTest::newRow("long bank name: the Bank of Russia division") << longBank << qint64(0)
+                                                                 << QStringLiteral("ST00011|")
+            + QString(mandatory).replace(
+                QStringLiteral("ОКЦ № 7 ГУ Банка России по ЦФО"), QStringLiteral("ОТДЕЛЕНИЕ ТУЛА БАНКА РОССИИ"))
+            + QStringLiteral("|PayeeINN=7727406020|KPP=770701001|") + zeros + QStringLiteral("|UIN=0");
 
     FillInput longBank2 = sparse;
     longBank2.recipient.bank_name = QStringLiteral("Публичное акционерное общество «Сбербанк России», г. Москва");
-    QTest::newRow("long bank name cut at 45")
-        << longBank2 << qint64(0)
-        << QStringLiteral("ST00011|") + QString(mandatory).replace(QStringLiteral("ОКЦ № 7 ГУ Банка России по ЦФО"),
-                                                                  QStringLiteral("Публичное акционерное общество «Сбербанк Росс"))
-               + QStringLiteral("|PayeeINN=7727406020|KPP=770701001|") + zeros + QStringLiteral("|UIN=0");
+    QTest::newRow("long bank name cut at 45") << longBank2 << qint64(0)
+                                              << QStringLiteral("ST00011|")
+            + QString(mandatory).replace(QStringLiteral("ОКЦ № 7 ГУ Банка России по ЦФО"),
+                QStringLiteral("Публичное акционерное общество «Сбербанк Росс"))
+            + QStringLiteral("|PayeeINN=7727406020|KPP=770701001|") + zeros + QStringLiteral("|UIN=0");
 
     FillInput organisation = fullInput();
     organisation.payer.FIOplt = QStringLiteral("ПАО Сбербанк");
     organisation.payer.INN = QStringLiteral("7707083893");
     organisation.payer.Adres.clear();
     organisation.recipient.purpose = QStringLiteral("Пошлина за иск к #101#, сумма #SUM#");
-    QTest::newRow("organisation; placeholders inside a value")
-        << organisation << qint64(12345600)
-        // The rouble sign has no byte in Windows-1251: UTF-8.
-        << QStringLiteral("ST00012|") + mandatory
-               + QStringLiteral("|PayeeINN=7727406020|KPP=770701001|CBC=18210803010011050110|OKTMO=45378000"
-                                "|Purpose=Пошлина за иск к ПАО Сбербанк, сумма 1 234,56 ₽|Sum=123456|DrawerStatus=01|")
-               + zeros + QStringLiteral("|PayerINN=7707083893|LastName=ПАО Сбербанк|UIN=0");
+    QTest::newRow("organisation; placeholders inside a value") << organisation
+                                                               << qint64(12345600)
+                                                               // The rouble sign has no byte in Windows-1251: UTF-8.
+                                                               << QStringLiteral("ST00012|") + mandatory
+            + QStringLiteral("|PayeeINN=7727406020|KPP=770701001|CBC=18210803010011050110|OKTMO=45378000"
+                             "|Purpose=Пошлина за иск к ПАО Сбербанк, сумма 1 234,56 "
+                             "₽|Sum=123456|DrawerStatus=01|")
+            + zeros + QStringLiteral("|PayerINN=7707083893|LastName=ПАО Сбербанк|UIN=0");
 }
 
 void TestPaymentQr::payloads()
@@ -263,8 +265,8 @@ void TestPaymentQr::noCode_data()
     QTest::newRow("short account") << badAccount << QStringLiteral("неверен реквизит: счет получателя (20 цифр)");
     FillInput everySeparator = fullInput();
     everySeparator.recipient.purpose = QStringLiteral("|#;:^_~{}!$%&()*+,/@");
-    QTest::newRow("every separator in a value") << everySeparator
-                                                << QStringLiteral("реквизиты содержат все допустимые разделители");
+    QTest::newRow("every separator in a value")
+        << everySeparator << QStringLiteral("реквизиты содержат все допустимые разделители");
 }
 
 void TestPaymentQr::noCode()
@@ -325,8 +327,9 @@ void TestPaymentQr::filledReceiptCarriesTheCode()
     QVERIFY(!pdftoppm.isEmpty());
     constexpr int dpi = 300;
     QProcess render;
-    render.start(pdftoppm, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                            pdf, dir.filePath(QStringLiteral("page"))});
+    render.start(pdftoppm,
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+            dir.filePath(QStringLiteral("page"))});
     QVERIFY(render.waitForFinished(60000));
     const QString png = dir.filePath(QStringLiteral("page.png"));
     const QImage page(png);

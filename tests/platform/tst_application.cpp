@@ -3,8 +3,8 @@
 #include "platform/VeldoraError.h"
 
 #include <QEvent>
-#include <functional>
 #include <QTest>
+#include <functional>
 
 #include <stdexcept>
 
@@ -14,7 +14,7 @@ namespace {
 class Failing final : public QObject
 {
 public:
-    explicit Failing(std::function<void()> failure) : m_failure(std::move(failure)) {}
+    explicit Failing(std::function<void()> failure) : m_failure(std::move(failure)) { }
     int handled = 0;
 
 protected:

@@ -49,19 +49,32 @@ void TestListFile::parse_data()
 
     const QString cyr = QStringLiteral("Суд №1");
     const int w1251 = int(TextEncoding::Windows1251);
-    QTest::newRow("empty file")        << QByteArray()                     << QStringList{} << w1251;
-    QTest::newRow("one line, no break") << QByteArray("a")                 << QStringList{QStringLiteral("a")} << w1251;
-    QTest::newRow("final CR LF closes") << QByteArray("a\r\nb\r\n")        << QStringList{QStringLiteral("a"), QStringLiteral("b")} << w1251;
-    QTest::newRow("no final break")     << QByteArray("a\r\nb")            << QStringList{QStringLiteral("a"), QStringLiteral("b")} << w1251;
-    QTest::newRow("CR, LF, CR LF mixed") << QByteArray("a\rb\nc\r\nd")     << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")} << w1251;
-    QTest::newRow("blank lines kept")   << QByteArray("a\r\n\r\nb\r\n\r\n") << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b"), QString()} << w1251;
-    QTest::newRow("lone break")         << QByteArray("\r\n")              << QStringList{QString()} << w1251;
-    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb")           << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")} << w1251;
-    QTest::newRow("windows-1251")       << QByteArray("\xD1\xF3\xE4 \xB9" "1\r\n") << QStringList{cyr} << w1251;
-    QTest::newRow("utf-8 bom")          << (QByteArray("\xEF\xBB\xBF") + cyr.toUtf8() + "\r\nx") << QStringList{cyr, QStringLiteral("x")} << int(TextEncoding::Utf8Bom);
-    QTest::newRow("utf-16 le")          << utf16le(cyr + QStringLiteral("\r\nx\r\n")) << QStringList{cyr, QStringLiteral("x")} << int(TextEncoding::Utf16LE);
-    QTest::newRow("utf-16 be")          << utf16be(cyr + QStringLiteral("\nx")) << QStringList{cyr, QStringLiteral("x")} << int(TextEncoding::Utf16BE);
-    QTest::newRow("bom only")           << QByteArray("\xEF\xBB\xBF")     << QStringList{} << int(TextEncoding::Utf8Bom);
+    QTest::newRow("empty file") << QByteArray() << QStringList{} << w1251;
+    QTest::newRow("one line, no break") << QByteArray("a") << QStringList{QStringLiteral("a")} << w1251;
+    QTest::newRow("final CR LF closes") << QByteArray("a\r\nb\r\n")
+                                        << QStringList{QStringLiteral("a"), QStringLiteral("b")} << w1251;
+    QTest::newRow("no final break") << QByteArray("a\r\nb") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
+                                    << w1251;
+    QTest::newRow("CR, LF, CR LF mixed") << QByteArray("a\rb\nc\r\nd")
+                                         << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                                QStringLiteral("d")}
+                                         << w1251;
+    QTest::newRow("blank lines kept") << QByteArray("a\r\n\r\nb\r\n\r\n")
+                                      << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b"), QString()}
+                                      << w1251;
+    QTest::newRow("lone break") << QByteArray("\r\n") << QStringList{QString()} << w1251;
+    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb")
+                                         << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")} << w1251;
+    QTest::newRow("windows-1251") << QByteArray("\xD1\xF3\xE4 \xB9"
+                                                "1\r\n")
+                                  << QStringList{cyr} << w1251;
+    QTest::newRow("utf-8 bom") << (QByteArray("\xEF\xBB\xBF") + cyr.toUtf8() + "\r\nx")
+                               << QStringList{cyr, QStringLiteral("x")} << int(TextEncoding::Utf8Bom);
+    QTest::newRow("utf-16 le") << utf16le(cyr + QStringLiteral("\r\nx\r\n")) << QStringList{cyr, QStringLiteral("x")}
+                               << int(TextEncoding::Utf16LE);
+    QTest::newRow("utf-16 be") << utf16be(cyr + QStringLiteral("\nx")) << QStringList{cyr, QStringLiteral("x")}
+                               << int(TextEncoding::Utf16BE);
+    QTest::newRow("bom only") << QByteArray("\xEF\xBB\xBF") << QStringList{} << int(TextEncoding::Utf8Bom);
 }
 
 void TestListFile::parse()
@@ -79,9 +92,9 @@ void TestListFile::roundTrip_data()
     QTest::addColumn<int>("encoding");
     QTest::addColumn<QByteArray>("head");
     QTest::newRow("windows-1251") << int(TextEncoding::Windows1251) << QByteArray("C:\\\xD1\xF3\xE4");
-    QTest::newRow("utf-8 bom")    << int(TextEncoding::Utf8Bom)     << QByteArray("\xEF\xBB\xBF");
-    QTest::newRow("utf-16 le")    << int(TextEncoding::Utf16LE)     << QByteArray("\xFF\xFE");
-    QTest::newRow("utf-16 be")    << int(TextEncoding::Utf16BE)     << QByteArray("\xFE\xFF");
+    QTest::newRow("utf-8 bom") << int(TextEncoding::Utf8Bom) << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("utf-16 le") << int(TextEncoding::Utf16LE) << QByteArray("\xFF\xFE");
+    QTest::newRow("utf-16 be") << int(TextEncoding::Utf16BE) << QByteArray("\xFE\xFF");
 }
 
 void TestListFile::roundTrip()

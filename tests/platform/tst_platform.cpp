@@ -32,14 +32,14 @@ void TestPlatform::currency_data()
 {
     QTest::addColumn<double>("amount");
     QTest::addColumn<qint64>("expected");
-    QTest::newRow("whole")             << 1000.0    << Q_INT64_C(10000000);
-    QTest::newRow("kopecks")           << 0.01      << Q_INT64_C(100);
+    QTest::newRow("whole") << 1000.0 << Q_INT64_C(10000000);
+    QTest::newRow("kopecks") << 0.01 << Q_INT64_C(100);
     // Amounts whose product with 10000 is an exact half.
-    QTest::newRow("half to even, down") << 0.00025  << Q_INT64_C(2);
-    QTest::newRow("half to even, up")  << 0.00035   << Q_INT64_C(4);
-    QTest::newRow("product below half") << 0.00015  << Q_INT64_C(1);   // 1.4999999999999998
-    QTest::newRow("negative half")     << -0.00035  << Q_INT64_C(-4);
-    QTest::newRow("negative")          << -1234.5678 << Q_INT64_C(-12345678);
+    QTest::newRow("half to even, down") << 0.00025 << Q_INT64_C(2);
+    QTest::newRow("half to even, up") << 0.00035 << Q_INT64_C(4);
+    QTest::newRow("product below half") << 0.00015 << Q_INT64_C(1); // 1.4999999999999998
+    QTest::newRow("negative half") << -0.00035 << Q_INT64_C(-4);
+    QTest::newRow("negative") << -1234.5678 << Q_INT64_C(-12345678);
 }
 
 void TestPlatform::currency()
@@ -113,7 +113,8 @@ void TestPlatform::scriptedPromptsAnswerInOrder()
     QVERIFY(!prompts.question(QStringLiteral("Удалить?")));
     QVERIFY(prompts.question(QStringLiteral("Ещё?"))); // default: Yes
     prompts.queueFile({true, QStringLiteral("/tmp/a.gsp"), 1});
-    const Prompts::FileAnswer answer = prompts.openFile({QStringLiteral("Открыть"), {QStringLiteral("a"), QStringLiteral("b")}, 0, {}, {}});
+    const Prompts::FileAnswer answer =
+        prompts.openFile({QStringLiteral("Открыть"), {QStringLiteral("a"), QStringLiteral("b")}, 0, {}, {}});
     QVERIFY(answer.accepted);
     QCOMPARE(answer.filterIndex, 1);
     QCOMPARE(prompts.saveFile({}).accepted, false);

@@ -82,27 +82,29 @@ void TestSafeWrite::initTestCase()
 
 void TestSafeWrite::oldFileSurvivesFileSizeLimit_data()
 {
-    QTest::addColumn<QString>("program"); // "cli" or "probe"
+    QTest::addColumn<QString>("program");  // "cli" or "probe"
     QTest::addColumn<QStringList>("args"); // FILE stands for the target, RTF for a template
     QTest::addColumn<QByteArray>("old");
-    QTest::addColumn<QString>("error");    // FILE stands for the target
+    QTest::addColumn<QString>("error"); // FILE stands for the target
 
     const QString longText = QString(2000, QChar(u'ж'));
     const QStringList details{QStringLiteral("details"), QStringLiteral("save"), QStringLiteral("FILE"),
-                              QStringLiteral("--as"), QStringLiteral("gsp"),
-                              QStringLiteral("name_court=") + longText, QStringLiteral("dest=") + longText,
-                              QStringLiteral("bank_name=") + longText, QStringLiteral("purpose=") + longText};
+        QStringLiteral("--as"), QStringLiteral("gsp"), QStringLiteral("name_court=") + longText,
+        QStringLiteral("dest=") + longText, QStringLiteral("bank_name=") + longText,
+        QStringLiteral("purpose=") + longText};
     QTest::newRow("details file") << QStringLiteral("cli") << details
                                   << QByteArray("[GSP]\r\nRCV_name=Арбитражный суд\r\n")
                                   << QStringLiteral("Unable to write to FILE");
     QTest::newRow("PDF export") << QStringLiteral("cli")
-                                << QStringList{QStringLiteral("rtf"), QStringLiteral("pdf"), QStringLiteral("RTF"), QStringLiteral("FILE")}
+                                << QStringList{QStringLiteral("rtf"), QStringLiteral("pdf"), QStringLiteral("RTF"),
+                                       QStringLiteral("FILE")}
                                 << QByteArray("%PDF-1.4 the previous export\n")
                                 << QStringLiteral("Не удалось сохранить файл «FILE»");
     QTest::newRow("list file") << QStringLiteral("probe") << QStringList{QStringLiteral("list"), QStringLiteral("FILE")}
                                << QByteArray("/home/a.gsp\r\n/home/b.gsp\r\n")
                                << QStringLiteral("Не удалось сохранить файл списка «FILE»");
-    QTest::newRow("settings file") << QStringLiteral("probe") << QStringList{QStringLiteral("settings"), QStringLiteral("FILE")}
+    QTest::newRow("settings file") << QStringLiteral("probe")
+                                   << QStringList{QStringLiteral("settings"), QStringLiteral("FILE")}
                                    << QByteArray("[General]\nStore=/home/store.sqlite\n")
                                    << QStringLiteral("Не удалось сохранить настройки в FILE");
 }
@@ -124,10 +126,11 @@ void TestSafeWrite::oldFileSurvivesFileSizeLimit()
         else if (arg == QLatin1String("RTF"))
             arg = ProgramDir + QStringLiteral("/kvit3.rtf");
     }
-    const Run run = runLimited(program == QLatin1String("cli") ? ProgramDir + QStringLiteral("/veldora-cli") : Probe, args);
+    const Run run =
+        runLimited(program == QLatin1String("cli") ? ProgramDir + QStringLiteral("/veldora-cli") : Probe, args);
     QVERIFY2(run.exitCode > 0, qPrintable(QStringLiteral("exit %1: %2").arg(run.exitCode).arg(run.err)));
     QVERIFY2(run.err.contains(QString(error).replace(QStringLiteral("FILE"), QDir::toNativeSeparators(target))),
-             qPrintable(run.err));
+        qPrintable(run.err));
     QCOMPARE(contents(target), old);
     // Nothing left behind but the file itself.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("target")});

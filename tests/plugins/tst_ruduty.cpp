@@ -27,15 +27,24 @@ qint64 exact(const char *text)
 }
 
 // Kopecks -> Currency.
-Currency kop(qint64 kopecks) { return kopecks * 100; }
+Currency kop(qint64 kopecks)
+{
+    return kopecks * 100;
+}
 
 QString plain(const std::string &text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size())).replace(QChar(0x00A0), QLatin1Char(' '));
 }
 
-const DutyRules *versionA() { return &rulesNk2010(); }
-const DutyRules *versionB() { return &rulesNk2024(); }
+const DutyRules *versionA()
+{
+    return &rulesNk2010();
+}
+const DutyRules *versionB()
+{
+    return &rulesNk2024();
+}
 
 Request request(int court, int instance, int payer, Currency price, std::vector<bool> ticks = {})
 {
@@ -61,10 +70,7 @@ class TestRuDuty : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        TestEnvironment::enterTestMode();
-    }
+    void initTestCase() { TestEnvironment::enterTestMode(); }
 
     // Every scale: ascending limits, an open last line, no jump at any limit, the cap reached.
     void tablesAreContinuous_data()
@@ -102,7 +108,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("court");
         QTest::addColumn<qint64>("kopecks");
         QTest::addColumn<qint64>("expected");
-        struct Row { const char *name; const DutyRules *rules; int court; qint64 kopecks; const char *duty; };
+        struct Row {
+            const char *name;
+            const DutyRules *rules;
+            int court;
+            qint64 kopecks;
+            const char *duty;
+        };
         const Row rows[] = {
             {"A general 9 999,99 minimum", versionA(), GeneralCourt, 999999, "400"},
             {"A general 10 000", versionA(), GeneralCourt, 1000000, "400"},
@@ -183,16 +195,24 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("kopecks");
         QTest::addColumn<std::vector<bool>>("ticks");
         QTest::addColumn<qint64>("roubles");
-        QTest::newRow("A 20 001 -> 800,03") << versionA() << int(GeneralCourt) << 2000100LL << std::vector<bool>{} << 800LL;
-        QTest::newRow("A 20 050 -> 801,50 up") << versionA() << int(GeneralCourt) << 2005000LL << std::vector<bool>{} << 802LL;
-        QTest::newRow("B 100 016,66 -> 4 000,4998") << versionB() << int(GeneralCourt) << 10001666LL << std::vector<bool>{} << 4000LL;
-        QTest::newRow("B 100 016,67 -> 4 000,5001") << versionB() << int(GeneralCourt) << 10001667LL << std::vector<bool>{} << 4001LL;
-        QTest::newRow("B 333 333 -> 10 833,325") << versionB() << int(GeneralCourt) << 33333300LL << std::vector<bool>{} << 10833LL;
+        QTest::newRow("A 20 001 -> 800,03")
+            << versionA() << int(GeneralCourt) << 2000100LL << std::vector<bool>{} << 800LL;
+        QTest::newRow("A 20 050 -> 801,50 up")
+            << versionA() << int(GeneralCourt) << 2005000LL << std::vector<bool>{} << 802LL;
+        QTest::newRow("B 100 016,66 -> 4 000,4998")
+            << versionB() << int(GeneralCourt) << 10001666LL << std::vector<bool>{} << 4000LL;
+        QTest::newRow("B 100 016,67 -> 4 000,5001")
+            << versionB() << int(GeneralCourt) << 10001667LL << std::vector<bool>{} << 4001LL;
+        QTest::newRow("B 333 333 -> 10 833,325")
+            << versionB() << int(GeneralCourt) << 33333300LL << std::vector<bool>{} << 10833LL;
         // Halving the exact 10 000,60 gives 5 000,30; rounding the claim duty first would give 5 001.
-        QTest::newRow("B order 300 024 -> 5 000,30") << versionB() << int(GeneralCourt) << 30002400LL << order << 5000LL;
+        QTest::newRow("B order 300 024 -> 5 000,30")
+            << versionB() << int(GeneralCourt) << 30002400LL << order << 5000LL;
         QTest::newRow("A order 20 050 -> 400,75") << versionA() << int(GeneralCourt) << 2005000LL << order << 401LL;
-        QTest::newRow("A exemption 1 000 000,01 -> 0,00005") << versionA() << int(GeneralCourt) << 100000001LL << exemption << 0LL;
-        QTest::newRow("B exemption 1 000 050 -> 0,50") << versionB() << int(GeneralCourt) << 100005000LL << exemption << 1LL;
+        QTest::newRow("A exemption 1 000 000,01 -> 0,00005")
+            << versionA() << int(GeneralCourt) << 100000001LL << exemption << 0LL;
+        QTest::newRow("B exemption 1 000 050 -> 0,50")
+            << versionB() << int(GeneralCourt) << 100005000LL << exemption << 1LL;
     }
     void rounding()
     {
@@ -216,84 +236,128 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("kopecks");
         QTest::addColumn<std::vector<bool>>("ticks");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("B property bracket") << versionB() << int(GeneralCourt) << int(FirstInstance) << int(Person) << 33333300LL
-            << std::vector<bool>{}
+        QTest::newRow("B property bracket")
+            << versionB() << int(GeneralCourt) << int(FirstInstance) << int(Person) << 33333300LL << std::vector<bool>{}
             << QStringList{QStringLiteral("Суд общей юрисдикции; Первая инстанция; Физическое лицо."),
-                           QStringLiteral("Исковое заявление имущественного характера, подлежащее оценке: пп. 1 п. 1 ст. 333.19 НК РФ."),
-                           QStringLiteral("Цена иска 333 333,00 руб.; свыше 300 000 до 500 000 руб.: 10 000 руб. плюс 2,5 % суммы, превышающей 300 000 руб."),
-                           QStringLiteral("10 000,00 + 2,5 % × (333 333,00 − 300 000,00) = 10 000,00 + 833,325 = 10 833,325 руб."),
-                           QStringLiteral("Точная сумма: 10 833,325 руб."),
-                           QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 10 833 руб.")};
-        QTest::newRow("B flat first bracket") << versionB() << int(ArbitrationCourt) << int(FirstInstance) << int(Person) << 5000000LL
+                   QStringLiteral(
+                       "Исковое заявление имущественного характера, подлежащее оценке: пп. 1 п. 1 ст. 333.19 НК РФ."),
+                   QStringLiteral("Цена иска 333 333,00 руб.; свыше 300 000 до 500 000 руб.: 10 000 руб. плюс 2,5 % "
+                                  "суммы, превышающей 300 000 руб."),
+                   QStringLiteral(
+                       "10 000,00 + 2,5 % × (333 333,00 − 300 000,00) = 10 000,00 + 833,325 = 10 833,325 руб."),
+                   QStringLiteral("Точная сумма: 10 833,325 руб."),
+                   QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 10 833 руб.")};
+        QTest::newRow("B flat first bracket")
+            << versionB() << int(ArbitrationCourt) << int(FirstInstance) << int(Person) << 5000000LL
             << std::vector<bool>{}
-            << QStringList{QStringLiteral("Исковое заявление имущественного характера, подлежащее оценке: пп. 1 п. 1 ст. 333.21 НК РФ."),
-                           QStringLiteral("Цена иска 50 000,00 руб.; до 100 000 руб.: 10 000 руб."),
-                           QStringLiteral("В этом интервале госпошлина не зависит от цены иска: 10 000,00 руб.")};
-        QTest::newRow("A minimum") << versionA() << int(GeneralCourt) << int(FirstInstance) << int(Organisation) << 500000LL
+            << QStringList{
+                   QStringLiteral(
+                       "Исковое заявление имущественного характера, подлежащее оценке: пп. 1 п. 1 ст. 333.21 НК РФ."),
+                   QStringLiteral("Цена иска 50 000,00 руб.; до 100 000 руб.: 10 000 руб."),
+                   QStringLiteral("В этом интервале госпошлина не зависит от цены иска: 10 000,00 руб.")};
+        QTest::newRow("A minimum")
+            << versionA() << int(GeneralCourt) << int(FirstInstance) << int(Organisation) << 500000LL
             << std::vector<bool>{}
-            << QStringList{QStringLiteral("Цена иска 5 000,00 руб.; до 20 000 руб.: 4 % цены иска, но не менее 400 руб."),
-                           QStringLiteral("4 % × 5 000,00 = 200,00 руб."),
-                           QStringLiteral("Это меньше наименьшего размера: применяется 400,00 руб."),
-                           QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 400 руб.")};
-        QTest::newRow("A cap") << versionA() << int(GeneralCourt) << int(FirstInstance) << int(Organisation) << 2000000000LL
+            << QStringList{
+                   QStringLiteral("Цена иска 5 000,00 руб.; до 20 000 руб.: 4 % цены иска, но не менее 400 руб."),
+                   QStringLiteral("4 % × 5 000,00 = 200,00 руб."),
+                   QStringLiteral("Это меньше наименьшего размера: применяется 400,00 руб."),
+                   QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 400 руб.")};
+        QTest::newRow("A cap")
+            << versionA() << int(GeneralCourt) << int(FirstInstance) << int(Organisation) << 2000000000LL
             << std::vector<bool>{}
-            << QStringList{QStringLiteral("Цена иска 20 000 000,00 руб.; свыше 1 000 000 руб.: 13 200 руб. плюс 0,5 % суммы, превышающей 1 000 000 руб., но не более 60 000 руб."),
-                           QStringLiteral("13 200,00 + 0,5 % × (20 000 000,00 − 1 000 000,00) = 13 200,00 + 95 000,00 = 108 200,00 руб."),
-                           QStringLiteral("Это больше наибольшего размера: применяется 60 000,00 руб.")};
-        QTest::newRow("B arbitration order minimum") << versionB() << int(ArbitrationCourt) << int(FirstInstance) << int(Organisation) << 20000000LL
-            << order
-            << QStringList{QStringLiteral("Заявление о вынесении судебного приказа: пп. 3 п. 1 ст. 333.21 НК РФ — 50 % госпошлины по пп. 1 п. 1 ст. 333.21 НК РФ, но не менее 8 000 руб."),
-                           QStringLiteral("50 % × 15 000,00 = 7 500,00 руб."),
-                           QStringLiteral("Это меньше наименьшего размера: применяется 8 000,00 руб.")};
-        QTest::newRow("A exemption") << versionA() << int(GeneralCourt) << int(FirstInstance) << int(Person) << 300000000LL
-            << exemption
-            << QStringList{QStringLiteral("Льгота (п. 2 и 3 ст. 333.36 НК РФ): при цене иска не более 1 000 000 руб. госпошлина не уплачивается; при большей цене она уменьшается на госпошлину при цене иска 1 000 000 руб."),
-                           QStringLiteral("Госпошлина при цене иска 1 000 000 руб.: 13 200,00 руб."),
-                           QStringLiteral("23 200,00 − 13 200,00 = 10 000,00 руб."),
-                           QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 10 000 руб.")};
-        QTest::newRow("A appeal share") << versionA() << int(GeneralCourt) << int(AppealInstance) << int(Person) << 0LL
-            << std::vector<bool>{}
-            << QStringList{QStringLiteral("Апелляционная жалоба: пп. 9 п. 1 ст. 333.19 НК РФ — 50 % госпошлины, установленной пп. 3 п. 1 ст. 333.19 НК РФ для исковых заявлений неимущественного характера (для физических лиц 300 руб., для организаций 6 000 руб.)."),
-                           QStringLiteral("50 % × 300,00 = 150,00 руб.")};
-        QTest::newRow("A Supreme Court cassation") << versionA() << int(GeneralCourt) << int(SupremeCourt) << int(Organisation) << 0LL
-            << std::vector<bool>{}
-            << QStringList{QStringLiteral("Кассационная жалоба в Верховный Суд РФ: пп. 9 п. 1 ст. 333.19 НК РФ — 50 % госпошлины, установленной пп. 3 п. 1 ст. 333.19 НК РФ для исковых заявлений неимущественного характера (для физических лиц 300 руб., для организаций 6 000 руб.)."),
-                           QStringLiteral("50 % × 6 000,00 = 3 000,00 руб.")};
-        QTest::newRow("A supervisory complaint") << versionA() << int(GeneralCourt) << int(SupremeCourt) << int(Person) << 0LL
-            << supervisory
-            << QStringList{QStringLiteral("Надзорная жалоба в Президиум Верховного Суда РФ: пп. 4 п. 1 ст. 333.19 НК РФ — в размере госпошлины, установленной пп. 3 п. 1 ст. 333.19 НК РФ для исковых заявлений неимущественного характера (для физических лиц 300 руб., для организаций 6 000 руб.)."),
-                           QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 300 руб.")};
-        QTest::newRow("B divorce appeal") << versionB() << int(GeneralCourt) << int(AppealInstance) << int(Person) << 0LL
-            << divorce
-            << QStringList{QStringLiteral("Апелляционная жалоба по иску о расторжении брака: стороны освобождены от уплаты госпошлины (пп. 6 п. 1 ст. 333.36 НК РФ)."),
-                           QStringLiteral("Госпошлина не уплачивается."),
-                           QStringLiteral("Результат: 0 руб.")};
-        QTest::newRow("A divorce supervisory complaint") << versionA() << int(GeneralCourt) << int(SupremeCourt) << int(Person) << 0LL
+            << QStringList{QStringLiteral("Цена иска 20 000 000,00 руб.; свыше 1 000 000 руб.: 13 200 руб. плюс 0,5 % "
+                                          "суммы, превышающей 1 000 000 руб., но не более 60 000 руб."),
+                   QStringLiteral(
+                       "13 200,00 + 0,5 % × (20 000 000,00 − 1 000 000,00) = 13 200,00 + 95 000,00 = 108 200,00 руб."),
+                   QStringLiteral("Это больше наибольшего размера: применяется 60 000,00 руб.")};
+        QTest::newRow("B arbitration order minimum")
+            << versionB() << int(ArbitrationCourt) << int(FirstInstance) << int(Organisation) << 20000000LL << order
+            << QStringList{QStringLiteral("Заявление о вынесении судебного приказа: пп. 3 п. 1 ст. 333.21 НК РФ — 50 % "
+                                          "госпошлины по пп. 1 п. 1 ст. 333.21 НК РФ, но не менее 8 000 руб."),
+                   QStringLiteral("50 % × 15 000,00 = 7 500,00 руб."),
+                   QStringLiteral("Это меньше наименьшего размера: применяется 8 000,00 руб.")};
+        QTest::newRow("A exemption")
+            << versionA() << int(GeneralCourt) << int(FirstInstance) << int(Person) << 300000000LL << exemption
+            << QStringList{
+                   QStringLiteral(
+                       "Льгота (п. 2 и 3 ст. 333.36 НК РФ): при цене иска не более 1 000 000 руб. госпошлина не "
+                       "уплачивается; при большей цене она уменьшается на госпошлину при цене иска 1 000 000 руб."),
+                   QStringLiteral("Госпошлина при цене иска 1 000 000 руб.: 13 200,00 руб."),
+                   QStringLiteral("23 200,00 − 13 200,00 = 10 000,00 руб."),
+                   QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 10 000 руб.")};
+        QTest::newRow("A appeal share")
+            << versionA() << int(GeneralCourt) << int(AppealInstance) << int(Person) << 0LL << std::vector<bool>{}
+            << QStringList{
+                   QStringLiteral("Апелляционная жалоба: пп. 9 п. 1 ст. 333.19 НК РФ — 50 % госпошлины, установленной "
+                                  "пп. 3 п. 1 ст. 333.19 НК РФ для исковых заявлений неимущественного характера (для "
+                                  "физических лиц 300 руб., для организаций 6 000 руб.)."),
+                   QStringLiteral("50 % × 300,00 = 150,00 руб.")};
+        QTest::newRow("A Supreme Court cassation")
+            << versionA() << int(GeneralCourt) << int(SupremeCourt) << int(Organisation) << 0LL << std::vector<bool>{}
+            << QStringList{QStringLiteral(
+                               "Кассационная жалоба в Верховный Суд РФ: пп. 9 п. 1 ст. 333.19 НК РФ — 50 % госпошлины, "
+                               "установленной пп. 3 п. 1 ст. 333.19 НК РФ для исковых заявлений неимущественного "
+                               "характера (для физических лиц 300 руб., для организаций 6 000 руб.)."),
+                   QStringLiteral("50 % × 6 000,00 = 3 000,00 руб.")};
+        QTest::newRow("A supervisory complaint")
+            << versionA() << int(GeneralCourt) << int(SupremeCourt) << int(Person) << 0LL << supervisory
+            << QStringList{QStringLiteral(
+                               "Надзорная жалоба в Президиум Верховного Суда РФ: пп. 4 п. 1 ст. 333.19 НК РФ — в "
+                               "размере госпошлины, установленной пп. 3 п. 1 ст. 333.19 НК РФ для исковых заявлений "
+                               "неимущественного характера (для физических лиц 300 руб., для организаций 6 000 руб.)."),
+                   QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 300 руб.")};
+        QTest::newRow("B divorce appeal")
+            << versionB() << int(GeneralCourt) << int(AppealInstance) << int(Person) << 0LL << divorce
+            << QStringList{QStringLiteral("Апелляционная жалоба по иску о расторжении брака: стороны освобождены от "
+                                          "уплаты госпошлины (пп. 6 п. 1 ст. 333.36 НК РФ)."),
+                   QStringLiteral("Госпошлина не уплачивается."), QStringLiteral("Результат: 0 руб.")};
+        QTest::newRow("A divorce supervisory complaint")
+            << versionA() << int(GeneralCourt) << int(SupremeCourt) << int(Person) << 0LL
             << std::vector<bool>{false, false, false, true, true}
-            << QStringList{QStringLiteral("Освобождение по пп. 6 п. 1 ст. 333.36 НК РФ касается апелляционных и кассационных жалоб по искам о расторжении брака; надзорная жалоба оплачивается."),
-                           QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 300 руб.")};
-        QTest::newRow("B exempt payer, non-property") << versionB() << int(GeneralCourt) << int(FirstInstance) << int(Person) << 0LL
+            << QStringList{
+                   QStringLiteral("Освобождение по пп. 6 п. 1 ст. 333.36 НК РФ касается апелляционных и кассационных "
+                                  "жалоб по искам о расторжении брака; надзорная жалоба оплачивается."),
+                   QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 300 руб.")};
+        QTest::newRow("B exempt payer, non-property")
+            << versionB() << int(GeneralCourt) << int(FirstInstance) << int(Person) << 0LL
             << std::vector<bool>{true, false, true}
-            << QStringList{QStringLiteral("Исковое заявление неимущественного характера или имущественного, не подлежащее оценке: плательщик, названный в п. 2 ст. 333.36 НК РФ, освобождён от уплаты госпошлины. Ограничение ценой иска 1 000 000 руб. (п. 3 ст. 333.36 НК РФ) относится только к исковым заявлениям имущественного характера."),
-                           QStringLiteral("Результат: 0 руб.")};
-        QTest::newRow("A exempt payer, divorce") << versionA() << int(GeneralCourt) << int(FirstInstance) << int(Person) << 0LL
+            << QStringList{
+                   QStringLiteral("Исковое заявление неимущественного характера или имущественного, не подлежащее "
+                                  "оценке: плательщик, названный в п. 2 ст. 333.36 НК РФ, освобождён от уплаты "
+                                  "госпошлины. Ограничение ценой иска 1 000 000 руб. (п. 3 ст. 333.36 НК РФ) относится "
+                                  "только к исковым заявлениям имущественного характера."),
+                   QStringLiteral("Результат: 0 руб.")};
+        QTest::newRow("A exempt payer, divorce")
+            << versionA() << int(GeneralCourt) << int(FirstInstance) << int(Person) << 0LL
             << std::vector<bool>{false, false, true, true}
-            << QStringList{QStringLiteral("Исковое заявление о расторжении брака: плательщик, названный в п. 2 ст. 333.36 НК РФ, освобождён от уплаты госпошлины. Ограничение ценой иска 1 000 000 руб. (п. 3 ст. 333.36 НК РФ) относится только к исковым заявлениям имущественного характера.")};
-        QTest::newRow("B exempt payer, arbitration non-property") << versionB() << int(ArbitrationCourt) << int(FirstInstance) << int(Person) << 0LL
+            << QStringList{
+                   QStringLiteral("Исковое заявление о расторжении брака: плательщик, названный в п. 2 ст. 333.36 НК "
+                                  "РФ, освобождён от уплаты госпошлины. Ограничение ценой иска 1 000 000 руб. (п. 3 "
+                                  "ст. 333.36 НК РФ) относится только к исковым заявлениям имущественного характера.")};
+        QTest::newRow("B exempt payer, arbitration non-property")
+            << versionB() << int(ArbitrationCourt) << int(FirstInstance) << int(Person) << 0LL
             << std::vector<bool>{true, false, true}
-            << QStringList{QStringLiteral("Исковое заявление неимущественного характера или имущественного, не подлежащее оценке: плательщик, названный в п. 2 ст. 333.37 НК РФ, освобождён от уплаты госпошлины. Ограничение ценой иска 1 000 000 руб. (п. 3 ст. 333.37 НК РФ) относится только к исковым заявлениям имущественного характера.")};
-        QTest::newRow("B order of the exact duty") << versionB() << int(GeneralCourt) << int(FirstInstance) << int(Person) << 30002400LL
-            << order
+            << QStringList{QStringLiteral(
+                   "Исковое заявление неимущественного характера или имущественного, не подлежащее оценке: плательщик, "
+                   "названный в п. 2 ст. 333.37 НК РФ, освобождён от уплаты госпошлины. Ограничение ценой иска 1 000 "
+                   "000 руб. (п. 3 ст. 333.37 НК РФ) относится только к исковым заявлениям имущественного характера.")};
+        QTest::newRow("B order of the exact duty")
+            << versionB() << int(GeneralCourt) << int(FirstInstance) << int(Person) << 30002400LL << order
             << QStringList{QStringLiteral("50 % × 10 000,60 = 5 000,30 руб."),
-                           QStringLiteral("Доля берётся от точной, не округлённой госпошлины по пп. 1 п. 1 ст. 333.19 НК РФ; до полного рубля округляется только результат."),
-                           QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 5 000 руб.")};
-        QTest::newRow("B cassation of an order") << versionB() << int(GeneralCourt) << int(CassationInstance) << int(Person) << 0LL
-            << order
-            << QStringList{QStringLiteral("Кассационная жалоба на судебный приказ: пп. 19 п. 1 ст. 333.19 НК РФ — для физических лиц 3 000 руб., для организаций 15 000 руб.")};
+                   QStringLiteral("Доля берётся от точной, не округлённой госпошлины по пп. 1 п. 1 ст. 333.19 НК РФ; "
+                                  "до полного рубля округляется только результат."),
+                   QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 5 000 руб.")};
+        QTest::newRow("B cassation of an order")
+            << versionB() << int(GeneralCourt) << int(CassationInstance) << int(Person) << 0LL << order
+            << QStringList{QStringLiteral("Кассационная жалоба на судебный приказ: пп. 19 п. 1 ст. 333.19 НК РФ — для "
+                                          "физических лиц 3 000 руб., для организаций 15 000 руб.")};
         QTest::newRow("price zero") << versionB() << int(GeneralCourt) << int(FirstInstance) << int(Person) << 0LL
-            << std::vector<bool>{}
-            << QStringList{QStringLiteral("Госпошлина не рассчитана: цена иска 0,00 руб.; госпошлина по цене иска исчисляется только при цене больше нуля."),
-                           QStringLiteral("Результат: 0 руб.")};
+                                    << std::vector<bool>{}
+                                    << QStringList{
+                                           QStringLiteral("Госпошлина не рассчитана: цена иска 0,00 руб.; госпошлина "
+                                                          "по цене иска исчисляется только при цене больше нуля."),
+                                           QStringLiteral("Результат: 0 руб.")};
     }
     void explanation()
     {
@@ -309,7 +373,8 @@ private Q_SLOTS:
         // Every explanation opens with the filings its edition applies to.
         QCOMPARE(text.constFirst(), plain(rules->applies));
         for (const QString &line : lines)
-            QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral("\n--- got:\n") + text.join(QLatin1Char('\n'))));
+            QVERIFY2(
+                text.contains(line), qPrintable(line + QStringLiteral("\n--- got:\n") + text.join(QLatin1Char('\n'))));
     }
 
     // A tick box that does not fit the chosen court, instance or other box gives 0 and says why.
@@ -320,18 +385,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("instance");
         QTest::addColumn<std::vector<bool>>("ticks");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("divorce in arbitration") << versionB() << int(ArbitrationCourt) << int(FirstInstance) << divorce
-                                                << QStringLiteral("дела о расторжении брака рассматривает суд общей юрисдикции");
-        QTest::newRow("divorce in arbitration, appeal") << versionA() << int(ArbitrationCourt) << int(AppealInstance) << divorce
-                                                        << QStringLiteral("дела о расторжении брака рассматривает суд общей юрисдикции");
-        QTest::newRow("two kinds") << versionA() << int(GeneralCourt) << int(FirstInstance) << std::vector<bool>{true, true}
-                                   << QStringLiteral("несовместимые случаи");
-        QTest::newRow("exemption with order") << versionB() << int(GeneralCourt) << int(FirstInstance) << std::vector<bool>{false, true, true}
-                                              << QStringLiteral("к заявлению о вынесении судебного приказа она здесь не применяется");
-        QTest::newRow("supervisory on appeal") << versionA() << int(GeneralCourt) << int(AppealInstance) << supervisory
-                                               << QStringLiteral("надзорная жалоба подаётся в Президиум Верховного Суда РФ; для неё выберите инстанцию «Верховный Суд РФ»");
-        QTest::newRow("supervisory in the first instance") << versionB() << int(ArbitrationCourt) << int(FirstInstance) << supervisory
-                                                           << QStringLiteral("надзорная жалоба подаётся в Президиум");
+        QTest::newRow("divorce in arbitration")
+            << versionB() << int(ArbitrationCourt) << int(FirstInstance) << divorce
+            << QStringLiteral("дела о расторжении брака рассматривает суд общей юрисдикции");
+        QTest::newRow("divorce in arbitration, appeal")
+            << versionA() << int(ArbitrationCourt) << int(AppealInstance) << divorce
+            << QStringLiteral("дела о расторжении брака рассматривает суд общей юрисдикции");
+        QTest::newRow("two kinds") << versionA() << int(GeneralCourt) << int(FirstInstance)
+                                   << std::vector<bool>{true, true} << QStringLiteral("несовместимые случаи");
+        QTest::newRow("exemption with order")
+            << versionB() << int(GeneralCourt) << int(FirstInstance) << std::vector<bool>{false, true, true}
+            << QStringLiteral("к заявлению о вынесении судебного приказа она здесь не применяется");
+        QTest::newRow("supervisory on appeal")
+            << versionA() << int(GeneralCourt) << int(AppealInstance) << supervisory
+            << QStringLiteral("надзорная жалоба подаётся в Президиум Верховного Суда РФ; для неё выберите инстанцию "
+                              "«Верховный Суд РФ»");
+        QTest::newRow("supervisory in the first instance")
+            << versionB() << int(ArbitrationCourt) << int(FirstInstance) << supervisory
+            << QStringLiteral("надзорная жалоба подаётся в Президиум");
         QTest::newRow("exemption on appeal") << versionB() << int(GeneralCourt) << int(AppealInstance) << exemption
                                              << QStringLiteral("рассчитывается для заявлений в первой инстанции");
         QTest::newRow("appeal against an order") << versionB() << int(ArbitrationCourt) << int(AppealInstance) << order
@@ -359,9 +430,12 @@ private Q_SLOTS:
     void fixedAmountsIgnorePrice()
     {
         for (Currency price : {kop(-500), Currency(0), kop(100000000000)}) {
-            QCOMPARE(calculate(*versionB(), request(GeneralCourt, FirstInstance, Person, price, nonProperty)).value, 3000 * 10000);
-            QCOMPARE(calculate(*versionA(), request(GeneralCourt, FirstInstance, Organisation, price, divorce)).value, 600 * 10000);
-            QCOMPARE(calculate(*versionB(), request(ArbitrationCourt, SupremeCourt, Organisation, price)).value, 80000LL * 10000);
+            QCOMPARE(calculate(*versionB(), request(GeneralCourt, FirstInstance, Person, price, nonProperty)).value,
+                3000 * 10000);
+            QCOMPARE(calculate(*versionA(), request(GeneralCourt, FirstInstance, Organisation, price, divorce)).value,
+                600 * 10000);
+            QCOMPARE(calculate(*versionB(), request(ArbitrationCourt, SupremeCourt, Organisation, price)).value,
+                80000LL * 10000);
         }
         QCOMPARE(calculate(*versionB(), request(GeneralCourt, FirstInstance, 7, kop(100), nonProperty)).value, 0);
     }
@@ -371,9 +445,14 @@ private Q_SLOTS:
     {
         const Currency most = std::numeric_limits<Currency>::max();
         QCOMPARE(calculate(*versionA(), request(GeneralCourt, FirstInstance, Person, most)).value, 60000 * 10000);
-        QCOMPARE(calculate(*versionB(), request(ArbitrationCourt, FirstInstance, Person, most)).value, 10000000LL * 10000);
-        QCOMPARE(calculate(*versionB(), request(GeneralCourt, FirstInstance, Person, most, exemption)).value, 875000LL * 10000);
-        QCOMPARE(calculate(*versionA(), request(GeneralCourt, FirstInstance, Person, std::numeric_limits<Currency>::min())).value, 0);
+        QCOMPARE(
+            calculate(*versionB(), request(ArbitrationCourt, FirstInstance, Person, most)).value, 10000000LL * 10000);
+        QCOMPARE(calculate(*versionB(), request(GeneralCourt, FirstInstance, Person, most, exemption)).value,
+            875000LL * 10000);
+        QCOMPARE(
+            calculate(*versionA(), request(GeneralCourt, FirstInstance, Person, std::numeric_limits<Currency>::min()))
+                .value,
+            0);
     }
 
     void noTextUnlessAsked()
@@ -397,7 +476,8 @@ private Q_SLOTS:
         QTest::newRow("keep two") << 40000000LL << 4 << 2 << QStringLiteral("4 000,00");
         QTest::newRow("percent") << 35LL << 2 << 0 << QStringLiteral("0,35");
         QTest::newRow("negative") << -50000LL << 4 << 2 << QStringLiteral("-5,00");
-        QTest::newRow("lowest") << std::numeric_limits<qint64>::min() << 4 << 0 << QStringLiteral("-922 337 203 685 477,5808");
+        QTest::newRow("lowest") << std::numeric_limits<qint64>::min() << 4 << 0
+                                << QStringLiteral("-922 337 203 685 477,5808");
     }
     void formatting()
     {

@@ -14,12 +14,25 @@
 namespace {
 
 const QString kCountry = QStringLiteral("Россия");
-const QString kVersion2010 = QStringLiteral("2015 - 2024 (НК РФ до 259-ФЗ; жалобы и заявления, поданные в суд соответствующей инстанции до 09.09.2024)");
-const QString kVersion2024 = QStringLiteral("2024 - Не ограничено (НК РФ в ред. 259-ФЗ; жалобы и заявления, поданные в суд соответствующей инстанции с 09.09.2024)");
+const QString kVersion2010 = QStringLiteral(
+    "2015 - 2024 (НК РФ до 259-ФЗ; жалобы и заявления, поданные в суд соответствующей инстанции до 09.09.2024)");
+const QString kVersion2024 = QStringLiteral("2024 - Не ограничено (НК РФ в ред. 259-ФЗ; жалобы и заявления, поданные в "
+                                            "суд соответствующей инстанции с 09.09.2024)");
 
-enum { General = 0, Arbitration = 1 };
-enum { First = 0, Appeal = 1, Cassation = 2, Supreme = 3 };
-enum { Org = 0, Person = 1 };
+enum {
+    General = 0,
+    Arbitration = 1
+};
+enum {
+    First = 0,
+    Appeal = 1,
+    Cassation = 2,
+    Supreme = 3
+};
+enum {
+    Org = 0,
+    Person = 1
+};
 
 // "345856.5" -> Currency, exactly.
 Currency money(const char *text)
@@ -101,10 +114,13 @@ private Q_SLOTS:
             const GSPParamOption &o = m_manager.GSPProperties();
             QVERIFY(o.SudEnable && o.InstanceEnable && o.FaceEnable && o.OtherOptionsEnable);
             QVERIFY(!o.MROTEnable);
-            QCOMPARE(o.SudParams, (QStringList{QStringLiteral("Суд общей юрисдикции"), QStringLiteral("Арбитражный суд")}));
-            QCOMPARE(o.InstanceParams, (QStringList{QStringLiteral("Первая инстанция"), QStringLiteral("Апелляционная инстанция"),
-                                                    QStringLiteral("Кассационная инстанция"), QStringLiteral("Верховный Суд РФ")}));
-            QCOMPARE(o.FaceParams, (QStringList{QStringLiteral("Юридическое лицо"), QStringLiteral("Физическое лицо")}));
+            QCOMPARE(
+                o.SudParams, (QStringList{QStringLiteral("Суд общей юрисдикции"), QStringLiteral("Арбитражный суд")}));
+            QCOMPARE(o.InstanceParams,
+                (QStringList{QStringLiteral("Первая инстанция"), QStringLiteral("Апелляционная инстанция"),
+                    QStringLiteral("Кассационная инстанция"), QStringLiteral("Верховный Суд РФ")}));
+            QCOMPARE(
+                o.FaceParams, (QStringList{QStringLiteral("Юридическое лицо"), QStringLiteral("Физическое лицо")}));
             // The boxes keep their positions; the supervisory complaint came after them.
             QCOMPARE(o.OtherOptionsParams.size(), 5);
             QVERIFY(o.OtherOptionsParams.at(0).contains(QStringLiteral("неимущественного")));
@@ -117,7 +133,8 @@ private Q_SLOTS:
             if (item.Info.CountryInter != kCountry)
                 continue;
             QCOMPARE(item.Info.CurrencyLetterCode, QByteArray("RUB"));
-            QVERIFY(item.ModuleName.endsWith(QStringLiteral("ru_nk_2010.dll")) || item.ModuleName.endsWith(QStringLiteral("ru_nk_2024.dll")));
+            QVERIFY(item.ModuleName.endsWith(QStringLiteral("ru_nk_2010.dll"))
+                || item.ModuleName.endsWith(QStringLiteral("ru_nk_2024.dll")));
         }
     }
 
@@ -132,7 +149,13 @@ private Q_SLOTS:
         QTest::addColumn<QList<bool>>("ticks");
         QTest::addColumn<Currency>("sum");
         QTest::addColumn<Currency>("duty");
-        struct Row { const char *name; int version, court, instance, face; QList<bool> ticks; const char *sum; qint64 roubles; };
+        struct Row {
+            const char *name;
+            int version, court, instance, face;
+            QList<bool> ticks;
+            const char *sum;
+            qint64 roubles;
+        };
         const Row rows[] = {
             {"A-1 minimum", 2010, General, First, Org, none, "5000", 400},
             {"A-2", 2010, General, First, Org, none, "20000", 800},
@@ -240,7 +263,8 @@ private Q_SLOTS:
             {"B-29 Supreme Court organisation", 2024, Arbitration, Supreme, Org, none, "0", 80000},
             {"B arbitration cassation of an order", 2024, Arbitration, Cassation, Org, order, "0", 30000},
             {"B arbitration supervisory complaint person", 2024, Arbitration, Supreme, Person, supervisory, "0", 30000},
-            {"B arbitration supervisory complaint organisation", 2024, Arbitration, Supreme, Org, supervisory, "0", 80000},
+            {"B arbitration supervisory complaint organisation", 2024, Arbitration, Supreme, Org, supervisory, "0",
+                80000},
         };
         for (const Row &r : rows)
             QTest::newRow(r.name) << r.version << r.court << r.instance << r.face << r.ticks << money(r.sum)
@@ -261,13 +285,16 @@ private Q_SLOTS:
         // The first line says which filings the edition covers: the date the complaint or
         // application is sent to that instance, not the date of the case.
         QVERIFY2(result.StringValue.startsWith(version == 2010
-                                                   ? QStringLiteral("Применяется НК РФ в редакции до 259-ФЗ: к заявлениям и жалобам, поданным в суд соответствующей инстанции до 09.09.2024")
-                                                   : QStringLiteral("Применяется НК РФ в редакции 259-ФЗ: к заявлениям и жалобам, поданным в суд соответствующей инстанции с 09.09.2024")),
-                 qPrintable(result.StringValue));
+                         ? QStringLiteral("Применяется НК РФ в редакции до 259-ФЗ: к заявлениям и жалобам, поданным в "
+                                          "суд соответствующей инстанции до 09.09.2024")
+                         : QStringLiteral("Применяется НК РФ в редакции 259-ФЗ: к заявлениям и жалобам, поданным в суд "
+                                          "соответствующей инстанции с 09.09.2024")),
+            qPrintable(result.StringValue));
         // The explanation crosses the boundary whole and ends with the rounded duty.
         QString lastLine = result.StringValue.split(QLatin1Char('\n')).constLast();
         lastLine.remove(QChar(0x00A0));
-        QVERIFY2(lastLine.endsWith(QString::number(duty / CurrencyScale) + QStringLiteral("руб.")), qPrintable(result.StringValue));
+        QVERIFY2(lastLine.endsWith(QString::number(duty / CurrencyScale) + QStringLiteral("руб.")),
+            qPrintable(result.StringValue));
         // The window's other tabs ask for the amount alone.
         const GSPResult quiet = calc(court, instance, face, ticks, sum, false);
         QCOMPARE(quiet.Value, duty);
@@ -302,7 +329,9 @@ private Q_SLOTS:
         activate(2024);
         const QString text = calc(Arbitration, First, Org, none, money("1500000")).StringValue;
         QVERIFY2(text.contains(QStringLiteral("пп.\u00A01 п.\u00A01 ст. 333.21 НК РФ")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("55\u00A0000,00 + 3\u00A0% × (1\u00A0500\u00A0000,00 − 1\u00A0000\u00A0000,00)")), qPrintable(text));
+        QVERIFY2(text.contains(
+                     QStringLiteral("55\u00A0000,00 + 3\u00A0% × (1\u00A0500\u00A0000,00 − 1\u00A0000\u00A0000,00)")),
+            qPrintable(text));
     }
 
     // What the window may send beyond the declared inputs is handled, not trusted.
@@ -312,7 +341,8 @@ private Q_SLOTS:
         // No tick boxes at all: a plain property claim.
         QCOMPARE(calc(General, First, Org, {}, money("50000")).Value, 1700 * CurrencyScale);
         // More boxes than declared: the extra ones mean nothing.
-        QCOMPARE(calc(General, First, Org, {false, false, false, false, false, true}, money("50000")).Value, 1700 * CurrencyScale);
+        QCOMPARE(calc(General, First, Org, {false, false, false, false, false, true}, money("50000")).Value,
+            1700 * CurrencyScale);
         // No price, a negative price: nothing to compute from, said so.
         const GSPResult negative = calc(General, First, Org, none, money("-100"));
         QCOMPARE(negative.Value, 0);

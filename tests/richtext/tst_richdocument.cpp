@@ -1,7 +1,7 @@
 #include "platform/VeldoraError.h"
+#include "richtext/DocumentFonts.h"
 #include "richtext/DocumentPrinter.h"
 #include "richtext/PagePainter.h"
-#include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -71,22 +71,60 @@ private Q_SLOTS:
         QTest::addColumn<QString>("replace");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("count");
-        const QByteArray cyr = "{\\rtf1\\ansicpg1251 \\'c8\\'f2\\'ee\\'e3\\'ee #\\'d1\\'d3\\'cc\\'cc\\'c0# \\'e8 #\\'f1\\'f3\\'ec\\'ec\\'e0#\\par}";
-        QTest::newRow("case ignored") << QByteArray("{\\rtf1 #sum# and #SUM# and #Sum#\\par}") << "#SUM#" << "100" << "100 and 100 and 100\n" << 3;
-        QTest::newRow("cyrillic case ignored") << cyr << "#Сумма#" << "5" << "Итого 5 и 5\n" << 2;
-        QTest::newRow("no word boundaries") << QByteArray("{\\rtf1 ab#1#cd\\par}") << "#1#" << "X" << "abXcd\n" << 1;
-        QTest::newRow("inserted text not searched again") << QByteArray("{\\rtf1 #1# #1#\\par}") << "#1#" << "<#1#>" << "<#1#> <#1#>\n" << 2;
-        QTest::newRow("empty replacement deletes") << QByteArray("{\\rtf1 a #1# b\\par}") << "#1#" << "" << "a  b\n" << 1;
-        QTest::newRow("overlapping start") << QByteArray("{\\rtf1 ##1##\\par}") << "#1#" << "X" << "#X#\n" << 1;
-        QTest::newRow("across formatting") << QByteArray("{\\rtf1 {\\b #1}{\\i #}\\par}") << "#1#" << "X" << "X\n" << 1;
-        QTest::newRow("not across paragraphs") << QByteArray("{\\rtf1 #1\\par #\\par}") << "#1#" << "X" << "#1\n#\n" << 0;
-        QTest::newRow("not found") << QByteArray("{\\rtf1 nothing\\par}") << "#1#" << "X" << "nothing\n" << 0;
-        QTest::newRow("table cells") << QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl #1#\\cell a#1#\\cell\\row"
-                                                   "\\trowd\\cellx2000\\intbl #1##1#\\cell\\row}")
-                                     << "#1#" << "v" << "v\tav\nvv\n" << 4;
-        QTest::newRow("protected left alone") << QByteArray("{\\rtf1 Free #1#, {\\protect locked #1#}, free #1#.\\par}")
-                                              << "#1#" << "X" << "Free X, locked #1#, free X.\n" << 2;
-        QTest::newRow("replacement with line break") << QByteArray("{\\rtf1 a#1#b\\par}") << "#1#" << "1\n2" << "a1\n2b\n" << 1;
+        const QByteArray cyr = "{\\rtf1\\ansicpg1251 \\'c8\\'f2\\'ee\\'e3\\'ee #\\'d1\\'d3\\'cc\\'cc\\'c0# \\'e8 "
+                               "#\\'f1\\'f3\\'ec\\'ec\\'e0#\\par}";
+        QTest::newRow("case ignored") << QByteArray("{\\rtf1 #sum# and #SUM# and #Sum#\\par}") << "#SUM#"
+                                      << "100"
+                                      << "100 and 100 and 100\n"
+                                      << 3;
+        QTest::newRow("cyrillic case ignored") << cyr << "#Сумма#"
+                                               << "5"
+                                               << "Итого 5 и 5\n"
+                                               << 2;
+        QTest::newRow("no word boundaries") << QByteArray("{\\rtf1 ab#1#cd\\par}") << "#1#"
+                                            << "X"
+                                            << "abXcd\n"
+                                            << 1;
+        QTest::newRow("inserted text not searched again") << QByteArray("{\\rtf1 #1# #1#\\par}") << "#1#"
+                                                          << "<#1#>"
+                                                          << "<#1#> <#1#>\n"
+                                                          << 2;
+        QTest::newRow("empty replacement deletes") << QByteArray("{\\rtf1 a #1# b\\par}") << "#1#"
+                                                   << ""
+                                                   << "a  b\n"
+                                                   << 1;
+        QTest::newRow("overlapping start") << QByteArray("{\\rtf1 ##1##\\par}") << "#1#"
+                                           << "X"
+                                           << "#X#\n"
+                                           << 1;
+        QTest::newRow("across formatting") << QByteArray("{\\rtf1 {\\b #1}{\\i #}\\par}") << "#1#"
+                                           << "X"
+                                           << "X\n"
+                                           << 1;
+        QTest::newRow("not across paragraphs") << QByteArray("{\\rtf1 #1\\par #\\par}") << "#1#"
+                                               << "X"
+                                               << "#1\n#\n"
+                                               << 0;
+        QTest::newRow("not found") << QByteArray("{\\rtf1 nothing\\par}") << "#1#"
+                                   << "X"
+                                   << "nothing\n"
+                                   << 0;
+        QTest::newRow("table cells") << QByteArray(
+            "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl #1#\\cell a#1#\\cell\\row"
+            "\\trowd\\cellx2000\\intbl #1##1#\\cell\\row}")
+                                     << "#1#"
+                                     << "v"
+                                     << "v\tav\nvv\n"
+                                     << 4;
+        QTest::newRow("protected left alone")
+            << QByteArray("{\\rtf1 Free #1#, {\\protect locked #1#}, free #1#.\\par}") << "#1#"
+            << "X"
+            << "Free X, locked #1#, free X.\n"
+            << 2;
+        QTest::newRow("replacement with line break") << QByteArray("{\\rtf1 a#1#b\\par}") << "#1#"
+                                                     << "1\n2"
+                                                     << "a1\n2b\n"
+                                                     << 1;
     }
 
     void replaceAll()
@@ -190,7 +228,8 @@ private Q_SLOTS:
         document.exportPdf(pdf);
         QCOMPARE(pdfPages(pdf), 2);
         const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
-        QVERIFY2(info.contains(QLatin1String("842 x 595")) || info.contains(QLatin1String("841.89 x 595.276")), qPrintable(info));
+        QVERIFY2(info.contains(QLatin1String("842 x 595")) || info.contains(QLatin1String("841.89 x 595.276")),
+            qPrintable(info));
         const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
         QVERIFY(pages.value(0).contains(QLatin1String("Header #1#")));
         QVERIFY(pages.value(0).contains(QLatin1String("Body #1#")));

@@ -24,7 +24,7 @@ QString fixture(const char *name)
 class PaperPickingPrompts : public Prompts
 {
 public:
-    explicit PaperPickingPrompts(QString pdf) : m_pdf(std::move(pdf)) {}
+    explicit PaperPickingPrompts(QString pdf) : m_pdf(std::move(pdf)) { }
     Button message(const Message &) override { return Ok; }
     FileAnswer openFile(const FileRequest &) override { return {}; }
     FileAnswer saveFile(const FileRequest &) override { return {}; }
@@ -55,10 +55,7 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
     }
 
-    void cleanup()
-    {
-        Prompts::install(std::make_unique<ScriptedPrompts>());
-    }
+    void cleanup() { Prompts::install(std::make_unique<ScriptedPrompts>()); }
 
     void zoom_data()
     {
@@ -179,9 +176,9 @@ private Q_SLOTS:
         QVERIFY(view.printerSetup());
         const PageSetup &page = view.document().pageSetup();
         QVERIFY(page.isLandscape());
-        QCOMPARE(page.paperWidth, 11906);  // A5 landscape: 210 mm wide
-        QCOMPARE(page.paperHeight, 8391);  // 148 mm high
-        QCOMPARE(page.marginLeft, 1077);   // margins stay the template's
+        QCOMPARE(page.paperWidth, 11906); // A5 landscape: 210 mm wide
+        QCOMPARE(page.paperHeight, 8391); // 148 mm high
+        QCOMPARE(page.marginLeft, 1077);  // margins stay the template's
         // The next fill reloads the template; the chosen paper stays.
         view.loadRtfFile(fixture("table.rtf"));
         QCOMPARE(view.document().pageSetup().paperHeight, 8391);

@@ -1,6 +1,6 @@
 #include "platform/VeldoraError.h"
-#include "richtext/LayoutUnits.h"
 #include "richtext/DocumentFonts.h"
+#include "richtext/LayoutUnits.h"
 #include "richtext/RichDocument.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TextProperties.h"
@@ -78,29 +78,48 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("rtf");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ansicpg fallback") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'c4\\'e0\\par}") << QStringLiteral("Да\n");
-        QTest::newRow("fcharset 238") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset238 X;}}\\f0 \\'b9\\'9c\\par}") << QStringLiteral("ąś\n");
-        QTest::newRow("fcharset 161") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset161 X;}}\\f0 \\'e1\\par}") << QStringLiteral("α\n");
-        QTest::newRow("fcharset 162") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset162 X;}}\\f0 \\'fe\\par}") << QStringLiteral("ş\n");
-        QTest::newRow("fcharset 186") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset186 X;}}\\f0 \\'e0\\par}") << QStringLiteral("ą\n");
-        QTest::newRow("font switch") << QByteArray("{\\rtf1\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 A;}{\\f1\\fcharset0 B;}}\\f0\\'e9{\\f1\\'e9}\\'e9\\par}") << QStringLiteral("йéй\n");
-        QTest::newRow("shift-jis pair") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\f0 \\'93\\'fa\\par}") << QStringLiteral("日\n");
+        QTest::newRow("ansicpg fallback")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'c4\\'e0\\par}") << QStringLiteral("Да\n");
+        QTest::newRow("fcharset 238") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset238 X;}}\\f0 \\'b9\\'9c\\par}")
+                                      << QStringLiteral("ąś\n");
+        QTest::newRow("fcharset 161") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset161 X;}}\\f0 \\'e1\\par}")
+                                      << QStringLiteral("α\n");
+        QTest::newRow("fcharset 162") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset162 X;}}\\f0 \\'fe\\par}")
+                                      << QStringLiteral("ş\n");
+        QTest::newRow("fcharset 186") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset186 X;}}\\f0 \\'e0\\par}")
+                                      << QStringLiteral("ą\n");
+        QTest::newRow("font switch") << QByteArray(
+            "{\\rtf1\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 A;}{\\f1\\fcharset0 B;}}\\f0\\'e9{\\f1\\'e9}\\'e9\\par}")
+                                     << QStringLiteral("йéй\n");
+        QTest::newRow("shift-jis pair") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\f0 \\'93\\'fa\\par}")
+                                        << QStringLiteral("日\n");
         QTest::newRow("uc0") << QByteArray("{\\rtf1\\uc0\\u1071 x\\par}") << QStringLiteral("Яx\n");
-        QTest::newRow("u negative") << QByteArray("{\\rtf1\\u-4064?\\par}") << QString(QChar(0xF020)) + QLatin1Char('\n');
+        QTest::newRow("u negative") << QByteArray("{\\rtf1\\u-4064?\\par}")
+                                    << QString(QChar(0xF020)) + QLatin1Char('\n');
         QTest::newRow("u skips hex byte") << QByteArray("{\\rtf1\\u1071\\'3fz\\par}") << QStringLiteral("Яz\n");
-        QTest::newRow("bin skipped by length") << QByteArray("{\\rtf1 a{\\*\\x\\bin3 {}x}b\\par}") << QStringLiteral("ab\n");
+        QTest::newRow("bin skipped by length")
+            << QByteArray("{\\rtf1 a{\\*\\x\\bin3 {}x}b\\par}") << QStringLiteral("ab\n");
         QTest::newRow("bin in text") << QByteArray("{\\rtf1 a\\bin2 }{b\\par}") << QStringLiteral("ab\n");
         QTest::newRow("unknown starred") << QByteArray("{\\rtf1 a{\\*\\unknown {x}y}b\\par}") << QStringLiteral("ab\n");
-        QTest::newRow("star inside a group hides one word") << QByteArray("{\\rtf1 {\\b0\\*\\cs7\\cf0 shown}\\par}") << QStringLiteral("shown\n");
-        QTest::newRow("footnote at the end") << QByteArray("{\\rtf1 Text{\\footnote\\pard Note\\par} more\\par}") << QStringLiteral("Text more\nNote\n");
+        QTest::newRow("star inside a group hides one word")
+            << QByteArray("{\\rtf1 {\\b0\\*\\cs7\\cf0 shown}\\par}") << QStringLiteral("shown\n");
+        QTest::newRow("footnote at the end")
+            << QByteArray("{\\rtf1 Text{\\footnote\\pard Note\\par} more\\par}") << QStringLiteral("Text more\nNote\n");
         QTest::newRow("unknown plain word") << QByteArray("{\\rtf1 a\\foo12 b\\par}") << QStringLiteral("ab\n");
         QTest::newRow("hidden") << QByteArray("{\\rtf1 a{\\v hidden}b\\par}") << QStringLiteral("ab\n");
-        QTest::newRow("escapes") << QByteArray("{\\rtf1 \\{\\}\\\\\\~\\emdash\\par}") << QStringLiteral("{}\\") + QChar(0xA0) + QChar(0x2014) + QLatin1Char('\n');
+        QTest::newRow("escapes") << QByteArray("{\\rtf1 \\{\\}\\\\\\~\\emdash\\par}")
+                                 << QStringLiteral("{}\\") + QChar(0xA0) + QChar(0x2014) + QLatin1Char('\n');
         QTest::newRow("tab and line") << QByteArray("{\\rtf1 a\\tab b\\line c\\par}") << QStringLiteral("a\tb\nc\n");
-        QTest::newRow("list text") << QByteArray("{\\rtf1{\\listtext 1.\\tab}Item\\par}") << QStringLiteral("1.\tItem\n");
-        QTest::newRow("pntext") << QByteArray("{\\rtf1{\\pntext\\f1 \\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb x}}Item\\par}") << QStringLiteral("·\tItem\n");
-        QTest::newRow("shape result") << QByteArray("{\\rtf1{\\shp{\\*\\shpinst{\\sp{\\sn a}{\\sv b}}}{\\shprslt shown}}\\par}") << QStringLiteral("shown\n");
-        QTest::newRow("stylesheet and info") << QByteArray("{\\rtf1{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}}x\\par}") << QStringLiteral("x\n");
+        QTest::newRow("list text") << QByteArray("{\\rtf1{\\listtext 1.\\tab}Item\\par}")
+                                   << QStringLiteral("1.\tItem\n");
+        QTest::newRow("pntext") << QByteArray(
+            "{\\rtf1{\\pntext\\f1 \\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb x}}Item\\par}")
+                                << QStringLiteral("·\tItem\n");
+        QTest::newRow("shape result") << QByteArray(
+            "{\\rtf1{\\shp{\\*\\shpinst{\\sp{\\sn a}{\\sv b}}}{\\shprslt shown}}\\par}")
+                                      << QStringLiteral("shown\n");
+        QTest::newRow("stylesheet and info")
+            << QByteArray("{\\rtf1{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}}x\\par}") << QStringLiteral("x\n");
         QTest::newRow("crlf is nothing") << QByteArray("{\\rtf1 a\r\nb\\par}") << QStringLiteral("ab\n");
         QTest::newRow("backslash newline is par") << QByteArray("{\\rtf1 a\\\nb}") << QStringLiteral("a\nb\n");
         QTest::newRow("text without par") << QByteArray("{\\rtf1 tail}") << QStringLiteral("tail\n");
@@ -188,10 +207,11 @@ private Q_SLOTS:
         QCOMPARE(table->cellAt(1, 2).columnSpan(), 2); // 3500..6500 spans two grid columns
         QCOMPARE(table->cellAt(1, 2).format().verticalAlignment(), QTextCharFormat::AlignMiddle);
         QCOMPARE(table->format().columnWidthConstraints().value(0).rawValue(), LayoutUnits::formatLength(2000));
-        QCOMPARE(document.plainText(), QStringLiteral("Таблица\n"
-                                                      "ИЗВЕЩЕНИЕ\tШапка объединена\t#SUM#\n"
-                                                      "А\tБ В\tГ\n"
-                                                      "Конец\n"));
+        QCOMPARE(document.plainText(),
+            QStringLiteral("Таблица\n"
+                           "ИЗВЕЩЕНИЕ\tШапка объединена\t#SUM#\n"
+                           "А\tБ В\tГ\n"
+                           "Конец\n"));
     }
 
     void nestedTable()
@@ -241,11 +261,11 @@ private Q_SLOTS:
     void fieldShowsResult()
     {
         QCOMPARE(textOf([] {
-                     QFile f(fixture("field.rtf"));
-                     f.open(QIODevice::ReadOnly);
-                     return f.readAll();
-                 }()),
-                 QStringLiteral("See the site now.\n01.02.2003\n"));
+            QFile f(fixture("field.rtf"));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }()),
+            QStringLiteral("See the site now.\n01.02.2003\n"));
     }
 
     void headerFooterAndPageSetup()
@@ -295,20 +315,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("contains");
         QTest::newRow("unclosed groups") << QByteArray("{\\rtf1 {\\b abc") << QStringLiteral("abc");
         QTest::newRow("extra closing") << QByteArray("{\\rtf1 a}}}} b") << QStringLiteral("a");
-        QTest::newRow("deep nesting") << QByteArray("{\\rtf1 ") + QByteArray(200000, '{') + "deep" << QStringLiteral("deep");
-        QTest::newRow("huge numbers") << QByteArray("{\\rtf1\\fs999999999999999\\li-99999999999 \\paperw0\\margl999999999 x\\par}") << QStringLiteral("x");
+        QTest::newRow("deep nesting") << QByteArray("{\\rtf1 ") + QByteArray(200000, '{') + "deep"
+                                      << QStringLiteral("deep");
+        QTest::newRow("huge numbers") << QByteArray(
+            "{\\rtf1\\fs999999999999999\\li-99999999999 \\paperw0\\margl999999999 x\\par}")
+                                      << QStringLiteral("x");
         QTest::newRow("bin past end") << QByteArray("{\\rtf1 ok\\bin999999 abc") << QStringLiteral("ok");
         QTest::newRow("truncated hex") << QByteArray("{\\rtf1 ok\\'4") << QStringLiteral("ok");
         QTest::newRow("bad hex") << QByteArray("{\\rtf1 o\\'zzk\\par}") << QStringLiteral("ozzk");
         QTest::newRow("truncated u") << QByteArray("{\\rtf1 ok\\u") << QStringLiteral("ok");
-        QTest::newRow("cell without table") << QByteArray("{\\rtf1 a\\cell b\\row c\\nestcell\\nestrow d\\par}") << QStringLiteral("d");
+        QTest::newRow("cell without table")
+            << QByteArray("{\\rtf1 a\\cell b\\row c\\nestcell\\nestrow d\\par}") << QStringLiteral("d");
         QTest::newRow("row without cells") << QByteArray("{\\rtf1\\trowd\\row\\row x\\par}") << QStringLiteral("x");
-        QTest::newRow("many cells") << QByteArray("{\\rtf1\\trowd") + QByteArray("\\cellx100").repeated(500) + QByteArray("\\intbl x\\cell").repeated(500) + "\\row}" << QStringLiteral("x");
-        QTest::newRow("cellx backwards") << QByteArray("{\\rtf1\\trowd\\cellx5000\\cellx100\\cellx-300\\intbl a\\cell b\\cell c\\cell\\row}") << QStringLiteral("c");
-        QTest::newRow("nesting beyond five levels") << QByteArray("{\\rtf1\\intbl\\itap8 deep\\nestcell\\nestrow\\par}") << QStringLiteral("deep");
-        QTest::newRow("deep itap") << QByteArray("{\\rtf1\\intbl\\itap99999 x\\nestcell\\nestrow\\par}") << QStringLiteral("x");
+        QTest::newRow("many cells") << QByteArray("{\\rtf1\\trowd") + QByteArray("\\cellx100").repeated(500)
+                + QByteArray("\\intbl x\\cell").repeated(500)
+                + "\\row}" << QStringLiteral("x");
+        QTest::newRow("cellx backwards") << QByteArray(
+            "{\\rtf1\\trowd\\cellx5000\\cellx100\\cellx-300\\intbl a\\cell b\\cell c\\cell\\row}")
+                                         << QStringLiteral("c");
+        QTest::newRow("nesting beyond five levels")
+            << QByteArray("{\\rtf1\\intbl\\itap8 deep\\nestcell\\nestrow\\par}") << QStringLiteral("deep");
+        QTest::newRow("deep itap") << QByteArray("{\\rtf1\\intbl\\itap99999 x\\nestcell\\nestrow\\par}")
+                                   << QStringLiteral("x");
         QTest::newRow("picture garbage") << QByteArray("{\\rtf1{\\pict\\pngblip zz99}ok\\par}") << QStringLiteral("ok");
-        QTest::newRow("empty font and colour tables") << QByteArray("{\\rtf1{\\fonttbl}{\\colortbl}\\f5\\cf9 ok\\par}") << QStringLiteral("ok");
+        QTest::newRow("empty font and colour tables")
+            << QByteArray("{\\rtf1{\\fonttbl}{\\colortbl}\\f5\\cf9 ok\\par}") << QStringLiteral("ok");
         QTest::newRow("nul bytes") << QByteArray("{\\rtf1 o\0k\\par}", 15) << QStringLiteral("ok");
     }
 

@@ -15,23 +15,33 @@ QString tokens(const QByteArray &rtf)
     while (tokenizer.next(token)) {
         const QString text = QString::fromLatin1(token.text.toByteArray());
         switch (token.type) {
-        case RtfToken::Type::GroupStart: out << QStringLiteral("{"); break;
-        case RtfToken::Type::GroupEnd: out << QStringLiteral("}"); break;
+        case RtfToken::Type::GroupStart:
+            out << QStringLiteral("{");
+            break;
+        case RtfToken::Type::GroupEnd:
+            out << QStringLiteral("}");
+            break;
         case RtfToken::Type::ControlWord:
-            out << QString(QLatin1Char('\\')) + text + (token.hasParameter ? QString::number(token.parameter) : QString());
+            out << QString(QLatin1Char('\\')) + text
+                    + (token.hasParameter ? QString::number(token.parameter) : QString());
             if (text == QLatin1String("uc"))
                 uc = token.parameter;
             if (text == QLatin1String("u") && token.hasParameter)
                 tokenizer.skipFallback(uc);
             break;
         case RtfToken::Type::ControlSymbol:
-            out << (token.symbol == '\n' ? QStringLiteral("\\<LF>") : QString(QLatin1Char('\\')) + QLatin1Char(token.symbol));
+            out << (token.symbol == '\n' ? QStringLiteral("\\<LF>")
+                                         : QString(QLatin1Char('\\')) + QLatin1Char(token.symbol));
             break;
         case RtfToken::Type::HexByte:
             out << QStringLiteral("'%1").arg(uchar(token.symbol), 2, 16, QLatin1Char('0'));
             break;
-        case RtfToken::Type::Text: out << QLatin1Char('"') + text + QLatin1Char('"'); break;
-        case RtfToken::Type::Binary: out << QStringLiteral("bin\"") + text + QLatin1Char('"'); break;
+        case RtfToken::Type::Text:
+            out << QLatin1Char('"') + text + QLatin1Char('"');
+            break;
+        case RtfToken::Type::Binary:
+            out << QStringLiteral("bin\"") + text + QLatin1Char('"');
+            break;
         }
     }
     return out.join(QLatin1Char(' '));
@@ -55,7 +65,8 @@ private Q_SLOTS:
         QTest::newRow("negative parameter") << QByteArray("\\li-720 x") << R"(\li-720 "x")";
         QTest::newRow("minus with no digits is text") << QByteArray("\\li-x") << R"(\li "-x")";
         QTest::newRow("parameter clamped") << QByteArray("\\fs99999999999999") << R"(\fs2147483647)";
-        QTest::newRow("long word cut") << QByteArray("\\") + QByteArray(40, 'a') << QStringLiteral("\\") + QString(32, u'a');
+        QTest::newRow("long word cut") << QByteArray("\\") + QByteArray(40, 'a')
+                                       << QStringLiteral("\\") + QString(32, u'a');
         QTest::newRow("hex bytes") << QByteArray("\\'e0\\'C1x") << R"('e0 'c1 "x")";
         QTest::newRow("hex needs two digits") << QByteArray("\\'zz\\'4") << R"("zz" "4")";
         QTest::newRow("control symbols") << QByteArray("\\~\\*\\{\\\\\\-") << R"(\~ \* \{ \\ \-)";

@@ -1,6 +1,6 @@
 
-#include "platform/SettingsStore.h"
 #include "tests/support/TestEnvironment.h"
+#include "platform/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,7 +14,10 @@
 class TestEnvironment
 {
 public:
-    enum Option { LocaleOnly = 0, TemporaryHome = 1 };
+    enum Option {
+        LocaleOnly = 0,
+        TemporaryHome = 1
+    };
 
     explicit TestEnvironment(Option option = LocaleOnly);
     ~TestEnvironment();

@@ -14,7 +14,13 @@
 
 namespace {
 
-enum Variant { Alpha = 1, Beta = 2, Gamma = 3, Broken = 4, Other = 5 };
+enum Variant {
+    Alpha = 1,
+    Beta = 2,
+    Gamma = 3,
+    Broken = 4,
+    Other = 5
+};
 
 std::string &requestLog()
 {
@@ -30,11 +36,9 @@ std::string describe(const gsp::CalculationData &data)
     for (const bool ticked : data.otherOpt)
         opt += ticked ? '1' : '0';
     char text[256];
-    std::snprintf(text, sizeof text,
-                  "sud=%d instance=%d face=%d opt=%s sum=%lld mrot=%lld calcString=%d calcValue=%d",
-                  data.sud, data.instance, data.face, opt.empty() ? "-" : opt.c_str(),
-                  static_cast<long long>(data.sum), static_cast<long long>(data.mrot),
-                  data.calcString ? 1 : 0, data.calcValue ? 1 : 0);
+    std::snprintf(text, sizeof text, "sud=%d instance=%d face=%d opt=%s sum=%lld mrot=%lld calcString=%d calcValue=%d",
+        data.sud, data.instance, data.face, opt.empty() ? "-" : opt.c_str(), static_cast<long long>(data.sum),
+        static_cast<long long>(data.mrot), data.calcString ? 1 : 0, data.calcValue ? 1 : 0);
     return text;
 }
 
@@ -132,8 +136,7 @@ public:
     }
 
 private:
-    static gsp::PlugInfo fill(gsp::PlugInfo info, const char16_t *country, const char16_t *version,
-                              int begin, int end)
+    static gsp::PlugInfo fill(gsp::PlugInfo info, const char16_t *country, const char16_t *version, int begin, int end)
     {
         info.countryInter = country;
         info.versionInfo = version;
