@@ -411,19 +411,11 @@ void TForm1::ReplaceAll()
     if (!m_fill || !m_session)
         return;
     const FillInput input = fillInput();
-    // The names follow the details even when the template cannot be read.
-    FillResult shown = DocumentFill::shownNames(input);
-    auto showNames = [this, &shown] {
-        cxButtonEdit1->setText(shown.payerName);
-        cxButtonEdit2->setText(shown.recipientName);
-    };
-    try {
-        shown = m_fill->ReplaceAll(input);
-    } catch (...) {
-        showNames();
-        throw;
-    }
-    showNames();
+    // The names follow the details first, so they show even when the template cannot be read.
+    const FillResult shown = DocumentFill::shownNames(input);
+    cxButtonEdit1->setText(shown.payerName);
+    cxButtonEdit2->setText(shown.recipientName);
+    m_fill->ReplaceAll(input);
 }
 
 void TForm1::fill()

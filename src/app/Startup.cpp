@@ -179,7 +179,7 @@ void VeldoraProgram::start(const QStringList &arguments, const StartupSeams *rep
 int runVeldora(int argc, char **argv)
 {
     VeldoraApplication app(argc, argv);
-    VeldoraIdentity::applyTo(app);
+    VeldoraIdentity::nameApplication();
     Prompts::install(std::make_unique<QtPrompts>());
     Prompts::setDefaultCaption(QStringLiteral("Велдора"));
     QIcon icon;

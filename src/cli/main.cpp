@@ -32,7 +32,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    VeldoraIdentity::applyTo(app);
+    VeldoraIdentity::nameApplication();
     // Nothing here may wait for a person: every prompt is answered by its default.
     Prompts::install(std::make_unique<ScriptedPrompts>());
     // The documents it fills and exports lay out as in the program.

@@ -33,7 +33,7 @@ inline QString pluginFolder(const QString &programFolder = QCoreApplication::app
 }
 
 // Names the application object for settings and folders.
-inline void applyTo(QCoreApplication &)
+inline void nameApplication()
 {
     QCoreApplication::setOrganizationName(maker());
     QCoreApplication::setApplicationName(product());

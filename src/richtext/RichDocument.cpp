@@ -158,49 +158,76 @@ int RichDocument::replaceAll(const QString &find, const QString &replace)
     return replaceAll(QList<std::pair<QString, QString>>{{find, replace}});
 }
 
-int RichDocument::replaceAll(const QList<std::pair<QString, QString>> &replacements)
+// All replacements of one call go into one edit block, opened at the first change, so the
+// pages are laid out again once and not after every replacement (in a large table a tenfold
+// difference); the document announces the change once at the end.
+class RichDocument::EditBatch
 {
-    QTextDocument *document = body();
-    // One edit block for all the passes, so the pages are laid out again once and not after
-    // every replacement (in a large table a tenfold difference).
-    QTextCursor batch(document);
-    bool editing = false;
-    int count = 0;
-    for (const auto &[find, replace] : replacements) {
+public:
+    explicit EditBatch(RichDocument &document) : m_document(document), m_cursor(document.body()) { }
+    EditBatch(const EditBatch &) = delete;
+    EditBatch &operator=(const EditBatch &) = delete;
+    ~EditBatch()
+    {
+        if (m_editing)
+            m_cursor.endEditBlock();
+        if (m_count > 0)
+            Q_EMIT m_document.contentChanged();
+    }
+
+    int count() const { return m_count; }
+
+    // Replaces every occurrence of `find` in the body (letter case ignored) that is not
+    // protected. `replaceMatch` edits the selected occurrence, given the format of its first
+    // character, and returns the length it put in its place; the search goes on behind it.
+    template <typename ReplaceMatch>
+    void replaceEach(const QString &find, ReplaceMatch replaceMatch)
+    {
         if (find.isEmpty())
-            continue;
+            return;
+        QTextDocument *body = m_document.body();
         int from = 0;
         for (;;) {
-            QTextCursor match = document->find(find, from);
+            QTextCursor match = body->find(find, from);
             if (match.isNull())
                 break;
             const int start = match.selectionStart();
-            const int end = match.selectionEnd();
-            if (isProtected(document, start, end)) {
+            if (isProtected(body, start, match.selectionEnd())) {
                 from = start + 1;
                 continue;
             }
-            if (!editing) {
-                suspendLayout();
-                batch.beginEditBlock();
-                editing = true;
+            if (!m_editing) {
+                m_document.suspendLayout();
+                m_cursor.beginEditBlock();
+                m_editing = true;
             }
-            QTextCursor first(document);
+            QTextCursor first(body);
             first.setPosition(start + 1);
-            const QTextCharFormat format = first.charFormat();
+            from = start + replaceMatch(match, first.charFormat());
+            ++m_count;
+        }
+    }
+
+private:
+    RichDocument &m_document;
+    QTextCursor m_cursor;
+    bool m_editing = false;
+    int m_count = 0;
+};
+
+int RichDocument::replaceAll(const QList<std::pair<QString, QString>> &replacements)
+{
+    EditBatch batch(*this);
+    for (const auto &[find, replace] : replacements) {
+        batch.replaceEach(find, [&replace](QTextCursor &match, const QTextCharFormat &format) {
             if (replace.isEmpty())
                 match.removeSelectedText();
             else
                 match.insertText(replace, format);
-            from = start + int(replace.size());
-            ++count;
-        }
+            return int(replace.size());
+        });
     }
-    if (editing)
-        batch.endEditBlock();
-    if (count > 0)
-        Q_EMIT contentChanged();
-    return count;
+    return batch.count();
 }
 
 int RichDocument::replaceAllWithImage(const QString &find, const QImage &image, const QSizeF &sizeTwips)
@@ -212,41 +239,18 @@ int RichDocument::replaceAllWithImage(const QString &find, const QImage &image, 
     // takes its place.
     const QString name = QStringLiteral("veldora-image:%1").arg(image.cacheKey());
     document->addResource(QTextDocument::ImageResource, QUrl(name), image);
-    int count = 0;
-    int from = 0;
-    QTextCursor batch(document);
-    bool editing = false;
-    for (;;) {
-        QTextCursor match = document->find(find, from);
-        if (match.isNull())
-            break;
-        const int start = match.selectionStart();
-        if (isProtected(document, start, match.selectionEnd())) {
-            from = start + 1;
-            continue;
-        }
-        if (!editing) {
-            suspendLayout();
-            batch.beginEditBlock();
-            editing = true;
-        }
-        QTextCursor first(document);
-        first.setPosition(start + 1);
+    EditBatch batch(*this);
+    batch.replaceEach(find, [&](QTextCursor &match, const QTextCharFormat &charFormat) {
         QTextImageFormat format;
-        format.merge(first.charFormat());
+        format.merge(charFormat);
         format.setName(name);
         format.setWidth(LayoutUnits::formatLength(sizeTwips.width()));
         format.setHeight(LayoutUnits::formatLength(sizeTwips.height()));
         match.removeSelectedText();
         match.insertImage(format);
-        from = start + 1;
-        ++count;
-    }
-    if (editing)
-        batch.endEditBlock();
-    if (count > 0)
-        Q_EMIT contentChanged();
-    return count;
+        return 1;
+    });
+    return batch.count();
 }
 
 QString RichDocument::plainText() const

@@ -93,6 +93,7 @@ Q_SIGNALS:
     void pageSetupChanged();
 
 private:
+    class EditBatch;
     void suspendLayout();
 
     struct Parts;
