@@ -5,6 +5,7 @@
 #include "data/StoreConnection.h"
 #include "data/StoreCopy.h"
 #include "platform/Clock.h"
+#include "platform/SettingsStore.h"
 #include "platform/VeldoraError.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@ namespace {
 const QString Usage = QStringLiteral("использование: veldora-cli db create ФАЙЛ | db create --store БАЗА\n"
                                      "               veldora-cli db upgrade [--store БАЗА]\n"
                                      "               veldora-cli db copy ИЗ_БАЗЫ В_БАЗУ [--replace]\n"
+                                     "               veldora-cli db use [БАЗА | --default]\n"
                                      "               veldora-cli db backup [--store ФАЙЛ] [--backups ПАПКА]\n"
                                      "               veldora-cli db restore КОПИЯ [--store ФАЙЛ] [--backups ПАПКА]\n"
                                      "БАЗА: путь к файлу или адрес postgresql://[пользователь@]сервер[:порт]/база\n");
@@ -24,6 +26,7 @@ struct DbArgs {
     QString store;
     QString backups;
     bool replace = false;
+    bool reset = false;
 };
 
 bool parse(const QStringList &args, DbArgs &parsed)
@@ -36,15 +39,21 @@ bool parse(const QStringList &args, DbArgs &parsed)
             (arg == QLatin1String("--store") ? parsed.store : parsed.backups) = args.at(++i);
         } else if (arg == QLatin1String("--replace")) {
             parsed.replace = true;
+        } else if (arg == QLatin1String("--default")) {
+            parsed.reset = true;
         } else if (parsed.action.isEmpty()) {
             parsed.action = arg;
         } else {
             parsed.positional << arg;
         }
     }
-    const bool replace = parsed.replace && parsed.action != QLatin1String("copy");
-    if (replace)
+    if (parsed.replace && parsed.action != QLatin1String("copy"))
         return false;
+    if (parsed.reset && parsed.action != QLatin1String("use"))
+        return false;
+    if (parsed.action == QLatin1String("use"))
+        return parsed.store.isEmpty() && parsed.backups.isEmpty()
+            && parsed.positional.size() + (parsed.reset ? 1 : 0) <= 1;
     if (parsed.action == QLatin1String("create"))
         return parsed.backups.isEmpty() && parsed.positional.size() + (parsed.store.isEmpty() ? 0 : 1) == 1;
     if (parsed.action == QLatin1String("upgrade"))
@@ -80,6 +89,19 @@ int run(const DbArgs &args, QTextStream &out)
         return 0;
     }
     const QString dataFolder = dataFolderPath();
+    if (args.action == QLatin1String("use")) {
+        SettingsStore settings;
+        if (args.reset) {
+            settings.writeString(storeSettingName(), QString());
+        } else if (!args.positional.isEmpty()) {
+            // Only a store that opens is written into the setting.
+            StoreConnection store;
+            store.open(args.positional.at(0));
+            settings.writeString(storeSettingName(), args.positional.at(0).trimmed());
+        }
+        out << "store: " << StoreLocation::parse(configuredStoreLocation(dataFolder)).text() << '\n';
+        return 0;
+    }
     const QString storePath = args.store.isEmpty() ? configuredStoreLocation(dataFolder) : args.store;
     if (args.action == QLatin1String("upgrade")) {
         const int from = StoreConnection::upgrade(storePath);
@@ -121,6 +143,9 @@ VELDORA_CLI_COMMAND({
                    "db copy ИЗ_БАЗЫ В_БАЗУ [--replace]\n"
                    "    скопировать все таблицы из одной базы в другую (например, из файла на сервер);\n"
                    "    базу, где уже есть записи, заменяет только с --replace\n"
+                   "db use [БАЗА | --default]\n"
+                   "    база этого рабочего места (настройка «Store»): проверяет, что она открывается, и\n"
+                   "    записывает её; --default — файл в папке данных; без аргумента — показать текущую\n"
                    "db backup [--store ФАЙЛ] [--backups ПАПКА]\n"
                    "    резервная копия базы данных (по умолчанию база и папка backup/ папки данных);\n"
                    "    хранятся последние 7 копий\n"
