@@ -101,7 +101,10 @@ QString StoreLocation::text() const
     QString url = QStringLiteral("postgresql://");
     if (!user.isEmpty())
         url += encoded(user) + QLatin1Char('@');
-    url += host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : encoded(host);
+    // An IPv6 address keeps its colons inside brackets.
+    url += host.contains(QLatin1Char(':'))
+        ? QLatin1Char('[') + QString::fromUtf8(QUrl::toPercentEncoding(host, ":")) + QLatin1Char(']')
+        : encoded(host);
     if (port > 0)
         url += QLatin1Char(':') + QString::number(port);
     return url + QLatin1Char('/') + encoded(database);
