@@ -46,12 +46,18 @@ QStringList contents(const QString &location)
         DataSet rows(store, table);
         rows.setCommandText(QStringLiteral("select * from ") + table);
         rows.open();
+        // Money reads as its exact text, dates to the millisecond.
         lines << QStringLiteral("== %1: %2").arg(table, rows.fieldNames().join(QLatin1Char('|')));
         for (int row = 0; row < rows.recordCount(); ++row) {
             QStringList cells;
             for (int field = 0; field < rows.fieldCount(); ++field) {
                 const QVariant value = rows.rowValue(row, field);
-                cells << (value.isValid() ? rows.rowText(row, field) : QStringLiteral("<null>"));
+                if (!value.isValid())
+                    cells << QStringLiteral("<null>");
+                else if (value.typeId() == QMetaType::QDateTime)
+                    cells << value.toDateTime().toString(Qt::ISODateWithMs);
+                else
+                    cells << rows.rowText(row, field);
             }
             lines << cells.join(QLatin1Char('|'));
         }
@@ -461,6 +467,26 @@ void TestServerStore::storeSetting()
         QVERIFY(dm.ADOConnection1->isServer());
         QCOMPARE(dm.ADODataSet4->recordCount(), 3);
     }
+    // Each seat sets it from the command line, which writes only a store that opens.
+    qunsetenv("XDG_CONFIG_HOME");
+    const QString seatSettings = environment.home() + QStringLiteral("/.config/Quorvel/Veldora.ini");
+    CliRun run = runCli({u"db"_s, u"use"_s, u"--default"_s});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    run = runCli({u"db"_s, u"use"_s, server});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(SettingsStore(seatSettings).readString(storeSettingName()), server);
+    run = runCli({u"db"_s, u"use"_s, u"postgresql://%2Fnonexistent/veldora"_s});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(SettingsStore(seatSettings).readString(storeSettingName()), server);
+    // The catalogue search of the command line reads the server as it reads a file.
+    run = runCli({u"catalogue"_s, u"search"_s, u"--store"_s, server, u"дубликат"_s});
+    QVERIFY2(run.exitCode == 0 && !run.out.isEmpty(), qPrintable(run.err));
+    const CliRun onFile = runCli({u"catalogue"_s, u"search"_s, u"--store"_s, storeFilePath(dataFolder), u"дубликат"_s});
+    QCOMPARE(run.out, onFile.out);
+    run = runCli({u"db"_s, u"use"_s, u"--default"_s});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(SettingsStore(seatSettings).readString(storeSettingName()), QString());
+
     // A setting that names no store stops the connecting with a message naming it.
     SettingsStore().writeString(storeSettingName(), QStringLiteral("postgresql://u:pw@host/db"));
     TDM dm;
