@@ -628,8 +628,7 @@ QString StoreConnection::serverErrorMessage(const QSqlError &error)
         return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(what), engine);
     };
     if (connectionLost(error))
-        return explained("нет связи с сервером базы данных; ничего не записано, проверьте сеть и сервер и повторите "
-                         "действие");
+        return explained("нет связи с сервером базы данных; проверьте сеть и сервер и повторите действие");
     if (state == QLatin1String("28P01") || state == QLatin1String("28000")
         || engine.contains(QLatin1String("password authentication failed"))
         || engine.contains(QLatin1String("no password supplied")))
@@ -862,16 +861,14 @@ int StoreConnection::upgrade(const QString &location, const QList<Migration> &st
     if (from > target)
         throw VeldoraError(QStringLiteral("База данных «%1» создана более новой версией программы (версия схемы %2, "
                                           "эта программа знает %3); обновите программу")
-                               .arg(store.path())
-                               .arg(from)
-                               .arg(target));
+                               .arg(store.path(), QString::number(from), QString::number(target)));
     QSqlDatabase db = store.database();
     int version = from;
     for (const Migration &step : steps) {
         if (step.version <= version || step.version > target)
             continue;
-        const QString failed =
-            QStringLiteral("Не удалось обновить базу данных «%1» до версии %2").arg(store.path()).arg(step.version);
+        const QString failed = QStringLiteral("Не удалось обновить базу данных «%1» до версии %2")
+                                   .arg(store.path(), QString::number(step.version));
         if (!db.transaction())
             throw VeldoraError(QStringLiteral("%1: %2").arg(failed, store.describe(db.lastError())));
         try {
@@ -890,8 +887,6 @@ int StoreConnection::upgrade(const QString &location, const QList<Migration> &st
     }
     if (version < target)
         throw VeldoraError(QStringLiteral("База данных «%1»: нет шага обновления с версии %2 до %3")
-                               .arg(store.path())
-                               .arg(version)
-                               .arg(target));
+                               .arg(store.path(), QString::number(version), QString::number(target)));
     return from;
 }

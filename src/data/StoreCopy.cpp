@@ -112,9 +112,7 @@ Result copy(const QString &fromLocation, const QString &toLocation, bool replace
         if (present > 0 && !replace)
             throw VeldoraError(QStringLiteral("В базе данных «%1» уже есть записи (%2). Чтобы заменить их записями "
                                               "из «%3», повторите команду с ключом --replace")
-                                   .arg(to.path())
-                                   .arg(present)
-                                   .arg(from.path()));
+                                   .arg(to.path(), QString::number(present), from.path()));
         for (const QString &table : StoreConnection::tableNames()) {
             QSqlQuery wipe = to.query();
             if (present > 0 && !wipe.exec(QStringLiteral("DELETE FROM %1").arg(to.sqlName(table))))

@@ -400,7 +400,8 @@ void TestServerStore::copyRefusesNonEmptyTarget()
     const QStringList before = contents(server);
     run = runCli({u"db"_s, u"copy"_s, seat, server});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("--replace")), qPrintable(run.err));
+    // The message names the target as it was given (its socket folder is percent-encoded).
+    QVERIFY2(run.err.contains(QStringLiteral("--replace")) && run.err.contains(server), qPrintable(run.err));
     QCOMPARE(contents(server), before);
 
     // Told to, it replaces every row.
