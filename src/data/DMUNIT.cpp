@@ -203,7 +203,16 @@ void adoconnecting(
         ensureStoreFile(dataFolder, programFolder);
     const QString backupFolder = backupFolderPath(dataFolder);
     dm.ADOConnection1->setBackupFolder(backupFolder);
-    dm.openStore(location);
+    try {
+        dm.openStore(location);
+    } catch (const VeldoraError &error) {
+        if (ownFile)
+            throw;
+        // Say where the location came from, so that the user knows what to change.
+        throw VeldoraError(error.message()
+            + QStringLiteral(". База данных задана настройкой «Store»; изменить: veldora-cli db use БАЗА "
+                             "(или db use --default — файл в папке данных)"));
+    }
     // A server's database is backed up on the server, by its administrator.
     if (!dm.ADOConnection1->isServer()) {
         try {

@@ -620,9 +620,10 @@ QString StoreConnection::describe(const QSqlError &error) const
 
 QString StoreConnection::serverErrorMessage(const QSqlError &error)
 {
-    QString engine = error.databaseText().trimmed();
+    // libpq writes its hints on lines of their own, indented.
+    QString engine = error.databaseText().simplified();
     if (engine.isEmpty())
-        engine = error.text().trimmed();
+        engine = error.text().simplified();
     const QString state = error.nativeErrorCode();
     const auto explained = [&engine](const char *what) {
         return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(what), engine);

@@ -492,7 +492,8 @@ void TestServerStore::storeSetting()
     SettingsStore().writeString(storeSettingName(), QStringLiteral("postgresql://u:pw@host/db"));
     TDM dm;
     const QString error = errorOf([&] { adoconnecting(dm, true, dataFolder, programFolder); });
-    QVERIFY2(error.contains(QStringLiteral("пароль")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("пароль")) && error.contains(QStringLiteral("настройкой «Store»")),
+        qPrintable(error));
     QVERIFY(!dm.isConnected());
 }
 
