@@ -125,48 +125,22 @@ void TestServerStore::locations_data()
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("error"); // part of the message; empty when valid
-    QTest::newRow("file") << "/home/u/gsp_ru.mdb" << false << ""
-                          << "" << -1 << ""
-                          << "";
-    QTest::newRow("windows file") << "C:\\Данные\\gsp_ru.mdb" << false << ""
-                                  << "" << -1 << ""
-                                  << "";
-    QTest::newRow("full") << "postgresql://office@db.example:5433/veldora" << true << "office"
-                          << "db.example" << 5433 << "veldora"
-                          << "";
-    QTest::newRow("short scheme") << "postgres://db/veldora" << true << ""
-                                  << "db" << -1 << "veldora"
-                                  << "";
-    QTest::newRow("socket folder") << "postgresql://%2Fvar%2Frun%2Fpostgresql/база" << true << ""
-                                   << "/var/run/postgresql" << -1 << "база"
-                                   << "";
-    QTest::newRow("ipv6") << "postgresql://u@[::1]:5432/v" << true << "u"
-                          << "::1" << 5432 << "v"
-                          << "";
-    QTest::newRow("default host") << "postgresql:///veldora" << true << ""
-                                  << "" << -1 << "veldora"
-                                  << "";
-    QTest::newRow("password") << "postgresql://u:secret@db/v" << true << ""
-                              << "" << -1 << ""
-                              << "пароль";
-    QTest::newRow("no database") << "postgresql://db" << true << ""
-                                 << "" << -1 << ""
-                                 << "не указана база";
-    QTest::newRow("empty database") << "postgresql://db/" << true << ""
-                                    << "" << -1 << ""
-                                    << "не указана база";
-    QTest::newRow("bad port") << "postgresql://db:99999/v" << true << ""
-                              << "" << -1 << ""
-                              << "порт";
-    QTest::newRow("options") << "postgresql://db/v?sslmode=require" << true << ""
-                             << "" << -1 << ""
-                             << "параметры";
-    QTest::newRow("other scheme") << "mysql://db/v" << true << ""
-                                  << "" << -1 << ""
-                                  << "неизвестный";
-    QTest::newRow("empty") << "  " << false << ""
-                           << "" << -1 << ""
-                           << "Не указано";
+    // clang-format off
+    QTest::newRow("file") << "/home/u/gsp_ru.mdb" << false << "" << "" << -1 << "" << "";
+    QTest::newRow("windows file") << "C:\\Данные\\gsp_ru.mdb" << false << "" << "" << -1 << "" << "";
+    QTest::newRow("full") << "postgresql://office@db.example:5433/veldora" << true << "office" << "db.example" << 5433 << "veldora" << "";
+    QTest::newRow("short scheme") << "postgres://db/veldora" << true << "" << "db" << -1 << "veldora" << "";
+    QTest::newRow("socket folder") << "postgresql://%2Fvar%2Frun%2Fpostgresql/база" << true << "" << "/var/run/postgresql" << -1 << "база" << "";
+    QTest::newRow("ipv6") << "postgresql://u@[::1]:5432/v" << true << "u" << "::1" << 5432 << "v" << "";
+    QTest::newRow("default host") << "postgresql:///veldora" << true << "" << "" << -1 << "veldora" << "";
+    QTest::newRow("password") << "postgresql://u:secret@db/v" << true << "" << "" << -1 << "" << "пароль";
+    QTest::newRow("no database") << "postgresql://db" << true << "" << "" << -1 << "" << "не указана база";
+    QTest::newRow("empty database") << "postgresql://db/" << true << "" << "" << -1 << "" << "не указана база";
+    QTest::newRow("bad port") << "postgresql://db:99999/v" << true << "" << "" << -1 << "" << "порт";
+    QTest::newRow("options") << "postgresql://db/v?sslmode=require" << true << "" << "" << -1 << "" << "параметры";
+    QTest::newRow("other scheme") << "mysql://db/v" << true << "" << "" << -1 << "" << "неизвестный";
+    QTest::newRow("empty") << "  " << false << "" << "" << -1 << "" << "Не указано";
+    // clang-format on
 }
 
 void TestServerStore::locations()
@@ -425,15 +399,16 @@ void TestServerStore::upgradeStepByStep()
         CliRun run = runCli({u"db"_s, u"upgrade"_s, u"--store"_s, location});
         QVERIFY2(run.exitCode == 0 && run.out.contains(QStringLiteral("up to date")), qPrintable(run.err + run.out));
 
-        // Two later steps, applied in order; a failing step leaves its version unapplied.
+        // Two later steps, applied in order; a step that fails part-way leaves nothing of it.
         const QList<StoreConnection::Migration> steps = {
             {2, QStringLiteral("ALTER TABLE main ADD COLUMN extra2 TEXT;"),
                 QStringLiteral("ALTER TABLE main ADD COLUMN extra2 text;")},
-            {3, QStringLiteral("ALTER TABLE main ADD COLUMN extra3 TEXT; ALTER TABLE nosuch ADD x;"),
+            {3, QStringLiteral("ALTER TABLE main ADD COLUMN extra3 TEXT;\nALTER TABLE nosuch ADD x INTEGER;"),
                 QStringLiteral("ALTER TABLE main ADD COLUMN extra3 text;\nALTER TABLE nosuch ADD x int;")},
         };
         const QString error = errorOf([&] { StoreConnection::upgrade(location, steps, 3); });
-        QVERIFY2(error.contains(QStringLiteral("до версии 3")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("до версии 3")) && error.contains(QStringLiteral("nosuch")),
+            qPrintable(error));
         {
             StoreConnection store;
             // Version 2 is newer than this program: refused at opening...
@@ -441,7 +416,12 @@ void TestServerStore::upgradeStepByStep()
         }
         // ... and by an upgrade to an older version.
         QVERIFY(errorOf([&] { StoreConnection::upgrade(location); }).contains(QStringLiteral("более новой")));
-        QCOMPARE(StoreConnection::upgrade(location, steps.mid(0, 1), 2), 2);
+        // The failed step left no column behind: the same column is added now without a clash.
+        const QList<StoreConnection::Migration> fixed = {steps.at(0),
+            {3, QStringLiteral("ALTER TABLE main ADD COLUMN extra3 TEXT;"),
+                QStringLiteral("ALTER TABLE main ADD COLUMN extra3 text;")}};
+        QCOMPARE(StoreConnection::upgrade(location, fixed, 3), 2);
+        QCOMPARE(StoreConnection::upgrade(location, fixed, 3), 3);
     }
 }
 
