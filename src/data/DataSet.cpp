@@ -126,14 +126,28 @@ void DataSet::open()
     }
 
     QSqlQuery query = m_connection->query();
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw VeldoraError(QStringLiteral("%1: %2").arg(
-            objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
-    bindParameters(query);
-    if (!query.exec())
-        throw VeldoraError(QStringLiteral("%1: %2").arg(
-            objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
+    const auto read = [this, &query, &sql] {
+        query = m_connection->query();
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            return false;
+        bindParameters(query);
+        return query.exec();
+    };
+    if (!read()) {
+        QString message = m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError());
+        // A connection the server dropped while the seat stood idle: reading changes nothing,
+        // so connect again and read once more before troubling the user.
+        if (m_connection->lostConnection()) {
+            m_connection->ensureConnected();
+            if (read())
+                message.clear();
+            else
+                message = m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError());
+        }
+        if (!message.isEmpty())
+            throw VeldoraError(QStringLiteral("%1: %2").arg(objectName(), message));
+    }
 
     const QSqlRecord record = query.record();
     QStringList columns, engineColumns;

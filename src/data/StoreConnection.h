@@ -52,6 +52,8 @@ public:
     // operation comes here first and connects again. Throws VeldoraError when the server
     // is still out of reach. Does nothing on a file.
     void ensureConnected();
+    // Whether the last failure said the server went away.
+    bool lostConnection() const { return m_lost; }
 
     // How a statement names a table or column of the schema (quoted), given its usual
     // spelling, and the usual spelling of a column the engine names.

@@ -525,6 +525,17 @@ void TestServerStore::serverGoesAwayDuringPost()
     check.close();
     check.open();
     QCOMPARE(check.asString(QStringLiteral("RCV_name")), QStringLiteral("Новое имя"));
+
+    // A connection dropped while the seat stood idle: the next reading connects again on its
+    // own and the user sees nothing of it.
+    QVERIFY(pid.exec(QStringLiteral("select pg_backend_pid()")) && pid.next());
+    const int idle = pid.value(0).toInt();
+    QVERIFY(idle != backend);
+    pid.finish();
+    PgTestServer::adminExec(QStringLiteral("select pg_terminate_backend(%1)").arg(idle));
+    list.close();
+    list.open();
+    QCOMPARE(list.asString(QStringLiteral("RCV_name")), QStringLiteral("Новое имя"));
 }
 
 QTEST_GUILESS_MAIN(TestServerStore)
