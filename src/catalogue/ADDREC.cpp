@@ -94,7 +94,10 @@ void TfrmADDrec::cxButton2Click()
         m_dataSet->setValue(CommentsField, comments.isEmpty() ? QVariant() : QVariant(comments));
         m_dataSet->post();
     } catch (const VeldoraError &error) {
-        // The row stays pending and the editor open.
+        // The row stays pending and the editor open, showing the row as it now stands (read
+        // again when another seat changed it meanwhile).
+        if (m_dataSet->state() == DataSet::State::Edit || m_dataSet->state() == DataSet::State::Insert)
+            load();
         const QtPrompts::ScopedParent owner(this);
         prompts().error(error.message());
         return;

@@ -232,9 +232,19 @@ void TfrmADDRECGSP::cxButton1Click()
         return;
     try {
         write();
+    } catch (const VeldoraError &error) {
+        // Nothing was written: the boxes keep what the user typed.
+        const QtPrompts::ScopedParent owner(this);
+        prompts().error(error.message());
+        return;
+    }
+    try {
         m_dataSet->post();
     } catch (const VeldoraError &error) {
-        // The row stays pending and the editor open: the user corrects it or cancels.
+        // The row stays pending and the editor open: the user corrects it or cancels. When
+        // another seat changed the row meanwhile, it was read again with the user's changes
+        // on top; the boxes show that, so that a second OK does not put back old values.
+        load();
         const QtPrompts::ScopedParent owner(this);
         prompts().error(error.message());
         return;

@@ -27,13 +27,14 @@ Command command(const CatalogueFilter &filter)
 {
     Command result;
     QStringList conditions;
-    // CASEFOLD compares with every letter's case folded, Cyrillic included.
+    // casefold() folds every letter's case, Cyrillic included; each store, file or server,
+    // has its own.
     if (restricts(filter.type)) {
-        conditions << QStringLiteral("Type = ? COLLATE CASEFOLD");
+        conditions << QStringLiteral("casefold(Type) = casefold(?)");
         result.parameters << filter.type;
     }
     if (restricts(filter.subtype)) {
-        conditions << QStringLiteral("Subtype = ? COLLATE CASEFOLD");
+        conditions << QStringLiteral("casefold(Subtype) = casefold(?)");
         result.parameters << filter.subtype;
     }
     result.sql = QStringLiteral("select * from main");

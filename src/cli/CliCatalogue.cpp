@@ -13,7 +13,7 @@
 namespace {
 
 const QString usageLine = QStringLiteral(
-    "использование: veldora-cli catalogue search [--store ФАЙЛ] [--type ТИП] [--subtype ПОДТИП] [ТЕКСТ]\n");
+    "использование: veldora-cli catalogue search [--store БАЗА] [--type ТИП] [--subtype ПОДТИП] [ТЕКСТ]\n");
 
 // As in "directory list": one row a line, so tabs and line breaks inside a value are written
 // as \t, \n and \r (and the backslash as \\).
@@ -34,8 +34,8 @@ QString amountText(const DataSet &rows, const QString &field)
 
 QString defaultStore()
 {
-    const QString path = storeFilePath(dataFolderPath());
-    if (!QFileInfo(path).isFile())
+    const QString path = configuredStoreLocation(dataFolderPath());
+    if (!StoreLocation::looksLikeUrl(path) && !QFileInfo(path).isFile())
         throw VeldoraError(QStringLiteral("Нет базы данных программы «%1»; укажите файл базы в --store")
                                .arg(QDir::toNativeSeparators(path)));
     return path;
@@ -106,9 +106,10 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
 
 VELDORA_CLI_COMMAND({
     QStringLiteral("catalogue"),
-    QStringLiteral("catalogue search [--store ФАЙЛ] [--type ТИП] [--subtype ПОДТИП] [ТЕКСТ]\n"
+    QStringLiteral("catalogue search [--store БАЗА] [--type ТИП] [--subtype ПОДТИП] [ТЕКСТ]\n"
                    "    ставки госпошлины, которые показал бы каталог при этих текстах полей поиска, типа и\n"
                    "    подтипа (без текста: «Все»); по строке на ставку: тип, подтип, сумма, сумма в %,\n"
-                   "    описание через табуляцию. Без --store: база в папке данных программы"),
+                   "    описание через табуляцию. БАЗА — файл или адрес postgresql://...; без --store:\n"
+                   "    база из настройки «Store», иначе файл в папке данных программы"),
     run,
 })

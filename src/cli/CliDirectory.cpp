@@ -46,7 +46,8 @@ int listDirectory(const QString &file, int kind, QTextStream &out)
 
 VELDORA_CLI_COMMAND({
     QStringLiteral("directory"),
-    QStringLiteral("directory list ФАЙЛ_БАЗЫ --kind 0|1\n"
+    QStringLiteral("directory list БАЗА --kind 0|1\n"
+                   "    БАЗА — файл или адрес postgresql://[пользователь@]сервер[:порт]/база;\n"
                    "    записи справочника реквизитов: 0 получатели, 1 плательщики; по строке на запись,\n"
                    "    столбцы через табуляцию в порядке списка справочника"),
     [](const QStringList &args, QTextStream &out, QTextStream &err) {
@@ -54,7 +55,7 @@ VELDORA_CLI_COMMAND({
         const int kind = args.size() == 4 ? args.at(3).toInt(&ok) : -1;
         if (args.size() != 4 || args.at(0) != QLatin1String("list") || args.at(2) != QLatin1String("--kind") || !ok
             || (kind != 0 && kind != 1)) {
-            err << "использование: veldora-cli directory list ФАЙЛ_БАЗЫ --kind 0|1\n";
+            err << "использование: veldora-cli directory list БАЗА --kind 0|1\n";
             return 2;
         }
         try {

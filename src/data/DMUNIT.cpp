@@ -3,6 +3,7 @@
 #include "data/StoreBackup.h"
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
+#include "platform/SettingsStore.h"
 #include "platform/VeldoraError.h"
 
 #include <QDir>
@@ -89,10 +90,10 @@ void TDM::openStore(const QString &path)
         for (DataSet *ds : {adsMain, ADODataSet1, ADODataSet2, ADODataSet3, ADODataSet4})
             ds->open();
     } catch (const VeldoraError &error) {
-        // Damage deep in a table shows only when its rows are read: still name the file.
+        // Damage deep in a table shows only when its rows are read: still name the store.
+        const QString shown = StoreLocation::looksLikeUrl(path) ? path.trimmed() : QDir::toNativeSeparators(path);
         closeStore();
-        throw VeldoraError(QStringLiteral("Не удалось открыть базу данных «%1»: %2")
-                               .arg(QDir::toNativeSeparators(path), error.message()));
+        throw VeldoraError(QStringLiteral("Не удалось открыть базу данных «%1»: %2").arg(shown, error.message()));
     } catch (...) {
         closeStore();
         throw;
@@ -181,6 +182,12 @@ void ensureStoreFile(const QString &dataFolder, const QString &programFolder)
     }
 }
 
+QString configuredStoreLocation(const QString &dataFolder)
+{
+    const QString configured = SettingsStore().readString(storeSettingName()).trimmed();
+    return configured.isEmpty() ? storeFilePath(dataFolder) : configured;
+}
+
 void adoconnecting(
     TDM &dm, bool connect, const QString &dataFolder, const QString &programFolder, const ConnectingSeams &seams)
 {
@@ -188,15 +195,32 @@ void adoconnecting(
         dm.closeStore();
         return;
     }
-    ensureStoreFile(dataFolder, programFolder);
+    const QString location = configuredStoreLocation(dataFolder);
+    const bool ownFile = location == storeFilePath(dataFolder);
+    // Only the data folder's own file is made from the seed; a store named in the settings
+    // must be there already.
+    if (ownFile)
+        ensureStoreFile(dataFolder, programFolder);
     const QString backupFolder = backupFolderPath(dataFolder);
     dm.ADOConnection1->setBackupFolder(backupFolder);
-    dm.openStore(storeFilePath(dataFolder));
     try {
-        StoreBackup(backupFolder).daily(*dm.ADOConnection1, Clock::instance().today());
+        dm.openStore(location);
     } catch (const VeldoraError &error) {
-        // A backup that cannot be written must not keep the user from working.
-        prompts().error(error.message());
+        if (ownFile)
+            throw;
+        // Say where the location came from, so that the user knows what to change.
+        throw VeldoraError(error.message()
+            + QStringLiteral(". База данных задана настройкой «Store»; изменить: veldora-cli db use БАЗА "
+                             "(или db use --default — файл в папке данных)"));
+    }
+    // A server's database is backed up on the server, by its administrator.
+    if (!dm.ADOConnection1->isServer()) {
+        try {
+            StoreBackup(backupFolder).daily(*dm.ADOConnection1, Clock::instance().today());
+        } catch (const VeldoraError &error) {
+            // A backup that cannot be written must not keep the user from working.
+            prompts().error(error.message());
+        }
     }
     if (seams.preloadlist)
         seams.preloadlist(0);

@@ -66,6 +66,14 @@ struct ConnectingSeams {
 
 // The store file in the data folder (which ends with a separator).
 QString storeFilePath(const QString &dataFolder);
+// The name of the setting that names the store (a file path or a postgresql:// URL).
+inline QString storeSettingName()
+{
+    return QStringLiteral("Store");
+}
+// The store the program works on: the setting "Store" when it is set, else the data
+// folder's store file.
+QString configuredStoreLocation(const QString &dataFolder);
 // The data folder's "backup/", where the store's backups lie.
 QString backupFolderPath(const QString &dataFolder);
 
@@ -74,8 +82,9 @@ QString backupFolderPath(const QString &dataFolder);
 // when there is neither.
 void ensureStoreFile(const QString &dataFolder, const QString &programFolder);
 
-// Connecting (true): make sure the store file exists, open it and the data sets, then fill
-// the type lists, bind the types editor and fill the subtype lists. Disconnecting (false):
-// close the connection and every data set with it.
+// Connecting (true): open the configured store and the data sets (for the data folder's own
+// file, first make sure it exists and, once a day, back it up), then fill the type lists,
+// bind the types editor and fill the subtype lists. Disconnecting (false): close the
+// connection and every data set with it.
 void adoconnecting(
     TDM &dm, bool connect, const QString &dataFolder, const QString &programFolder, const ConnectingSeams &seams = {});

@@ -27,6 +27,11 @@ const QRegularExpression &plainSelect()
     return re;
 }
 
+QString keyName(const StoreConnection &connection)
+{
+    return connection.isServer() ? QStringLiteral("\"rowid\"") : QStringLiteral("rowid");
+}
+
 } // namespace
 
 DataSet::DataSet(StoreConnection &connection, const QString &name, QObject *parent, AfterInsert afterInsert)
@@ -73,18 +78,19 @@ void DataSet::bindParameters(QSqlQuery &query) const
         query.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
 }
 
-DataSet::Row DataSet::readRow(QSqlQuery &query, int offset) const
+DataSet::Row DataSet::readRow(QSqlQuery &query) const
 {
     Row row;
-    if (offset)
-        row.rowid = query.value(0).toLongLong();
+    if (m_key >= 0)
+        row.rowid = query.value(m_key).toLongLong();
     row.stored.reserve(m_columns.size());
     for (int i = 0; i < m_columns.size(); ++i) {
-        if (query.isNull(i + offset)) {
+        const int source = m_source.at(i);
+        if (query.isNull(source)) {
             row.stored.append(QVariant());
             continue;
         }
-        QVariant value = query.value(i + offset);
+        QVariant value = m_connection->fromEngine(m_kinds.at(i), query.value(source));
         if (value.typeId() == QMetaType::QString)
             value = FieldValue::nonNull(value.toString());
         row.stored.append(value);
@@ -99,30 +105,66 @@ void DataSet::open()
         return;
     if (!m_connection || !m_connection->isOpen())
         throw VeldoraError(QStringLiteral("%1: нет соединения с базой данных").arg(objectName()));
+    m_connection->ensureConnected();
 
     QString sql = m_command;
     const QRegularExpressionMatch plain = plainSelect().match(m_command);
     const QString table = plain.hasMatch() ? plain.captured(2) : QString();
-    if (!table.isEmpty())
+    const bool server = m_connection->isServer();
+    if (!table.isEmpty() && !server)
         sql = QStringLiteral("select rowid, * from ") + quoted(table) + m_command.mid(plain.capturedEnd(0));
-    const int offset = table.isEmpty() ? 0 : 1;
+    if (!table.isEmpty() && server) {
+        // A server keeps rows in no particular order: read them in the order they were
+        // written, as a file does.
+        static const QRegularExpression ordered(
+            QStringLiteral("\\b(order|limit|offset|group)\\b"), QRegularExpression::CaseInsensitiveOption);
+        sql = QStringLiteral("select * from ") + m_connection->sqlName(table) + m_command.mid(plain.capturedEnd(0));
+        while (sql.endsWith(QLatin1Char(';')) || sql.endsWith(QLatin1Char(' ')))
+            sql.chop(1);
+        if (!ordered.match(sql).hasMatch())
+            sql += QStringLiteral(" order by \"rowid\"");
+    }
 
-    QSqlQuery query(m_connection->database());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw VeldoraError(QStringLiteral("%1: %2").arg(
-            objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
-    bindParameters(query);
-    if (!query.exec())
-        throw VeldoraError(QStringLiteral("%1: %2").arg(
-            objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
+    QSqlQuery query = m_connection->query();
+    const auto read = [this, &query, &sql] {
+        query = m_connection->query();
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            return false;
+        bindParameters(query);
+        return query.exec();
+    };
+    if (!read()) {
+        QString message = m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError());
+        // A connection the server dropped while the seat stood idle: reading changes nothing,
+        // so connect again and read once more before troubling the user.
+        if (m_connection->lostConnection()) {
+            m_connection->ensureConnected();
+            if (read())
+                message.clear();
+            else
+                message = m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError());
+        }
+        if (!message.isEmpty())
+            throw VeldoraError(QStringLiteral("%1: %2").arg(objectName(), message));
+    }
 
     const QSqlRecord record = query.record();
-    QStringList columns;
+    QStringList columns, engineColumns;
     QList<ColumnKind> kinds;
-    for (int i = offset; i < record.count(); ++i) {
-        columns << record.fieldName(i);
-        kinds << m_connection->columnKind(record.fieldName(i));
+    QList<int> sources;
+    int key = -1;
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        if (!table.isEmpty() && key < 0 && (server ? name == QLatin1String("rowid") : i == 0)) {
+            key = i;
+            continue;
+        }
+        const QString usual = m_connection->usualName(name, table);
+        columns << usual;
+        engineColumns << name;
+        sources << i;
+        kinds << m_connection->columnKind(usual);
     }
     QList<int> visible;
     if (m_declared.isEmpty()) {
@@ -141,14 +183,18 @@ void DataSet::open()
         }
     }
 
-    m_table = table;
+    m_table = key >= 0 ? table : QString();
     m_columns = columns;
+    m_engineColumns = engineColumns;
+    m_source = sources;
+    m_key = key;
+    m_recordWidth = int(record.count());
     m_kinds = kinds;
     m_visible = visible;
     m_rows.clear();
     m_filteredOut.clear();
     while (query.next()) {
-        m_rows.append(readRow(query, offset));
+        m_rows.append(readRow(query));
         m_rows.last().order = m_rows.size();
     }
     if (query.lastError().isValid()) {
@@ -485,6 +531,7 @@ void DataSet::post()
     requireActive();
     if (m_state != State::Edit && m_state != State::Insert)
         return;
+    m_connection->ensureConnected();
     writeRow();
     m_editBackup.clear();
     setState(State::Browse);
@@ -528,21 +575,29 @@ void DataSet::deleteRow()
         setState(State::Browse);
     }
 
-    const Row &row = m_rows.at(m_current);
-    QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_table));
-    for (const QString &column : m_columns)
-        sql += QStringLiteral(" AND %1 IS ?").arg(quoted(column));
-    QSqlQuery query(m_connection->database());
-    query.prepare(sql);
+    m_connection->ensureConnected();
+    Row &row = m_rows[m_current];
+    QSqlQuery query = m_connection->query();
+    query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?%3")
+                      .arg(m_connection->sqlName(m_table), keyName(*m_connection), unchangedCondition()));
     query.addBindValue(row.rowid);
-    for (const QVariant &stored : row.stored)
-        query.addBindValue(stored);
+    bindStored(query, row);
     if (!query.exec())
         throw VeldoraError(m_connection->failureText(QStringLiteral("Не удалось удалить запись"), query.lastError()));
-    if (query.numRowsAffected() == 0)
-        throw VeldoraError(
-            QStringLiteral("Не удалось удалить запись: её уже изменили или удалили в другой копии программы. "
-                           "Откройте список заново и повторите удаление."));
+    if (query.numRowsAffected() == 0) {
+        Row fresh;
+        if (readStored(row.rowid, fresh)) {
+            // Changed elsewhere: show it as it is now and let the user decide again.
+            row.stored = fresh.stored;
+            row.values = fresh.stored;
+            Q_EMIT rowChanged(m_current);
+            Q_EMIT dataChange(QString());
+            throw VeldoraError(
+                QStringLiteral("Запись не удалена: её изменили в другой копии программы. Запись перечитана из базы; "
+                               "посмотрите её и удалите снова, если она не нужна."));
+        }
+        // Already gone: what the user asked for has happened.
+    }
 
     m_rows.removeAt(m_current);
     if (m_current >= m_rows.size())
@@ -552,31 +607,50 @@ void DataSet::deleteRow()
     Q_EMIT dataChange(QString());
 }
 
+QString DataSet::unchangedCondition() const
+{
+    QString condition;
+    const QString same = m_connection->sameAs();
+    for (const QString &column : m_engineColumns)
+        condition += QStringLiteral(" AND %1 %2 ?").arg(quoted(column), same);
+    return condition;
+}
+
+void DataSet::bindStored(QSqlQuery &query, const Row &row) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        query.addBindValue(m_connection->toEngine(m_kinds.at(i), row.stored.at(i)));
+}
+
 void DataSet::writeRow()
 {
     Row &row = m_rows[m_current];
-    QSqlQuery query(m_connection->database());
+    QSqlQuery query = m_connection->query();
+    const QString table = m_connection->sqlName(m_table);
     if (m_state == State::Insert) {
         QStringList names, marks;
         QVariantList values;
         for (int i = 0; i < m_columns.size(); ++i) {
             if (!row.values.at(i).isValid())
                 continue; // leave it to the column's default
-            names << quoted(m_columns.at(i));
+            names << quoted(m_engineColumns.at(i));
             marks << QStringLiteral("?");
-            values << row.values.at(i);
+            values << m_connection->toEngine(m_kinds.at(i), row.values.at(i));
         }
-        const QString sql = names.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
+        QString sql = names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoted(m_table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                  .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        if (m_connection->isServer())
+            sql += QStringLiteral(" RETURNING \"rowid\"");
         query.prepare(sql);
         for (const QVariant &value : values)
             query.addBindValue(value);
         if (!query.exec())
             throw VeldoraError(
                 m_connection->failureText(QStringLiteral("Не удалось сохранить запись"), query.lastError()));
-        row.rowid = query.lastInsertId().toLongLong();
+        row.rowid = m_connection->isServer() ? (query.next() ? query.value(0).toLongLong() : -1)
+                                             : query.lastInsertId().toLongLong();
         reread(row);
         return;
     }
@@ -589,39 +663,76 @@ void DataSet::writeRow()
             now.isValid() == before.isValid() && (!now.isValid() || (now.typeId() == before.typeId() && now == before));
         if (same)
             continue;
-        sets << QStringLiteral("%1 = ?").arg(quoted(m_columns.at(i)));
-        values << now;
+        sets << QStringLiteral("%1 = ?").arg(quoted(m_engineColumns.at(i)));
+        values << m_connection->toEngine(m_kinds.at(i), now);
     }
     if (sets.isEmpty())
         return;
-    QString sql =
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_table), sets.join(QStringLiteral(", ")));
-    for (const QString &column : m_columns)
-        sql += QStringLiteral(" AND %1 IS ?").arg(quoted(column));
-    query.prepare(sql);
+    query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
+                      .arg(table, sets.join(QStringLiteral(", ")), keyName(*m_connection), unchangedCondition()));
     for (const QVariant &value : values)
         query.addBindValue(value);
     query.addBindValue(row.rowid);
-    for (const QVariant &stored : row.stored)
-        query.addBindValue(stored);
+    bindStored(query, row);
     if (!query.exec())
         throw VeldoraError(m_connection->failureText(QStringLiteral("Не удалось сохранить запись"), query.lastError()));
-    if (query.numRowsAffected() == 0)
+    if (query.numRowsAffected() == 0) {
+        Row fresh;
+        if (!readStored(row.rowid, fresh))
+            throw VeldoraError(
+                QStringLiteral("Не удалось сохранить запись: её удалили в другой копии программы. Ваши изменения не "
+                               "сохранены; отмените их, а если запись нужна, добавьте её заново."));
+        // Read it again as the store holds it now, the user's own changes kept on top, so
+        // that nothing of either copy is lost and the user sees what changed.
+        QList<QVariant> merged = fresh.stored;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const QVariant &now = row.values.at(i), &before = row.stored.at(i);
+            if (now.isValid() != before.isValid()
+                || (now.isValid() && (now.typeId() != before.typeId() || now != before)))
+                merged[i] = now;
+        }
+        row.stored = fresh.stored;
+        row.values = merged;
+        m_editBackup = fresh.stored;
+        Q_EMIT rowChanged(m_current);
+        Q_EMIT dataChange(QString());
         throw VeldoraError(
-            QStringLiteral("Не удалось сохранить запись: её уже изменили или удалили в другой копии программы. "
-                           "Ваши изменения не сохранены, но не потеряны: отмените их или откройте список заново."));
+            QStringLiteral("Не удалось сохранить запись: её изменили в другой копии программы. Запись перечитана из "
+                           "базы, ваши изменения сохранены в ней, но ещё не записаны: проверьте запись и сохраните её "
+                           "снова или отмените свои изменения."));
+    }
     reread(row);
+}
+
+bool DataSet::readStored(qint64 rowid, Row &fresh)
+{
+    QSqlQuery query = m_connection->query();
+    query.prepare(QStringLiteral("SELECT %1* FROM %2 WHERE %3 = ?")
+                      .arg(m_connection->isServer() ? QString() : QStringLiteral("rowid, "),
+                          m_connection->sqlName(m_table), keyName(*m_connection)));
+    query.addBindValue(rowid);
+    if (!query.exec())
+        throw VeldoraError(
+            m_connection->failureText(QStringLiteral("Не удалось перечитать запись"), query.lastError()));
+    if (!query.next() || query.record().count() != m_recordWidth)
+        return false;
+    fresh = readRow(query);
+    fresh.rowid = rowid;
+    return true;
 }
 
 void DataSet::reread(Row &row)
 {
-    QSqlQuery query(m_connection->database());
-    query.prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(quoted(m_table)));
-    query.addBindValue(row.rowid);
-    if (query.exec() && query.next() && query.record().count() == m_columns.size() + 1) {
-        const qint64 rowid = row.rowid;
-        row = readRow(query, 1);
-        row.rowid = rowid;
+    Row fresh;
+    bool found = false;
+    try {
+        found = readStored(row.rowid, fresh);
+    } catch (const VeldoraError &) {
+        // The write went through; the row keeps what was written.
+    }
+    if (found) {
+        fresh.order = row.order;
+        row = fresh;
     } else {
         row.stored = row.values;
     }

@@ -16,8 +16,9 @@
 
 // A query result over the store with a current row. Opening reads every row at once (a
 // static cursor); a new or changed row is written back only when it is posted, and only
-// if the row in the file still holds what was read (optimistic locking), so that a change
-// made meanwhile by another copy of the program is reported instead of overwritten.
+// if the row in the store still holds what was read (optimistic locking), so that a change
+// made meanwhile by another copy of the program is reported instead of overwritten: the
+// row is then read again, with the user's own changes kept pending on top of it.
 //
 // Fields are found by name with letter case ignored. A null value is NoValue: an invalid
 // QVariant, the empty text through asString.
@@ -142,9 +143,14 @@ private:
     // The current row's value of a field as the store holds it; null without a current row.
     QVariant currentStored(int field) const;
     void bindParameters(class QSqlQuery &query) const;
-    Row readRow(class QSqlQuery &query, int offset) const;
+    Row readRow(class QSqlQuery &query) const;
     void writeRow();
     void reread(Row &row);
+    // After a refused write: the row as the store holds it now, or none when it is gone.
+    bool readStored(qint64 rowid, Row &fresh);
+    // "col1 IS ? AND col2 IS ?...": the row still holds what was read.
+    QString unchangedCondition() const;
+    void bindStored(class QSqlQuery &query, const Row &row) const;
 
     QPointer<StoreConnection> m_connection;
     const AfterInsert m_afterInsert;
@@ -154,8 +160,12 @@ private:
     QStringList m_declared;
 
     State m_state = State::Inactive;
-    QString m_table;       // empty: read-only
-    QStringList m_columns; // every column the command yields
+    QString m_table;             // empty: read-only
+    QStringList m_columns;       // every column the command yields, as the schema spells it
+    QStringList m_engineColumns; // the same as the engine names them
+    QList<int> m_source;         // column -> place in the engine's record
+    int m_key = -1;              // place of the row's key in the engine's record
+    int m_recordWidth = 0;
     QList<ColumnKind> m_kinds;
     QList<int> m_visible; // field index -> column index
     QList<Row> m_rows;

@@ -84,6 +84,9 @@ void StoreBackup::prune(const QString &storePath) const
 
 QString StoreBackup::write(StoreConnection &store, const QDateTime &moment, bool stamp)
 {
+    if (store.isServer())
+        throw VeldoraError(
+            QStringLiteral("Резервные копии базы данных на сервере делает сервер (pg_dump), а не программа"));
     ensureFolder(m_folder);
     QString target = nameFor(store.path(), moment, stamp);
     // Two copies within one second: keep both.

@@ -1,5 +1,6 @@
 #include "data/StoreConnection.h"
 
+#include "data/StoreCopy.h"
 #include "data/UnicodeLike.h"
 #include "platform/VeldoraError.h"
 
@@ -7,15 +8,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QVariant>
 
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -23,7 +29,7 @@ QAtomicInt connectionCounter;
 
 QString nativePath(const QString &path)
 {
-    return QDir::toNativeSeparators(path);
+    return StoreLocation::looksLikeUrl(path) ? path : QDir::toNativeSeparators(path);
 }
 
 QString valueText(sqlite3_value *value)
@@ -139,6 +145,116 @@ ColumnKind kindOfDeclaredType(const QString &declared)
 
 const char *const requiredTables[] = {"main", "type", "subtype", "Rekvizits"};
 
+QString quotedName(const QString &identifier)
+{
+    QString text = identifier;
+    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// Table and column names as the schema spells them, by "table.column" and by "column" with
+// letter case folded; a server gives them back in lower case.
+const QHash<QString, QString> &usualNames()
+{
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> found;
+        static const QRegularExpression line(
+            QStringLiteral("^\\s*(CREATE TABLE\\s+)?\"([^\"]+)\""), QRegularExpression::MultilineOption);
+        QString table;
+        auto it = line.globalMatch(StoreConnection::schemaScript());
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            const QString name = m.captured(2);
+            if (m.capturedLength(1)) {
+                table = name.toCaseFolded();
+                found.insert(table, name);
+                continue;
+            }
+            found.insert(table + QLatin1Char('.') + name.toCaseFolded(), name);
+            if (!found.contains(name.toCaseFolded()))
+                found.insert(name.toCaseFolded(), name);
+        }
+        return found;
+    }();
+    return names;
+}
+
+// The server's key of every row, which the program's tables do not show.
+const QString ServerKey = QStringLiteral("rowid");
+
+bool connectionLost(const QSqlError &error)
+{
+    const QString state = error.nativeErrorCode();
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
+        return true;
+    const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
+    for (const char *sign : {"server closed the connection", "no connection to the server", "terminating connection",
+             "could not receive data", "could not send data", "connection to server", "Connection refused",
+             "could not connect", "SSL connection has been closed", "Unable to send query", "Unable to connect"}) {
+        if (text.contains(QLatin1String(sign), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// "-1234.5678" from a count of ten-thousandths.
+QString decimalText(qint64 amount)
+{
+    const bool negative = amount < 0;
+    // The lowest qint64 has no positive counterpart: work on the unsigned magnitude.
+    const quint64 magnitude = negative ? quint64(0) - quint64(amount) : quint64(amount);
+    return QStringLiteral("%1%2.%3")
+        .arg(negative ? QStringLiteral("-") : QString())
+        .arg(magnitude / quint64(CurrencyScale))
+        .arg(magnitude % quint64(CurrencyScale), 4, 10, QLatin1Char('0'));
+}
+
+// A count of ten-thousandths from the server's exact text of a numeric(19,4).
+std::optional<qint64> decimalAmount(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^(-?)(\\d+)(?:\\.(\\d{0,4}))?$"));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const quint64 whole = m.captured(2).toULongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    const quint64 fraction = m.captured(3).leftJustified(4, QLatin1Char('0')).toULongLong();
+    quint64 magnitude = 0;
+    if (qMulOverflow(whole, quint64(CurrencyScale), &magnitude) || qAddOverflow(magnitude, fraction, &magnitude))
+        return std::nullopt;
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (m.capturedLength(1) ? 1 : 0);
+    if (magnitude > limit)
+        return std::nullopt;
+    return m.capturedLength(1) ? qint64(quint64(0) - magnitude) : qint64(magnitude);
+}
+
+QString isoText(const QDateTime &moment)
+{
+    return moment.toString(
+        moment.time().msec() ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz") : QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+}
+
+// A server script split into its statements: one ends with ";" at the end of a line.
+QStringList statements(const QString &script)
+{
+    QStringList result;
+    QString current;
+    for (const QString &line : script.split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QLatin1String("--")))
+            continue;
+        current += line + QLatin1Char('\n');
+        if (line.trimmed().endsWith(QLatin1Char(';'))) {
+            result << current.trimmed();
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        result << current.trimmed();
+    return result;
+}
+
 } // namespace
 
 StoreConnection::StoreConnection(QObject *parent)
@@ -161,9 +277,20 @@ bool StoreConnection::isOpen() const
     return QSqlDatabase::contains(m_name) && database().isOpen();
 }
 
-void StoreConnection::open(const QString &path)
+void StoreConnection::open(const QString &location)
 {
     close();
+    m_location = StoreLocation::parse(location);
+    if (m_location.isServer()) {
+        m_path = m_location.text();
+        openServer();
+        return;
+    }
+    openFile(location);
+}
+
+void StoreConnection::openFile(const QString &path)
+{
     const QString shown = nativePath(path);
     if (!QFileInfo(path).isFile())
         throw VeldoraError(QStringLiteral("Файл базы данных «%1» не найден").arg(shown));
@@ -193,6 +320,185 @@ void StoreConnection::open(const QString &path)
         if (message.contains(QStringLiteral("повреждён")))
             message += backupHint();
         throw VeldoraError(QStringLiteral("Не удалось открыть базу данных «%1»: %2").arg(shown, message));
+    }
+}
+
+void StoreConnection::connectServer(QSqlDatabase &db) const
+{
+    db.setDatabaseName(m_location.database);
+    if (!m_location.host.isEmpty())
+        db.setHostName(m_location.host);
+    if (m_location.port > 0)
+        db.setPort(m_location.port);
+    if (!m_location.user.isEmpty())
+        db.setUserName(m_location.user);
+    // No password here: libpq finds it in ~/.pgpass, PGPASSWORD or a service file.
+    // Keepalives let a seat notice a server that vanished without closing the connection.
+    db.setConnectOptions(QStringLiteral(
+        "connect_timeout=10;application_name=veldora;keepalives_idle=30;keepalives_interval=10;keepalives_count=3"));
+    db.open();
+}
+
+void StoreConnection::openServer()
+{
+    openServerRaw();
+    m_lost = false;
+    try {
+        checkServerSchema();
+        readColumnKinds();
+    } catch (const VeldoraError &error) {
+        close();
+        throw VeldoraError(QStringLiteral("Не удалось открыть базу данных «%1»: %2").arg(m_path, error.message()));
+    }
+}
+
+void StoreConnection::ensureConnected()
+{
+    if (!m_lost || !QSqlDatabase::contains(m_name))
+        return;
+    QString failure;
+    {
+        QSqlDatabase db = database();
+        db.close();
+        connectServer(db);
+        if (!db.isOpen())
+            failure = serverErrorMessage(db.lastError());
+    }
+    if (!failure.isEmpty())
+        throw VeldoraError(QStringLiteral("Нет связи с базой данных «%1»: %2").arg(m_path, failure));
+    m_lost = false;
+}
+
+QString StoreConnection::sqlName(const QString &name) const
+{
+    return quotedName(isServer() ? name.toLower() : name);
+}
+
+QString StoreConnection::usualName(const QString &engineName, const QString &table) const
+{
+    if (!isServer())
+        return engineName;
+    const QString column = engineName.toCaseFolded();
+    const QString inTable = usualNames().value(table.toCaseFolded() + QLatin1Char('.') + column);
+    return inTable.isEmpty() ? usualNames().value(column, engineName) : inTable;
+}
+
+QString StoreConnection::sameAs() const
+{
+    return isServer() ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS");
+}
+
+QVariant StoreConnection::fromEngine(ColumnKind kind, const QVariant &value) const
+{
+    if (!isServer() || !value.isValid() || value.isNull())
+        return value.isNull() ? QVariant() : value;
+    switch (kind) {
+    case ColumnKind::Decimal:
+        if (value.typeId() == QMetaType::QString) {
+            if (const std::optional<qint64> amount = decimalAmount(value.toString()))
+                return QVariant(*amount);
+        }
+        return value;
+    case ColumnKind::DateTime:
+        if (value.typeId() == QMetaType::QDateTime) {
+            const QDateTime moment = value.toDateTime();
+            return isoText(QDateTime(moment.date(), moment.time()));
+        }
+        return value;
+    case ColumnKind::Integer:
+        return value.toLongLong();
+    case ColumnKind::Text:
+        return value;
+    }
+    return value;
+}
+
+QVariant StoreConnection::toEngine(ColumnKind kind, const QVariant &value) const
+{
+    if (!isServer() || !value.isValid() || value.isNull())
+        return value;
+    switch (kind) {
+    case ColumnKind::Decimal:
+        return decimalText(FieldValue::isIntegral(value) ? value.toLongLong() : FieldValue::toCurrency(kind, value));
+    case ColumnKind::DateTime:
+        if (value.typeId() == QMetaType::QDateTime)
+            return isoText(value.toDateTime());
+        return value.toString();
+    default:
+        return value;
+    }
+}
+
+QSqlQuery StoreConnection::query() const
+{
+    QSqlQuery query(database());
+    // A server's numeric comes as its exact text instead of a double.
+    if (isServer())
+        query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    return query;
+}
+
+int StoreConnection::schemaVersion() const
+{
+    QSqlQuery query(database());
+    const QString sql = isServer() ? QStringLiteral("SELECT max(\"version\") FROM \"veldora_schema\"")
+                                   : QStringLiteral("PRAGMA user_version");
+    if (!query.exec(sql) || !query.next())
+        throw VeldoraError(describe(query.lastError()));
+    return query.value(0).toInt();
+}
+
+void StoreConnection::checkServerSchema()
+{
+    QSqlQuery query(database());
+    QStringList missing;
+    const QStringList tables = tableNames() << QStringLiteral("veldora_schema");
+    for (const QString &table : tables) {
+        query.prepare(QStringLiteral("SELECT 1 FROM information_schema.tables "
+                                     "WHERE table_schema = current_schema() AND table_name = ?"));
+        query.addBindValue(table.toLower());
+        if (!query.exec())
+            throw VeldoraError(describe(query.lastError()));
+        if (!query.next())
+            missing << table;
+    }
+    if (missing.size() == tableNames().size() + 1)
+        throw VeldoraError(QStringLiteral("в базе на сервере нет таблиц программы; создайте их: "
+                                          "veldora-cli db create --store %1")
+                               .arg(m_path));
+    if (!missing.isEmpty())
+        throw VeldoraError(
+            QStringLiteral("это не база данных программы (нет таблиц: %1)").arg(missing.join(QStringLiteral(", "))));
+    const int version = schemaVersion();
+    if (version > SchemaVersion && !m_upgrading)
+        throw VeldoraError(
+            QStringLiteral("база создана более новой версией программы (версия схемы %1, эта программа знает %2); "
+                           "обновите программу")
+                .arg(version)
+                .arg(SchemaVersion));
+    if (version < SchemaVersion && !m_upgrading)
+        throw VeldoraError(QStringLiteral("база данных старой версии (версия схемы %1); обновите её: "
+                                          "veldora-cli db upgrade --store %2")
+                               .arg(version)
+                               .arg(m_path));
+}
+
+QStringList StoreConnection::tableNames()
+{
+    QStringList names;
+    for (const char *table : requiredTables)
+        names << QString::fromLatin1(table);
+    return names;
+}
+
+void StoreConnection::runScript(QSqlDatabase &db, const QString &script, const QString &what)
+{
+    QSqlQuery query(db);
+    for (const QString &statement : statements(script)) {
+        if (!query.exec(statement))
+            throw VeldoraError(QStringLiteral("%1: %2").arg(what,
+                db.driverName() == QLatin1String("QPSQL") ? serverErrorMessage(query.lastError())
+                                                          : errorMessage(query.lastError())));
     }
 }
 
@@ -238,8 +544,11 @@ void StoreConnection::checkSchema()
         throw VeldoraError(errorMessage(query.lastError()));
     const int version = query.value(0).toInt();
     checkIntegrity(query);
-    if (version > SchemaVersion)
-        throw VeldoraError(QStringLiteral("файл создан более новой версией программы (версия схемы %1)").arg(version));
+    if (version > SchemaVersion && !m_upgrading)
+        throw VeldoraError(QStringLiteral("файл создан более новой версией программы (версия схемы %1, эта программа "
+                                          "знает %2); обновите программу")
+                               .arg(version)
+                               .arg(SchemaVersion));
 
     QStringList missing;
     for (const char *table : requiredTables) {
@@ -258,7 +567,11 @@ void StoreConnection::checkSchema()
         throw VeldoraError(
             QStringLiteral("это не база данных программы (нет таблиц: %1)")
                 .arg(missing.isEmpty() ? QStringLiteral("версии схемы") : missing.join(QStringLiteral(", "))));
-    // Later schema versions add their migration steps here, one version at a time.
+    if (version < SchemaVersion && !m_upgrading)
+        throw VeldoraError(QStringLiteral("файл старой версии (версия схемы %1); обновите его: "
+                                          "veldora-cli db upgrade --store %2")
+                               .arg(version)
+                               .arg(nativePath(m_path)));
 }
 
 void StoreConnection::checkIntegrity(QSqlQuery &query)
@@ -293,15 +606,73 @@ QString StoreConnection::backupHint() const
         .arg(nativePath(m_backupFolder));
 }
 
-QString StoreConnection::failureText(const QString &action, const QSqlError &error) const
+QString StoreConnection::failureText(const QString &action, const QSqlError &error)
 {
-    return QStringLiteral("%1 (база данных «%2»): %3").arg(action, nativePath(m_path), errorMessage(error));
+    if (isServer() && connectionLost(error))
+        m_lost = true;
+    return QStringLiteral("%1 (база данных «%2»): %3").arg(action, nativePath(m_path), describe(error));
+}
+
+QString StoreConnection::describe(const QSqlError &error) const
+{
+    return isServer() ? serverErrorMessage(error) : errorMessage(error);
+}
+
+QString StoreConnection::serverErrorMessage(const QSqlError &error)
+{
+    // libpq writes its hints on lines of their own, indented.
+    QString engine = error.databaseText().simplified();
+    if (engine.isEmpty())
+        engine = error.text().simplified();
+    const QString state = error.nativeErrorCode();
+    const auto explained = [&engine](const char *what) {
+        return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(what), engine);
+    };
+    if (connectionLost(error))
+        return explained("нет связи с сервером базы данных; проверьте сеть и сервер и повторите действие");
+    if (state == QLatin1String("28P01") || state == QLatin1String("28000")
+        || engine.contains(QLatin1String("password authentication failed"))
+        || engine.contains(QLatin1String("no password supplied")))
+        return explained("сервер не принял пользователя или пароль; программа не хранит пароль: укажите его в "
+                         "~/.pgpass или в переменной PGPASSWORD");
+    if (state == QLatin1String("3D000") || engine.contains(QLatin1String("does not exist")))
+        return explained("на сервере нет такой базы данных или таблицы");
+    if (state == QLatin1String("42501"))
+        return explained("нет прав на это действие в базе данных");
+    if (state.startsWith(QLatin1String("23")))
+        return explained("запись нарушает ограничение базы данных");
+    if (state == QLatin1String("22001") || state == QLatin1String("22003"))
+        return explained("значение слишком велико для базы данных");
+    if (state.startsWith(QLatin1String("22")))
+        return explained("неверное значение для базы данных");
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01") || state == QLatin1String("55P03"))
+        return explained("база данных занята другой копией программы; повторите действие позже");
+    if (state.startsWith(QLatin1String("53")))
+        return explained("серверу базы данных не хватает места или памяти");
+    return explained("ошибка базы данных");
 }
 
 void StoreConnection::readColumnKinds()
 {
     m_kinds.clear();
     QSqlQuery query(database());
+    if (isServer()) {
+        query.prepare(QStringLiteral("SELECT column_name, data_type FROM information_schema.columns "
+                                     "WHERE table_schema = current_schema() AND table_name IN (?, ?, ?, ?)"));
+        for (const QString &table : tableNames())
+            query.addBindValue(table.toLower());
+        if (!query.exec())
+            throw VeldoraError(describe(query.lastError()));
+        while (query.next()) {
+            const QString type = query.value(1).toString();
+            const ColumnKind kind = type == QLatin1String("numeric")                  ? ColumnKind::Decimal
+                : type.startsWith(QLatin1String("timestamp"))                         ? ColumnKind::DateTime
+                : type == QLatin1String("integer") || type == QLatin1String("bigint") ? ColumnKind::Integer
+                                                                                      : ColumnKind::Text;
+            m_kinds.insert(query.value(0).toString().toCaseFolded(), kind);
+        }
+        return;
+    }
     for (const char *table : requiredTables) {
         if (!query.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString::fromLatin1(table))))
             throw VeldoraError(errorMessage(query.lastError()));
@@ -390,4 +761,133 @@ void StoreConnection::createStoreFile(const QString &path, bool withSeed)
         QFile::remove(scratch);
         throw VeldoraError(QStringLiteral("Не удалось записать базу данных «%1»").arg(shown));
     }
+}
+
+QString StoreConnection::serverSchemaScript()
+{
+    return readResource(QStringLiteral(":/veldora/db/schema-pg.sql"));
+}
+
+bool StoreConnection::hasSchema(const QString &location)
+{
+    StoreConnection probe;
+    probe.m_location = StoreLocation::parse(location);
+    probe.m_path = probe.m_location.text();
+    if (!probe.isServer())
+        return QFileInfo(probe.m_location.filePath).isFile();
+    probe.openServerRaw();
+    QSqlQuery query(probe.database());
+    query.prepare(QStringLiteral(
+        "SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() AND table_name = ?"));
+    query.addBindValue(QStringLiteral("main"));
+    if (!query.exec())
+        throw VeldoraError(probe.describe(query.lastError()));
+    return query.next();
+}
+
+void StoreConnection::openServerRaw()
+{
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        if (!db.isValid()) {
+            failure = QStringLiteral("нет драйвера PostgreSQL для Qt (пакет libqt6sql6-psql)");
+        } else {
+            connectServer(db);
+            if (!db.isOpen())
+                failure = serverErrorMessage(db.lastError());
+        }
+    }
+    if (!failure.isEmpty()) {
+        QSqlDatabase::removeDatabase(m_name);
+        throw VeldoraError(QStringLiteral("Не удалось открыть базу данных «%1»: %2").arg(m_path, failure));
+    }
+}
+
+void StoreConnection::createStore(const QString &location, bool withSeed)
+{
+    const StoreLocation parsed = StoreLocation::parse(location);
+    if (!parsed.isServer()) {
+        createStoreFile(parsed.filePath, withSeed);
+        return;
+    }
+    if (hasSchema(location))
+        throw VeldoraError(QStringLiteral("В базе данных «%1» уже есть таблицы программы").arg(parsed.text()));
+
+    // The seed rows come from a store file made the usual way, copied through the same
+    // conversions as any other store.
+    QTemporaryDir scratch;
+    StoreConnection seed;
+    if (withSeed) {
+        if (!scratch.isValid())
+            throw VeldoraError(QStringLiteral("Не удалось создать временную папку для начальных записей"));
+        const QString seedFile = scratch.filePath(QStringLiteral("seed.mdb"));
+        createStoreFile(seedFile, true);
+        seed.open(seedFile);
+    }
+
+    StoreConnection target;
+    target.m_location = parsed;
+    target.m_path = parsed.text();
+    target.openServerRaw();
+    QSqlDatabase db = target.database();
+    const QString failed = QStringLiteral("Не удалось создать базу данных «%1»").arg(target.m_path);
+    if (!db.transaction())
+        throw VeldoraError(QStringLiteral("%1: %2").arg(failed, serverErrorMessage(db.lastError())));
+    try {
+        runScript(db, serverSchemaScript(), failed);
+        target.readColumnKinds();
+        if (withSeed)
+            StoreCopy::copyRows(seed, target);
+        if (!db.commit())
+            throw VeldoraError(QStringLiteral("%1: %2").arg(failed, serverErrorMessage(db.lastError())));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+int StoreConnection::upgrade(const QString &location)
+{
+    // Each later schema version adds its step here.
+    return upgrade(location, {}, SchemaVersion);
+}
+
+int StoreConnection::upgrade(const QString &location, const QList<Migration> &steps, int target)
+{
+    StoreConnection store;
+    store.m_upgrading = true;
+    store.open(location);
+    const int from = store.schemaVersion();
+    if (from > target)
+        throw VeldoraError(QStringLiteral("База данных «%1» создана более новой версией программы (версия схемы %2, "
+                                          "эта программа знает %3); обновите программу")
+                               .arg(store.path(), QString::number(from), QString::number(target)));
+    QSqlDatabase db = store.database();
+    int version = from;
+    for (const Migration &step : steps) {
+        if (step.version <= version || step.version > target)
+            continue;
+        const QString failed = QStringLiteral("Не удалось обновить базу данных «%1» до версии %2")
+                                   .arg(store.path(), QString::number(step.version));
+        if (!db.transaction())
+            throw VeldoraError(QStringLiteral("%1: %2").arg(failed, store.describe(db.lastError())));
+        try {
+            runScript(db, store.isServer() ? step.postgresql : step.sqlite, failed);
+            runScript(db,
+                store.isServer() ? QStringLiteral("UPDATE \"veldora_schema\" SET \"version\" = %1;").arg(step.version)
+                                 : QStringLiteral("PRAGMA user_version = %1;").arg(step.version),
+                failed);
+            if (!db.commit())
+                throw VeldoraError(QStringLiteral("%1: %2").arg(failed, store.describe(db.lastError())));
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+        version = step.version;
+    }
+    if (version < target)
+        throw VeldoraError(QStringLiteral("База данных «%1»: нет шага обновления с версии %2 до %3")
+                               .arg(store.path(), QString::number(version), QString::number(target)));
+    return from;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/FieldValue.h"
+#include "data/StoreLocation.h"
 
 #include <QHash>
 #include <QObject>
@@ -10,9 +11,15 @@
 class QSqlError;
 class QSqlQuery;
 
-// The one connection to the store file. Several running copies of the program may use the
-// same file: a write waits for another copy's write to finish (up to BusyTimeoutMs) and is
-// reported, not lost, when it cannot get through.
+// The one connection to the store: a file (SQLite) or a database on a PostgreSQL server,
+// named by a location (see StoreLocation). Several running copies of the program may use the
+// same store: on a file a write waits for another copy's write to finish (up to
+// BusyTimeoutMs) and is reported, not lost, when it cannot get through; on a server the
+// server orders the writes.
+//
+// What differs between the engines stays here: data sets ask the connection how to name a
+// table or column in a statement, and hand values to it and take them from it in one form,
+// the SQLite file's (money as a count of ten-thousandths, dates as ISO 8601 text).
 class StoreConnection final : public QObject
 {
     Q_OBJECT
@@ -28,14 +35,50 @@ public:
     // Where the backups of the store lie, for the message that refuses a damaged store.
     void setBackupFolder(const QString &folder) { m_backupFolder = folder; }
 
-    // Opens an existing store; never creates or changes the file. Throws VeldoraError naming
-    // the file when it is missing, locked, damaged, not a database or not a store of ours.
-    void open(const QString &path);
-    // Closes every data set over the connection (without notifications), then the file.
+    // Opens an existing store; never creates or changes it. Throws VeldoraError naming the
+    // store when it is missing, locked, damaged, out of reach, not a store of ours or of
+    // another schema version than this program's (an older one: "veldora-cli db upgrade").
+    void open(const QString &location);
+    // Closes every data set over the connection (without notifications), then the store.
     void close();
     bool isOpen() const;
+    // The location as the user gave it (for a file: its path).
     QString path() const { return m_path; }
+    const StoreLocation &location() const { return m_location; }
+    bool isServer() const { return m_location.isServer(); }
     QSqlDatabase database() const;
+
+    // After the server closed the connection (a restart, a network failure), the next
+    // operation comes here first and connects again. Throws VeldoraError when the server
+    // is still out of reach. Does nothing on a file.
+    void ensureConnected();
+    // Whether the last failure said the server went away.
+    bool lostConnection() const { return m_lost; }
+
+    // How a statement names a table or column of the schema (quoted), given its usual
+    // spelling, and the usual spelling of a column the engine names.
+    QString sqlName(const QString &name) const;
+    QString usualName(const QString &engineName, const QString &table = {}) const;
+    // "a IS b" for null-safe equality in this engine.
+    QString sameAs() const;
+    // Values between the engine and the data sets' one form (see above).
+    QVariant fromEngine(ColumnKind kind, const QVariant &value) const;
+    QVariant toEngine(ColumnKind kind, const QVariant &value) const;
+    // A statement over the connection, set to read money exactly.
+    QSqlQuery query() const;
+
+    // The schema version the store records.
+    int schemaVersion() const;
+    // Applies the migrations from the store's schema version up to SchemaVersion, each in a
+    // transaction of its own. Returns the version the store had. Throws VeldoraError for a
+    // store of a newer version or one that is not ours.
+    static int upgrade(const QString &location);
+    struct Migration {
+        int version; // the version the step leads to
+        QString sqlite;
+        QString postgresql;
+    };
+    static int upgrade(const QString &location, const QList<Migration> &steps, int target);
 
     // The kind of the column with this name in any table (letter case ignored); Text for a
     // name the schema does not know.
@@ -43,29 +86,51 @@ public:
 
     // Writes a new store with the schema and the seed rows to `path`, which must not exist.
     static void createStoreFile(const QString &path, bool withSeed = true);
+    // A new store at `location`: a file that must not exist, or a database on a server that
+    // exists and holds no table of the store yet (its owner creates it). All of it or nothing.
+    static void createStore(const QString &location, bool withSeed = true);
+    // Whether the server database at `location` holds the store's tables.
+    static bool hasSchema(const QString &location);
     // The schema and seed scripts that come with the program.
     static QString schemaScript();
+    static QString serverSchemaScript();
     static QString seedScript();
+    // The tables of the store, in their usual spelling and the order they are copied.
+    static QStringList tableNames();
 
     // The message for a failed store operation: a plain Russian explanation, then the
     // engine's own text in brackets.
     static QString errorMessage(const QSqlError &error);
-    // "ACTION (база данных «PATH»): EXPLANATION (ENGINE TEXT)"
-    QString failureText(const QString &action, const QSqlError &error) const;
+    static QString serverErrorMessage(const QSqlError &error);
+    // The message for an error of this connection's engine.
+    QString describe(const QSqlError &error) const;
+    // "ACTION (база данных «PATH»): EXPLANATION (ENGINE TEXT)". An error that says the
+    // server went away marks the connection for ensureConnected.
+    QString failureText(const QString &action, const QSqlError &error);
 
 Q_SIGNALS:
     // Raised before the file is closed, so that data sets close first.
     void aboutToClose();
 
 private:
+    void openFile(const QString &path);
+    void openServer();
+    // Connects to the server without looking at what the database holds.
+    void openServerRaw();
+    void connectServer(QSqlDatabase &db) const;
+    static void runScript(QSqlDatabase &db, const QString &script, const QString &what);
     void registerFunctions();
     void checkSchema();
+    void checkServerSchema();
     void checkIntegrity(QSqlQuery &query);
     QString backupHint() const;
     void readColumnKinds();
 
     QString m_name;
     QString m_path;
+    StoreLocation m_location;
+    bool m_lost = false;
+    bool m_upgrading = false; // opens a store of another schema version
     QString m_backupFolder;
     QHash<QString, ColumnKind> m_kinds;
     int m_busyTimeout = BusyTimeoutMs;

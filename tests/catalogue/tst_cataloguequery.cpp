@@ -58,7 +58,7 @@ void TestCatalogueQuery::init()
         for (const QStringList &row : rows) {
             for (const QString &value : row)
                 insert.addBindValue(value.isNull() ? QVariant() : QVariant(value));
-            insert.addBindValue(qint64(10000));
+            insert.addBindValue(connection.toEngine(ColumnKind::Decimal, qint64(10000)));
             QVERIFY(insert.exec());
         }
     }

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void choosingARate();
     void rateEditorKeepsRejectedRow();
     void rateEditorCancelAndCloseBox();
+    void rateEditorShowsRowChangedElsewhere();
     void deleteTheLastRow();
     void typesEditorAddsAType();
     void typesEditorDropsPendingGridRowOnClose();
@@ -237,6 +238,45 @@ void TestCatalogueWindow::rateEditorKeepsRejectedRow()
     QCOMPARE(rates.asCurrency(QStringLiteral("Min")), Currency(5000000));
     QVERIFY(rates.isNull(QStringLiteral("Max")));
     QCOMPARE(rates.asString(QStringLiteral("GUID")).size(), 38);
+}
+
+// Another seat changed the rate while this one edited it: the save is refused, the editor
+// shows the row as read again with this seat's change on top, and a second OK keeps both.
+void TestCatalogueWindow::rateEditorShowsRowChangedElsewhere()
+{
+    open();
+    DataSet &rates = *m_dm->adsMain;
+    const QString guid = rates.asString(QStringLiteral("GUID"));
+    TDM other;
+    other.openStore(m_store->path);
+    QVERIFY(other.adsMain->locate(QStringLiteral("GUID"), guid));
+    other.adsMain->edit();
+    other.adsMain->setString(QStringLiteral("PerUnit"), QStringLiteral("за страницу (другое место)"));
+    other.adsMain->post();
+
+    TfrmADDRECGSP &editor = *m_rateEditor;
+    bool stayedOpen = false;
+    QString perUnitShown, summaShown;
+    QTimer::singleShot(0, &editor, [&] {
+        editor.cxDBVerticalGrid1DBEditorRow4->setValueText(QStringLiteral("777"));
+        editor.cxButton1->click();
+        stayedOpen = editor.isVisible();
+        perUnitShown = editor.cxDBVerticalGrid1DBEditorRow11->text();
+        summaShown = editor.cxDBVerticalGrid1DBEditorRow4->text();
+        editor.cxButton1->click();
+    });
+    m_commands->dxBarButton21Click();
+    QVERIFY(stayedOpen);
+    QCOMPARE(errors().size(), 1);
+    QVERIFY2(errors().at(0).contains(QStringLiteral("другой копии")), qPrintable(errors().at(0)));
+    QCOMPARE(perUnitShown, QStringLiteral("за страницу (другое место)"));
+    QVERIFY2(summaShown.startsWith(QStringLiteral("777")), qPrintable(summaShown));
+    QCOMPARE(editor.result(), TfrmADDRECGSP::ResultOk);
+    other.adsMain->close();
+    other.adsMain->open();
+    QVERIFY(other.adsMain->locate(QStringLiteral("GUID"), guid));
+    QCOMPARE(other.adsMain->asString(QStringLiteral("PerUnit")), QStringLiteral("за страницу (другое место)"));
+    QCOMPARE(other.adsMain->asCurrency(QStringLiteral("Summa")), Currency(7770000));
 }
 
 void TestCatalogueWindow::rateEditorCancelAndCloseBox()

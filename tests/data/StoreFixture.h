@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/StoreConnection.h"
+#include "tests/support/PgTestServer.h"
 
 #include <QFile>
 #include <QLocale>
@@ -8,15 +9,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// A fresh store in a temporary folder for each test.
+// A fresh store for each test: a file in a temporary folder, or, when the test program runs
+// on the server (VELDORA_TEST_ENGINE=postgresql), a new database there. `path` is its
+// location either way.
 struct StoreFixture {
     QTemporaryDir dir;
     QString path;
+    bool server = false;
 
     explicit StoreFixture(bool withSeed = true)
     {
-        path = dir.filePath(QStringLiteral("gsp_ru.mdb"));
-        StoreConnection::createStoreFile(path, withSeed);
+        server = PgTestServer::wanted();
+        path = server ? PgTestServer::freshDatabase() : dir.filePath(QStringLiteral("gsp_ru.mdb"));
+        StoreConnection::createStore(path, withSeed);
     }
 
     QByteArray bytes() const

@@ -46,7 +46,9 @@ int main(int argc, char *argv[])
         DataSet list(store, QStringLiteral("ADODataSet4"));
         list.setCommandText(TDM::recipientsCommand());
         list.open();
-        QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(args.at(4).toInt()));
+        // (A server orders the writes itself and keeps no such wait.)
+        if (!store.isServer())
+            QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(args.at(4).toInt()));
         const int count = args.at(3).toInt();
         for (int i = 0; i < count; ++i) {
             const QString name = args.at(2) + QLatin1Char('-') + QString::number(i);

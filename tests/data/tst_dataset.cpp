@@ -300,7 +300,7 @@ void TestDataSet::tooLongValueFailsWithStoreMessage()
     list.edit();
     list.setString(QStringLiteral("RCV_name"), QString(256, QChar(0x044F)));
     const QString error = errorOf([&] { list.post(); });
-    QVERIFY2(error.contains(QStringLiteral("CHECK constraint failed")) && error.contains(QStringLiteral("RCV_name")),
+    QVERIFY2(error.contains(QStringLiteral("нарушает ограничение")) && error.contains(QStringLiteral("RCV_name")),
         qPrintable(error));
     // The edit stays pending for the user to correct.
     QCOMPARE(list.state(), DataSet::State::Edit);
@@ -325,35 +325,64 @@ void TestDataSet::optimisticConflictLosesNothing()
     first.openStore(store.path);
     second.openStore(store.path);
     DataSet &a = *first.ADODataSet4, &b = *second.ADODataSet4;
+    DataSet check(*first.ADOConnection1, QStringLiteral("check"));
+    check.setCommandText(TDM::recipientsCommand());
+    auto stored = [&check](const QString &field) {
+        check.close();
+        check.open();
+        return check.asString(field);
+    };
 
+    // Two seats change the same row; the second to post is told, and nothing of the first
+    // is overwritten.
     a.edit();
     a.setString(QStringLiteral("RCV_KPP"), QStringLiteral("111111111"));
+    a.setString(QStringLiteral("RCV_BIK"), QStringLiteral("044525000"));
     b.edit();
     b.setString(QStringLiteral("RCV_KPP"), QStringLiteral("222222222"));
     a.post();
     const QString error = errorOf([&] { b.post(); });
     QVERIFY2(error.contains(QStringLiteral("другой копии")), qPrintable(error));
+    QCOMPARE(stored(QStringLiteral("RCV_KPP")), QStringLiteral("111111111"));
+    // The row was read again: the other seat's change shows, the user's own stays pending.
     QCOMPARE(b.state(), DataSet::State::Edit);
+    QCOMPARE(b.asString(QStringLiteral("RCV_BIK")), QStringLiteral("044525000"));
     QCOMPARE(b.asString(QStringLiteral("RCV_KPP")), QStringLiteral("222222222"));
-
-    // The first writer's value is in the file, untouched by the failed post.
-    DataSet check(*first.ADOConnection1, QStringLiteral("check"));
-    check.setCommandText(TDM::recipientsCommand());
-    check.open();
-    QCOMPARE(check.asString(QStringLiteral("RCV_KPP")), QStringLiteral("111111111"));
-
-    // Deleting a row someone else changed is refused too; a fresh read then goes through.
+    // Cancelling now shows the row as the store holds it.
     b.cancel();
-    QVERIFY(errorOf([&] { b.deleteRow(); }).contains(QStringLiteral("другой копии")));
-    QCOMPARE(b.recordCount(), 3);
-    b.close();
-    b.open();
+    QCOMPARE(b.asString(QStringLiteral("RCV_KPP")), QStringLiteral("111111111"));
+    // Posting again after the re-read is the user's informed choice and goes through.
     b.edit();
     b.setString(QStringLiteral("RCV_KPP"), QStringLiteral("333333333"));
     b.post();
+    QCOMPARE(stored(QStringLiteral("RCV_KPP")), QStringLiteral("333333333"));
+    QCOMPARE(stored(QStringLiteral("RCV_BIK")), QStringLiteral("044525000"));
+
+    // Deleting a row someone else changed is refused and the row read again.
+    a.edit();
+    a.setString(QStringLiteral("RCV_INN"), QStringLiteral("7700000000"));
+    QVERIFY(errorOf([&] { a.post(); }).contains(QStringLiteral("другой копии")));
+    a.cancel();
+    QCOMPARE(a.asString(QStringLiteral("RCV_KPP")), QStringLiteral("333333333"));
+    b.edit();
+    b.setString(QStringLiteral("RCV_INN"), QStringLiteral("7711111111"));
+    b.post();
+    QVERIFY(errorOf([&] { a.deleteRow(); }).contains(QStringLiteral("другой копии")));
+    QCOMPARE(a.recordCount(), 3);
+    QCOMPARE(a.asString(QStringLiteral("RCV_INN")), QStringLiteral("7711111111"));
+    a.deleteRow();
+    QCOMPARE(a.recordCount(), 2);
+
+    // A row deleted elsewhere: an edit of it is refused and stays pending.
+    b.edit();
+    b.setString(QStringLiteral("RCV_KPP"), QStringLiteral("444444444"));
+    const QString gone = errorOf([&] { b.post(); });
+    QVERIFY2(gone.contains(QStringLiteral("удалили")), qPrintable(gone));
+    QCOMPARE(b.state(), DataSet::State::Edit);
+    b.cancel();
     check.close();
     check.open();
-    QCOMPARE(check.asString(QStringLiteral("RCV_KPP")), QStringLiteral("333333333"));
+    QCOMPARE(check.recordCount(), 2);
 }
 
 void TestDataSet::moneyRoundTripsExactly_data()
@@ -386,8 +415,18 @@ void TestDataSet::moneyRoundTripsExactly()
     QVERIFY(main.locate(QStringLiteral("GUID"), guid));
     QCOMPARE(main.asCurrency(QStringLiteral("Max")), amount);
     QCOMPARE(main.asString(QStringLiteral("Max")), text);
-    // The file holds the exact count, not a floating value.
     QSqlQuery query(dm.ADOConnection1->database());
+    if (store.server) {
+        // The server holds the exact decimal in roubles.
+        query.prepare(QStringLiteral("select Max::text from main where GUID = ?"));
+        query.addBindValue(guid);
+        QVERIFY(query.exec() && query.next());
+        QCOMPARE(query.value(0).toString().replace(QLatin1Char('.'), QLatin1Char(',')),
+            amount % CurrencyScale ? QString(text).leftJustified(text.indexOf(QLatin1Char(',')) + 5, QLatin1Char('0'))
+                                   : text + QStringLiteral(",0000"));
+        return;
+    }
+    // The file holds the exact count, not a floating value.
     query.prepare(QStringLiteral("select typeof(Max), Max from main where GUID = ?"));
     query.addBindValue(guid);
     QVERIFY(query.exec() && query.next());

@@ -1,5 +1,6 @@
 // Two copies of the program posting to one store at once, as two real processes: no post
-// that was reported done is lost, and every post that did not get through was reported.
+// that was reported done is lost, and every post that did not get through was reported. Runs
+// on a file and, as tst_twocopies_pg, on a server.
 
 #include "StoreFixture.h"
 
@@ -62,7 +63,8 @@ void TestTwoCopies::noPostLostNoneUnreported()
     StoreConnection check;
     check.open(store.path);
     QSqlQuery query(check.database());
-    QVERIFY(query.exec(QStringLiteral("SELECT RCV_name, RCV_Autor FROM Rekvizits WHERE RCV_name GLOB '[AB]-*'")));
+    QVERIFY(query.exec(
+        QStringLiteral("SELECT RCV_name, RCV_Autor FROM Rekvizits WHERE RCV_name LIKE 'A-%' OR RCV_name LIKE 'B-%'")));
     QHash<QString, QString> rows;
     while (query.next()) {
         QVERIFY2(!rows.contains(query.value(0).toString()), "a row was written twice");
