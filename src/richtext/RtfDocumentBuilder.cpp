@@ -412,11 +412,11 @@ QTextBlockFormat RtfDocumentBuilder::blockFormat(const rtf::ParaState &state) co
     static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     f.setAlignment(aligns[std::clamp(state.align, 0, 3)]);
     if (state.leftIndent)
-        f.setLeftMargin(px(state.leftIndent));
+        f.setLeftMargin(LayoutUnits::indentLength(state.leftIndent));
     if (state.rightIndent)
-        f.setRightMargin(px(state.rightIndent));
+        f.setRightMargin(LayoutUnits::indentLength(state.rightIndent));
     if (state.firstIndent)
-        f.setTextIndent(px(state.firstIndent));
+        f.setTextIndent(LayoutUnits::indentLength(state.firstIndent));
     if (state.spaceBefore)
         f.setTopMargin(px(state.spaceBefore));
     if (state.spaceAfter)

@@ -168,9 +168,9 @@ private Q_SLOTS:
         QTextBlock block = document.body()->begin();
         QTextBlockFormat f = block.blockFormat();
         QCOMPARE(f.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        QCOMPARE(f.leftMargin(), LayoutUnits::formatLength(720));
-        QCOMPARE(f.rightMargin(), LayoutUnits::formatLength(360));
-        QCOMPARE(f.textIndent(), LayoutUnits::formatLength(-360));
+        QCOMPARE(f.leftMargin(), LayoutUnits::indentLength(720));
+        QCOMPARE(f.rightMargin(), LayoutUnits::indentLength(360));
+        QCOMPARE(f.textIndent(), LayoutUnits::indentLength(-360));
         QCOMPARE(f.topMargin(), LayoutUnits::formatLength(120));
         QCOMPARE(f.bottomMargin(), LayoutUnits::formatLength(240));
         QCOMPARE(f.lineHeightType(), int(QTextBlockFormat::FixedHeight));

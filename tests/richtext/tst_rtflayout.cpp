@@ -1,0 +1,73 @@
+#include "richtext/DocumentFonts.h"
+#include "richtext/RichDocument.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+// Where the layout puts things, checked against small one-feature files whose expected
+// positions come from the definition of the RTF words and from how a word processor lays
+// the same file out. Positions are twips from the top left corner of the body.
+namespace {
+
+QString probe(const char *name)
+{
+    return QStringLiteral(VELDORA_FIXTURES "/richtext/probes/") + QLatin1String(name);
+}
+
+// The left edge, top and right edge of the first occurrence of `text` in the body.
+struct Placed {
+    qreal left = -1;
+    qreal top = -1;
+    qreal right = -1;
+};
+
+Placed place(const RichDocument &document, const QString &text)
+{
+    document.ensureLayout();
+    QTextDocument *body = document.body();
+    const QTextCursor found = body->find(text);
+    if (found.isNull())
+        return {};
+    const QTextBlock block = found.block();
+    const QRectF rect = body->documentLayout()->blockBoundingRect(block);
+    const QTextLayout *layout = block.layout();
+    const int start = found.selectionStart() - block.position();
+    const int end = found.selectionEnd() - block.position();
+    const QTextLine line = layout->lineForTextPosition(start);
+    return {rect.x() + line.cursorToX(start), rect.y() + line.y(), rect.x() + line.cursorToX(end)};
+}
+
+} // namespace
+
+class TestRtfLayout : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestEnvironment::enterTestMode();
+        DocumentFonts::install(QStringLiteral(VELDORA_PROGRAM_DIR));
+    }
+
+    // \li, \ri and \fi are twips: \li2880 is two inches from the margin.
+    void indents()
+    {
+        RichDocument document;
+        document.loadRtfFile(probe("indents.rtf"));
+        QCOMPARE(place(document, QStringLiteral("Margin")).left, 0.0);
+        QCOMPARE(place(document, QStringLiteral("Indented")).left, 2880.0);
+        QCOMPARE(place(document, QStringLiteral("First")).left, 709.0);
+        QCOMPARE(place(document, QStringLiteral("Hanging")).left, 720.0);
+        const qreal textWidth = document.pageSetup().textWidth();
+        QVERIFY(qAbs(place(document, QStringLiteral("Right indented")).right - (textWidth - 2880)) < 20);
+    }
+};
+
+QTEST_MAIN(TestRtfLayout)
+#include "tst_rtflayout.moc"
