@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
 
@@ -112,6 +113,13 @@ void RtfDocumentBuilder::build(QTextDocument &document, const std::vector<rtf::B
     option.setTabStopDistance(px(m_model.defaultTab));
     document.setDefaultTextOption(option);
 
+    // Qt drops the space before the first block of a document; a word processor keeps it.
+    if (!blocks.empty() && !blocks.front().table && blocks.front().paragraph.format.spaceBefore > 0) {
+        QTextFrameFormat root = document.rootFrame()->frameFormat();
+        root.setTopMargin(px(blocks.front().paragraph.format.spaceBefore));
+        document.rootFrame()->setFrameFormat(root);
+    }
+
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     writeBlocks(cursor, blocks);
@@ -123,18 +131,32 @@ void RtfDocumentBuilder::writeBlocks(QTextCursor &cursor, const std::vector<rtf:
     // The cursor stands in an empty block nobody wrote to yet ("fresh").
     bool fresh = true;
     bool lastWasTable = false;
-    for (const rtf::Block &block : blocks) {
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const rtf::Block &block = blocks[i];
         if (block.table) {
             if (fresh)
                 markFiller(cursor);
             writeTable(cursor, *block.table);
             fresh = true;
             lastWasTable = true;
-        } else {
-            writeParagraph(cursor, block.paragraph, fresh);
-            fresh = false;
-            lastWasTable = false;
+            continue;
         }
+        // Qt's layout hides an empty block right after a table and one right before a table
+        // unless it has a background; in RTF they are blank lines like any other. The block
+        // Qt puts after a table stays an invisible filler and the blank line follows it.
+        const bool blank = block.paragraph.runs.empty();
+        if (blank && lastWasTable) {
+            markFiller(cursor);
+            fresh = false;
+        }
+        writeParagraph(cursor, block.paragraph, fresh);
+        if (blank && i + 1 < blocks.size() && blocks[i + 1].table) {
+            QTextBlockFormat keep;
+            keep.setBackground(QBrush(Qt::NoBrush));
+            cursor.mergeBlockFormat(keep);
+        }
+        fresh = false;
+        lastWasTable = false;
     }
     if (lastWasTable)
         markFiller(cursor);

@@ -67,6 +67,26 @@ private Q_SLOTS:
         const qreal textWidth = document.pageSetup().textWidth();
         QVERIFY(qAbs(place(document, QStringLiteral("Right indented")).right - (textWidth - 2880)) < 20);
     }
+
+    // Blank paragraphs right before and after a table keep their line, and the space before
+    // the first paragraph of the body counts.
+    void blankLinesAroundTablesAndFirstSpace()
+    {
+        RichDocument document;
+        document.loadRtfFile(probe("spacing-tables.rtf"));
+        QCOMPARE(place(document, QStringLiteral("First with")).top, 480.0);
+        const qreal line = place(document, QStringLiteral("Space after")).top - 480.0;
+        QVERIFY(line > 200 && line < 350);
+        const qreal next = place(document, QStringLiteral("Next")).top;
+        QCOMPARE(next, 480.0 + 2 * line + 480.0);
+        const qreal cell = place(document, QStringLiteral("Cell A")).top;
+        QVERIFY2(qAbs(cell - (next + 2 * line)) < line / 4, qPrintable(QString::number(cell - next)));
+        const qreal after = place(document, QStringLiteral("After blank")).top;
+        QVERIFY2(qAbs(after - (cell + 2 * line)) < line / 4, qPrintable(QString::number(after - cell)));
+        QCOMPARE(document.plainText(),
+            QStringLiteral("First with space before\nSpace after\nNext\n\n"
+                           "Cell A\tCell B\n\nAfter blank\n"));
+    }
 };
 
 QTEST_MAIN(TestRtfLayout)
