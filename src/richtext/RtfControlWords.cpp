@@ -61,7 +61,7 @@ const std::unordered_map<std::string_view, Command> &commands()
         {"pn", {KDest, DSkip}},
         {"pntxta", {KDest, DSkip}},
         {"pntxtb", {KDest, DSkip}},
-        {"falt", {KDest, DSkip}},
+        {"falt", {KDest, DFontAlt}},
         {"panose", {KDest, DSkip}},
         {"fname", {KDest, DSkip}},
         {"listpicture", {KDest, DSkip}},

@@ -32,6 +32,7 @@ enum Id : int {
     DFooterR,
     DFooterF,
     DFootnote,
+    DFontAlt,
     DNormal,
     // character
     CF,

@@ -1,5 +1,6 @@
 #include "richtext/RtfDocumentBuilder.h"
 
+#include "richtext/DocumentFonts.h"
 #include "richtext/LayoutUnits.h"
 #include "richtext/RtfCellGrid.h"
 #include "richtext/TextProperties.h"
@@ -105,8 +106,8 @@ RtfDocumentBuilder::RtfDocumentBuilder(const rtf::Model &model, int textWidth) :
 void RtfDocumentBuilder::build(QTextDocument &document, const std::vector<rtf::Block> &blocks)
 {
     m_document = &document;
-    const rtf::Font font = m_model.fonts.value(m_model.defaultFont);
-    QFont defaultFont(font.name.isEmpty() ? QStringLiteral("Times New Roman") : font.name);
+    const QString family = familyOf(m_model.defaultFont);
+    QFont defaultFont(family.isEmpty() ? QStringLiteral("Times New Roman") : family);
     defaultFont.setPointSizeF(12);
     document.setDefaultFont(defaultFont);
     QTextOption option = document.defaultTextOption();
@@ -394,7 +395,7 @@ QTextCharFormat RtfDocumentBuilder::charFormat(const rtf::CharState &state)
     QTextCharFormat f;
     const auto font = m_model.fonts.constFind(state.font < 0 ? m_model.defaultFont : state.font);
     if (font != m_model.fonts.constEnd() && !font->name.isEmpty()) {
-        f.setFontFamilies(QStringList{font->name});
+        f.setFontFamilies(QStringList{familyOf(font.key())});
         static const QFont::StyleHint hints[] = {
             QFont::AnyStyle, QFont::Serif, QFont::SansSerif, QFont::Monospace, QFont::Cursive, QFont::Decorative};
         f.setFontStyleHint(hints[std::clamp(font->family, 0, 5)]);
@@ -471,6 +472,19 @@ QTextBlockFormat RtfDocumentBuilder::blockFormat(const rtf::ParaState &state) co
         f.setTabPositions(tabs);
     }
     return f;
+}
+
+QString RtfDocumentBuilder::familyOf(int fontNumber)
+{
+    auto known = m_families.constFind(fontNumber);
+    if (known != m_families.constEnd())
+        return *known;
+    const auto font = m_model.fonts.constFind(fontNumber);
+    const QString family = font == m_model.fonts.constEnd()
+        ? QString()
+        : DocumentFonts::familyFor(font->name, font->alternative, font->family);
+    m_families.insert(fontNumber, family);
+    return family;
 }
 
 QColor RtfDocumentBuilder::color(int index) const

@@ -49,6 +49,9 @@ private:
     QTextCharFormat charFormat(const rtf::CharState &state);
     QTextBlockFormat blockFormat(const rtf::ParaState &state) const;
     QColor color(int index) const;
+    // The face to ask for the file's font `fontNumber` (DocumentFonts::familyFor); empty
+    // when the file has no such font.
+    QString familyOf(int fontNumber);
 
     struct StateHash {
         size_t operator()(const rtf::CharState &s) const noexcept;
@@ -58,6 +61,7 @@ private:
     int m_textWidth;
     QTextDocument *m_document = nullptr;
     std::unordered_map<rtf::CharState, QTextCharFormat, StateHash> m_formats;
+    QHash<int, QString> m_families;
     int m_cells = 0;
     int m_depth = 0;
 };

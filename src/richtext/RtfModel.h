@@ -134,8 +134,9 @@ struct Table {
 
 struct Font {
     QString name;
-    int codePage = 0; // 0: the document's
-    int family = 0;   // 0 any, 1 serif, 2 sans, 3 mono, 4 script, 5 decorative
+    QString alternative; // \falt: the face to use when `name` is missing
+    int codePage = 0;    // 0: the document's
+    int family = 0;      // 0 any, 1 serif, 2 sans, 3 mono, 4 script, 5 decorative
 };
 
 // Everything read from one file.

@@ -163,6 +163,9 @@ void RtfParser::textByte(char c)
     case Dest::FontTable:
         m_tables.fontByte(c, m_codePage);
         break;
+    case Dest::FontAlternative:
+        m_tables.alternativeByte(c);
+        break;
     case Dest::ColorTable:
         m_tables.colourByte(c);
         break;
@@ -365,6 +368,9 @@ void RtfParser::destinationWord(int id)
         break;
     case DSkip:
         top.dest = Dest::Skip;
+        break;
+    case DFontAlt:
+        top.dest = top.dest == Dest::FontTable ? Dest::FontAlternative : Dest::Skip;
         break;
     case DPict:
         if (top.dest == Dest::Normal) {

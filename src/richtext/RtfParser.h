@@ -39,6 +39,7 @@ private:
         Normal,
         Skip,
         FontTable,
+        FontAlternative,
         ColorTable,
         Picture
     };

@@ -3,6 +3,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontInfo>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -86,6 +87,34 @@ private Q_SLOTS:
         QCOMPARE(document.plainText(),
             QStringLiteral("First with space before\nSpace after\nNext\n\n"
                            "Cell A\tCell B\n\nAfter blank\n"));
+    }
+
+    // Fonts as Word names them: script suffixes stripped, then \\falt, then the family.
+    void fontNames_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("face");
+        QTest::newRow("Cyr suffix") << QStringLiteral("serif words") << QStringLiteral("Times New Roman");
+        QTest::newRow("CYR suffix") << QStringLiteral("sans words") << QStringLiteral("Arial");
+        QTest::newRow("falt") << QStringLiteral("Alternative mono") << QStringLiteral("Courier New");
+        QTest::newRow("roman family") << QStringLiteral("Family serif") << QStringLiteral("Times New Roman");
+        QTest::newRow("Greek suffix") << QStringLiteral("Greek sans") << QStringLiteral("Arial");
+    }
+
+    void fontNames()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, face);
+        RichDocument document;
+        document.loadRtfFile(probe("fonts.rtf"));
+        const QTextCursor found = document.body()->find(text);
+        QVERIFY(!found.isNull());
+        QTextCursor at(document.body());
+        at.setPosition(found.selectionStart() + 1);
+        const QFont used = at.charFormat().font();
+        QCOMPARE(used.families().value(0), face);
+        // What the system really draws with: the same face as the office name gets.
+        QCOMPARE(QFontInfo(used).family(), QFontInfo(QFont(face)).family());
     }
 };
 
