@@ -3,12 +3,14 @@
 #include "platform/VeldoraError.h"
 #include "richtext/LayoutUnits.h"
 #include "richtext/RichDocument.h"
+#include "richtext/TextProperties.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -43,7 +45,10 @@ void PagePainter::paintPage(
     const QRectF band(0, bodyTop, page.paperWidth, height);
     painter.setClipRect(band.intersected(visible), Qt::IntersectClip);
     painter.translate(page.marginLeft, bodyTop - pageIndex * height);
-    const QRectF docClip = band.intersected(visible).translated(-page.marginLeft, pageIndex * height - bodyTop);
+    // Lines that touch the band's edges belong to the pages before and after: a twip in, so that
+    // they are not drawn clipped away, where a PDF's text layer would still hold them.
+    const QRectF docClip =
+        band.intersected(visible).translated(-page.marginLeft, pageIndex * height - bodyTop).adjusted(0, 1, 0, -1);
     auto ctx = context(docClip);
     QTextDocument *body = m_document.body();
     if (selectionEnd > selectionStart) {
@@ -57,19 +62,57 @@ void PagePainter::paintPage(
     body->documentLayout()->draw(&painter, ctx);
     painter.restore();
 
-    if (QTextDocument *header = m_document.header(); header && !header->isEmpty()) {
+    const int pageCount = m_document.pageCount();
+    if (QTextDocument *header = m_document.headerOf(pageIndex); header && !header->isEmpty()) {
+        const auto numbered = withPageNumbers(*header, pageIndex + 1, pageCount);
+        QTextDocument *shown = numbered ? numbered.get() : header;
         painter.save();
         painter.translate(page.marginLeft, page.headerY);
-        header->documentLayout()->draw(&painter, context(QRectF(visible.translated(-page.marginLeft, -page.headerY))));
+        shown->documentLayout()->draw(&painter, context(QRectF(visible.translated(-page.marginLeft, -page.headerY))));
         painter.restore();
     }
-    if (QTextDocument *footer = m_document.footer(); footer && !footer->isEmpty()) {
+    if (QTextDocument *footer = m_document.footerOf(pageIndex); footer && !footer->isEmpty()) {
+        const auto numbered = withPageNumbers(*footer, pageIndex + 1, pageCount);
+        QTextDocument *shown = numbered ? numbered.get() : footer;
         painter.save();
-        const qreal top = page.paperHeight - page.footerY - footer->size().height();
+        const qreal top = page.paperHeight - page.footerY - shown->size().height();
         painter.translate(page.marginLeft, top);
-        footer->documentLayout()->draw(&painter, context(QRectF(visible.translated(-page.marginLeft, -top))));
+        shown->documentLayout()->draw(&painter, context(QRectF(visible.translated(-page.marginLeft, -top))));
         painter.restore();
     }
+}
+
+std::unique_ptr<QTextDocument> PagePainter::withPageNumbers(const QTextDocument &part, int page, int pageCount)
+{
+    struct Field {
+        int position;
+        int length;
+        int kind;
+        QTextCharFormat format;
+    };
+    QList<Field> fields;
+    for (QTextBlock block = part.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int kind = fragment.charFormat().intProperty(TextProperties::PageField);
+            if (kind)
+                fields.append({fragment.position(), fragment.length(), kind, fragment.charFormat()});
+        }
+    }
+    if (fields.isEmpty())
+        return nullptr;
+    std::unique_ptr<QTextDocument> copy(part.clone());
+    copy->setUndoRedoEnabled(false);
+    copy->documentLayout()->setPaintDevice(LayoutUnits::device());
+    QTextCursor cursor(copy.get());
+    // From the end, so that the positions before stay valid.
+    for (auto field = fields.crbegin(); field != fields.crend(); ++field) {
+        cursor.setPosition(field->position);
+        cursor.setPosition(field->position + field->length, QTextCursor::KeepAnchor);
+        cursor.insertText(QString::number(field->kind == 1 ? page : pageCount), field->format);
+    }
+    copy->setPageSize(QSizeF(part.pageSize().width(), -1));
+    return copy;
 }
 
 QList<int> PagePainter::printOrder(int pageCount, int fromPage, int toPage, int copies, bool collate)

@@ -38,7 +38,7 @@ const std::unordered_map<std::string_view, Command> &commands()
         {"tc", {KDest, DSkip}},
         {"tcn", {KDest, DSkip}},
         {"txe", {KDest, DSkip}},
-        {"fldinst", {KDest, DSkip}},
+        {"fldinst", {KDest, DFieldInstruction}},
         {"nonshppict", {KDest, DSkip}},
         {"nonesttables", {KDest, DSkip}},
         {"shpinst", {KDest, DSkip}},
@@ -102,7 +102,7 @@ const std::unordered_map<std::string_view, Command> &commands()
         {"atrfend", {KDest, DSkip}},
         {"dptxbxtext", {KDest, DNormal}},
         // Destinations whose content is shown.
-        {"field", {KDest, DNormal}},
+        {"field", {KDest, DField}},
         {"fldrslt", {KDest, DNormal}},
         {"shp", {KDest, DNormal}},
         {"shprslt", {KDest, DNormal}},
@@ -284,6 +284,9 @@ const std::unordered_map<std::string_view, Command> &commands()
 
         {"par", {KSpecial, SPar}},
         {"sect", {KSpecial, SSect}},
+        {"chpgn", {KSpecial, SChpgn}},
+        {"titlepg", {KPage, GTitlePg}},
+        {"facingp", {KPage, GFacingP}},
         {"line", {KSpecial, SLine}},
         {"tab", {KSpecial, STab}},
         {"page", {KSpecial, SPage}},

@@ -33,6 +33,8 @@ enum Id : int {
     DFooterF,
     DFootnote,
     DFontAlt,
+    DField,
+    DFieldInstruction,
     DNormal,
     // character
     CF,
@@ -142,6 +144,8 @@ enum Id : int {
     GSectd,
     GSbkNone,
     GSbkPage,
+    GTitlePg,
+    GFacingP,
     GFCharset,
     GCpg,
     GFamRoman,
@@ -187,6 +191,7 @@ enum Id : int {
     SU,
     SBin,
     SIgnore,
+    SChpgn,
 };
 
 struct Command {

@@ -425,6 +425,8 @@ QTextCharFormat RtfDocumentBuilder::charFormat(const rtf::CharState &state)
         f.setBackground(bg);
     if (state.isProtected)
         f.setProperty(TextProperties::Protected, true);
+    if (state.pageField)
+        f.setProperty(TextProperties::PageField, int(state.pageField));
     m_formats.emplace(state, f);
     return f;
 }

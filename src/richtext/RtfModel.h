@@ -27,7 +27,8 @@ struct CharState {
     bool smallCaps = false;
     bool hidden = false;
     bool isProtected = false;
-    qint8 vpos = 0; // 1 superscript, 2 subscript
+    qint8 vpos = 0;      // 1 superscript, 2 subscript
+    qint8 pageField = 0; // a page number field: 1 this page's number, 2 the number of pages
 
     friend bool operator==(const CharState &, const CharState &) = default;
 };
@@ -142,8 +143,14 @@ struct Font {
 // Everything read from one file.
 struct Model {
     std::vector<Block> body;
-    std::vector<Block> header;
+    std::vector<Block> header; // every page, or with facingPages the right-hand ones
     std::vector<Block> footer;
+    std::vector<Block> headerFirst; // page 1 with titlePage
+    std::vector<Block> footerFirst;
+    std::vector<Block> headerLeft; // left-hand pages with facingPages
+    std::vector<Block> footerLeft;
+    bool titlePage = false;   // \titlepg: page 1 has a header and footer of its own
+    bool facingPages = false; // \facingp: left-hand pages have theirs
     QHash<int, Font> fonts;
     std::vector<QColor> colors; // invalid: automatic
     std::vector<Picture> pictures;

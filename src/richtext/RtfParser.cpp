@@ -72,6 +72,7 @@ void RtfParser::parse(const QByteArray &data)
         closeGroup();
     finishStory(m_body);
     m_model.body = m_body.tables.takeBlocks();
+    takeHeadersAndFooters();
     std::move(m_footnotes.begin(), m_footnotes.end(), std::back_inserter(m_model.body));
     m_page.normalize();
 }
@@ -125,7 +126,7 @@ void RtfParser::openGroup()
         return;
     }
     Group next = g();
-    next.ownsStory = next.ownsPicture = next.ownsFont = false;
+    next.ownsStory = next.ownsPicture = next.ownsFont = next.ownsField = next.ownsInstruction = false;
     m_stack.push_back(std::move(next));
 }
 
@@ -145,6 +146,15 @@ void RtfParser::closeGroup()
         appendPicture();
     if (top.ownsFont)
         m_tables.finishFont(m_codePage);
+    if (top.ownsInstruction && m_stack.size() >= 2) {
+        // The field's kind from the first word of its instruction.
+        const QByteArray word = m_fieldInstruction.trimmed().split(' ').value(0).toUpper();
+        const qint8 kind = word == "PAGE" ? 1 : (word == "NUMPAGES" || word == "SECTIONPAGES") ? 2 : 0;
+        if (kind)
+            m_stack[m_stack.size() - 2].pageField = kind;
+    }
+    if (top.ownsField && top.pageField && top.dest == Dest::Normal)
+        appendPageField(m_fieldFormatSet ? m_fieldFormat : top.chr, top.pageField);
     if (top.ownsStory)
         finishStory(*top.story);
     m_stack.pop_back();
@@ -165,6 +175,10 @@ void RtfParser::textByte(char c)
         break;
     case Dest::FontAlternative:
         m_tables.alternativeByte(c);
+        break;
+    case Dest::FieldInstruction:
+        if (m_fieldInstruction.size() < 256)
+            m_fieldInstruction.append(c);
         break;
     case Dest::ColorTable:
         m_tables.colourByte(c);
@@ -200,6 +214,13 @@ void RtfParser::appendText(const QString &text)
 {
     if (text.isEmpty() || g().dest != Dest::Normal || g().chr.hidden)
         return;
+    if (g().pageField) {
+        // The result a page number field was saved with: the number is drawn on each page.
+        if (!m_fieldFormatSet)
+            m_fieldFormat = g().chr;
+        m_fieldFormatSet = true;
+        return;
+    }
     m_highSurrogate = 0; // a high surrogate not followed by its pair: drop it
     Story &story = *g().story;
     std::vector<rtf::Run> &runs = story.paragraph.runs;
@@ -230,6 +251,15 @@ void RtfParser::appendUnicode(int code)
         return;
     }
     appendText(QString(QChar(unit)));
+}
+
+void RtfParser::appendPageField(const rtf::CharState &format, qint8 kind)
+{
+    Story &story = *g().story;
+    rtf::CharState chr = format;
+    chr.pageField = kind;
+    story.paragraph.runs.push_back(rtf::Run{QStringLiteral("1"), chr, -1});
+    story.paragraphOpen = true;
 }
 
 void RtfParser::appendPicture()
@@ -369,6 +399,20 @@ void RtfParser::destinationWord(int id)
     case DSkip:
         top.dest = Dest::Skip;
         break;
+    case DField:
+        top.ownsField = true;
+        top.pageField = 0;
+        m_fieldFormatSet = false;
+        break;
+    case DFieldInstruction:
+        if (top.dest == Dest::Normal) {
+            top.dest = Dest::FieldInstruction;
+            top.ownsInstruction = true;
+            m_fieldInstruction.clear();
+        } else {
+            top.dest = Dest::Skip;
+        }
+        break;
     case DFontAlt:
         top.dest = top.dest == Dest::FontTable ? Dest::FontAlternative : Dest::Skip;
         break;
@@ -421,16 +465,15 @@ void RtfParser::storyDestination(int id)
         return;
     }
     const bool footer = id >= DFooter;
-    const int rank = (id == DHeader || id == DHeaderR || id == DFooter || id == DFooterR) ? 3
-        : (id == DHeaderL || id == DFooterL)                                              ? 2
-                                                                                          : 1;
-    int &best = footer ? m_footerRank : m_headerRank;
-    // Only the best-ranked header and footer are kept: the one for all pages or the right
-    // ones, else the left ones, else the first page's.
-    if (rank > best) {
-        best = rank;
-        (footer ? m_footerStory : m_headerStory) = story;
-    }
+    const Slot slot = (id == DHeader || id == DFooter) ? AllPages
+        : (id == DHeaderL || id == DFooterL)           ? LeftPages
+        : (id == DHeaderR || id == DFooterR)           ? RightPages
+                                                       : FirstPage;
+    // The first section's are kept: later sections' pages are numbered on, but their headers
+    // and footers are not told apart here.
+    Story *&kept = (footer ? m_footerStories : m_headerStories)[slot];
+    if (!kept)
+        kept = story;
 }
 
 void RtfParser::charWord(int id, bool hasParam, int param)
@@ -478,6 +521,13 @@ void RtfParser::documentWord(int id, int param)
     case GSbkNone:
         m_pendingPageBreak = false;
         break;
+    case GTitlePg:
+        if (!m_bodyStarted)
+            m_model.titlePage = param != 0;
+        break;
+    case GFacingP:
+        m_model.facingPages = param != 0;
+        break;
     case GRed:
     case GGreen:
     case GBlue:
@@ -515,6 +565,9 @@ void RtfParser::structureWord(int id)
         endParagraph(true);
         if (&story == &m_body)
             m_pendingPageBreak = true;
+        break;
+    case SChpgn:
+        appendPageField(g().chr, 1);
         break;
     case SPage:
         if (story.paragraphOpen)
@@ -561,6 +614,33 @@ void RtfParser::endParagraph(bool force, int atLevel)
     story.tables.container().push_back(rtf::Block{std::move(paragraph), nullptr});
 }
 
+void RtfParser::takeHeadersAndFooters()
+{
+    // \header serves every page; with facing pages \headerr the right-hand ones and \headerl
+    // the left-hand ones, each falling back on the other kind when the file has only one.
+    for (int part = 0; part < 2; ++part) {
+        std::vector<rtf::Block> *blocks = part == 0 ? m_headerBlocks : m_footerBlocks;
+        Story **stories = part == 0 ? m_headerStories : m_footerStories;
+        std::vector<rtf::Block> &all = part == 0 ? m_model.header : m_model.footer;
+        std::vector<rtf::Block> &left = part == 0 ? m_model.headerLeft : m_model.footerLeft;
+        std::vector<rtf::Block> &first = part == 0 ? m_model.headerFirst : m_model.footerFirst;
+        const bool hasRight = stories[RightPages] != nullptr;
+        const bool hasAll = stories[AllPages] != nullptr;
+        const bool hasLeft = stories[LeftPages] != nullptr;
+        if (m_model.facingPages) {
+            if (hasLeft)
+                left = std::move(blocks[LeftPages]);
+            all = std::move(blocks[hasRight ? RightPages : AllPages]);
+            if (!hasLeft && hasAll && hasRight)
+                left = std::move(blocks[AllPages]);
+        } else {
+            // Without facing pages Word shows \header, else the right-hand one.
+            all = std::move(blocks[hasAll ? AllPages : hasRight ? RightPages : LeftPages]);
+        }
+        first = std::move(blocks[FirstPage]);
+    }
+}
+
 void RtfParser::finishStory(Story &story)
 {
     if (story.paragraphOpen)
@@ -568,10 +648,12 @@ void RtfParser::finishStory(Story &story)
     if (std::find(m_footnoteStories.begin(), m_footnoteStories.end(), &story) != m_footnoteStories.end()) {
         std::vector<rtf::Block> blocks = story.tables.takeBlocks();
         std::move(blocks.begin(), blocks.end(), std::back_inserter(m_footnotes));
-    } else if (&story == m_headerStory) {
-        m_model.header = story.tables.takeBlocks();
-    } else if (&story == m_footerStory) {
-        m_model.footer = story.tables.takeBlocks();
+    } else if (const auto slot = std::find(std::begin(m_headerStories), std::end(m_headerStories), &story);
+               slot != std::end(m_headerStories)) {
+        m_headerBlocks[slot - std::begin(m_headerStories)] = story.tables.takeBlocks();
+    } else if (const auto footerSlot = std::find(std::begin(m_footerStories), std::end(m_footerStories), &story);
+               footerSlot != std::end(m_footerStories)) {
+        m_footerBlocks[footerSlot - std::begin(m_footerStories)] = story.tables.takeBlocks();
     } else {
         story.tables.setLevel(0);
     }

@@ -40,6 +40,7 @@ private:
         Skip,
         FontTable,
         FontAlternative,
+        FieldInstruction,
         ColorTable,
         Picture
     };
@@ -61,6 +62,9 @@ private:
         bool ownsStory = false;
         bool ownsPicture = false;
         bool ownsFont = false;
+        bool ownsField = false;       // a \field group: it ends the field
+        bool ownsInstruction = false; // a \fldinst group
+        qint8 pageField = 0;          // inside a page number field (rtf::CharState::pageField)
     };
 
     void token(const RtfToken &token, RtfTokenizer &tokenizer);
@@ -82,6 +86,7 @@ private:
     void appendText(const QString &text);
     void appendUnicode(int code);
     void appendPicture();
+    void appendPageField(const rtf::CharState &format, qint8 kind);
     int codePageOf(int font) const;
 
     void endParagraph(bool force, int atLevel = -1);
@@ -99,10 +104,22 @@ private:
     RtfRowDefinition m_rowDefinition;
     Story m_body;
     std::vector<std::unique_ptr<Story>> m_stories;
-    Story *m_headerStory = nullptr;
-    Story *m_footerStory = nullptr;
-    int m_headerRank = 0;
-    int m_footerRank = 0;
+    // The first section's headers and footers: for all pages, left, right and first pages.
+    enum Slot {
+        AllPages,
+        LeftPages,
+        RightPages,
+        FirstPage,
+        SlotCount
+    };
+    Story *m_headerStories[SlotCount] = {};
+    Story *m_footerStories[SlotCount] = {};
+    std::vector<rtf::Block> m_headerBlocks[SlotCount];
+    std::vector<rtf::Block> m_footerBlocks[SlotCount];
+    void takeHeadersAndFooters();
+    QByteArray m_fieldInstruction;
+    bool m_fieldFormatSet = false;
+    rtf::CharState m_fieldFormat; // the format of a page number field's shown result
     std::vector<Story *> m_footnoteStories;
     std::vector<rtf::Block> m_footnotes;
 

@@ -12,5 +12,8 @@ constexpr int Protected = QTextFormat::UserProperty + 1;
 constexpr int Filler = QTextFormat::UserProperty + 2;
 // Block property: the paragraph should stay on the page of the next one.
 constexpr int KeepWithNext = QTextFormat::UserProperty + 3;
+// Character property: a page number field, drawn with the number of the page it is painted
+// on (1) or the number of pages (2).
+constexpr int PageField = QTextFormat::UserProperty + 4;
 
 } // namespace TextProperties
