@@ -167,6 +167,8 @@ const std::unordered_map<std::string_view, Command> &commands()
         {"sl", {KPara, PSl}},
         {"slmult", {KPara, PSlMult}},
         {"keepn", {KPara, PKeepN}},
+        {"s", {KPara, PStyle}},
+        {"contextualspace", {KPara, PContextualSpace}},
         {"keep", {KPara, PKeep}},
         {"intbl", {KPara, PInTbl}},
         {"itap", {KPara, PItap}},

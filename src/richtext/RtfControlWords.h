@@ -81,6 +81,8 @@ enum Id : int {
     PTqDec,
     PPageBb,
     PCbPat,
+    PStyle,
+    PContextualSpace,
     PParaBorder,
     // table
     TRowd,

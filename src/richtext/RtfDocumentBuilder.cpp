@@ -151,6 +151,9 @@ void RtfDocumentBuilder::writeBlocks(QTextCursor &cursor, const std::vector<rtf:
             fresh = false;
         }
         writeParagraph(cursor, block.paragraph, fresh);
+        if (block.paragraph.format.contextualSpace)
+            dropSpaceWithinStyle(cursor, block.paragraph.format, i > 0 ? &blocks[i - 1] : nullptr,
+                i + 1 < blocks.size() ? &blocks[i + 1] : nullptr);
         if (blank && i + 1 < blocks.size() && blocks[i + 1].table) {
             QTextBlockFormat keep;
             keep.setBackground(QBrush(Qt::NoBrush));
@@ -161,6 +164,22 @@ void RtfDocumentBuilder::writeBlocks(QTextCursor &cursor, const std::vector<rtf:
     }
     if (lastWasTable)
         markFiller(cursor);
+}
+
+void RtfDocumentBuilder::dropSpaceWithinStyle(
+    QTextCursor &cursor, const rtf::ParaState &format, const rtf::Block *before, const rtf::Block *after)
+{
+    // \contextualspace: no space before or after where the neighbour has the same style.
+    auto sameStyle = [&format](const rtf::Block *other) {
+        return other && !other->table && other->paragraph.format.style == format.style;
+    };
+    QTextBlockFormat none;
+    if (sameStyle(before))
+        none.setTopMargin(0);
+    if (sameStyle(after))
+        none.setBottomMargin(0);
+    if (none.hasProperty(QTextFormat::BlockTopMargin) || none.hasProperty(QTextFormat::BlockBottomMargin))
+        cursor.mergeBlockFormat(none);
 }
 
 void RtfDocumentBuilder::markFiller(QTextCursor &cursor)
@@ -461,14 +480,22 @@ QTextBlockFormat RtfDocumentBuilder::blockFormat(const rtf::ParaState &state) co
     const QColor shade = color(state.shading);
     if (shade.isValid())
         f.setBackground(shade);
-    if (!state.tabs.empty()) {
+    // RTF measures tab stops from the margin, Qt from where the line starts: the first line's
+    // start is taken, as tabs mostly stand in first lines (list numbers, form labels). A
+    // hanging indent is a tab stop too: the tab after a list number goes to the text's indent.
+    const int lineStart = state.leftIndent + state.firstIndent;
+    if (!state.tabs.empty() || state.firstIndent < 0) {
         QList<QTextOption::Tab> tabs;
         for (const rtf::TabStop &tab : state.tabs) {
             static const QTextOption::TabType types[] = {
                 QTextOption::LeftTab, QTextOption::CenterTab, QTextOption::RightTab, QTextOption::DelimiterTab};
-            tabs.append(QTextOption::Tab(
-                px(tab.position), types[std::clamp(int(tab.kind), 0, 3)], tab.kind == 3 ? QChar(u',') : QChar()));
+            if (tab.position <= lineStart)
+                continue;
+            tabs.append(QTextOption::Tab(px(tab.position - lineStart), types[std::clamp(int(tab.kind), 0, 3)],
+                tab.kind == 3 ? QChar(u',') : QChar()));
         }
+        if (state.firstIndent < 0)
+            tabs.append(QTextOption::Tab(px(-state.firstIndent), QTextOption::LeftTab));
         std::sort(tabs.begin(), tabs.end(),
             [](const QTextOption::Tab &a, const QTextOption::Tab &b) { return a.position < b.position; });
         f.setTabPositions(tabs);

@@ -43,6 +43,8 @@ private:
     QColor cellShade(const rtf::CellDef &def) const;
     void writeRowsAsText(QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end);
     void markFiller(QTextCursor &cursor);
+    static void dropSpaceWithinStyle(
+        QTextCursor &cursor, const rtf::ParaState &format, const rtf::Block *before, const rtf::Block *after);
     static void appendRuns(const std::vector<rtf::Block> &blocks, std::vector<rtf::Run> &runs);
     std::vector<int> rowEdges(const rtf::Row &row) const;
 

@@ -146,6 +146,12 @@ void paragraph(rtf::ParaState &p, int id, int param, qint8 &pendingTabKind)
     case PCbPat:
         p.shading = param;
         break;
+    case PStyle:
+        p.style = param;
+        break;
+    case PContextualSpace:
+        p.contextualSpace = true;
+        break;
     default:
         break;
     }

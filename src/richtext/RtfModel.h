@@ -54,6 +54,8 @@ struct ParaState {
     int nesting = 0;  // \itap; with \intbl at least 1
     int shading = -1; // colour table index of the paragraph background
     std::vector<TabStop> tabs;
+    int style = 0;                // \s: the paragraph style's number
+    bool contextualSpace = false; // no space between this and paragraphs of its style
 
     int level() const { return inTable ? std::max(nesting, 1) : nesting; }
 };

@@ -116,6 +116,27 @@ private Q_SLOTS:
         // What the system really draws with: the same face as the office name gets.
         QCOMPARE(QFontInfo(used).family(), QFontInfo(QFont(face)).family());
     }
+
+    // The tab after a list number goes to the hanging indent, even with a tab stop further on;
+    // tab stops count from the margin; \contextualspace drops the space within a style.
+    void lists()
+    {
+        RichDocument document;
+        document.loadRtfFile(probe("lists.rtf"));
+        const Placed alpha = place(document, QStringLiteral("Alpha"));
+        const Placed beta = place(document, QStringLiteral("Beta"));
+        const Placed gamma = place(document, QStringLiteral("Gamma"));
+        QCOMPARE(place(document, QStringLiteral("1.")).left, 360.0);
+        QCOMPARE(alpha.left, 720.0);
+        QCOMPARE(gamma.left, 1440.0);
+        QCOMPARE(place(document, QStringLiteral("Delta")).left, 720.0);
+        QCOMPARE(place(document, QStringLiteral("Epsilon")).left, 720.0);
+        QCOMPARE(place(document, QStringLiteral("Zeta")).left, 5000.0);
+        const qreal line = place(document, QStringLiteral("Delta")).top - gamma.top - 240;
+        QVERIFY(line > 200 && line < 350);
+        QCOMPARE(beta.top - alpha.top, line);
+        QCOMPARE(gamma.top - beta.top, line + 240);
+    }
 };
 
 QTEST_MAIN(TestRtfLayout)
