@@ -49,6 +49,8 @@ void appendTableText(QTextTable *table, QString &out, bool flat)
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r || cell.column() != c)
                 continue; // covered by a merged cell
+            if (cell.firstCursorPosition().blockFormat().boolProperty(TextProperties::RowSpacer))
+                continue;
             QString text;
             for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
                 QString part;

@@ -314,10 +314,34 @@ void RtfDocumentBuilder::writeTableRows(
     RtfCellGrid cells(grid);
     for (size_t r = begin; r < end; ++r)
         cells.addRow(table.rows[r], rowEdges(table.rows[r]));
-    QTextTable *qtable = cursor.insertTable(cells.rows(), cells.columns(), tableFormat(table.rows[begin].def, grid));
+    // A row's own height (\trrh, borders included) comes from a spacer: a column of no width
+    // on the right whose cell in that row is one empty line that tall, so that the text of the
+    // other cells stays at their top and a row of several lines is not made taller.
+    const bool heights = std::any_of(table.rows.begin() + qsizetype(begin), table.rows.begin() + qsizetype(end),
+        [](const rtf::Row &row) { return row.def.height != 0; });
+    QTextTableFormat format = tableFormat(table.rows[begin].def, grid);
+    if (heights) {
+        QList<QTextLength> widths = format.columnWidthConstraints();
+        widths.append(QTextLength(QTextLength::FixedLength, 0));
+        format.setColumnWidthConstraints(widths);
+    }
+    QTextTable *qtable = cursor.insertTable(cells.rows(), cells.columns() + (heights ? 1 : 0), format);
     for (const RtfPlacedCell &cell : cells.cells()) {
         if (cell.rowSpan > 1 || cell.columnSpan > 1)
             qtable->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
+    }
+    // After the merges, which move blocks between cells.
+    if (heights) {
+        for (int r = 0; r < cells.rows(); ++r) {
+            QTextCursor spacer = qtable->cellAt(r, cells.columns()).firstCursorPosition();
+            QTextBlockFormat line;
+            line.setProperty(TextProperties::RowSpacer, true);
+            line.setLineHeight(px(std::abs(table.rows[begin + size_t(r)].def.height)), QTextBlockFormat::FixedHeight);
+            QTextCharFormat chars;
+            chars.setFontPointSize(1);
+            spacer.setBlockFormat(line);
+            spacer.mergeBlockCharFormat(chars);
+        }
     }
     ++m_depth;
     for (const RtfPlacedCell &cell : cells.cells())
@@ -347,16 +371,6 @@ void RtfDocumentBuilder::writeCell(QTextTable &table, const RtfPlacedCell &cell)
     QTextTableCellFormat format = qcell.firstCursorPosition().blockCharFormat().toTableCellFormat();
     setCellFormat(format, cell, table.rows());
     qcell.setFormat(format);
-
-    const int height = cell.rowDef->height;
-    if (height != 0) {
-        // The row's height: at least that of the first line of each of its cells.
-        QTextCursor head = qcell.firstCursorPosition();
-        QTextBlockFormat f = head.blockFormat();
-        if (f.lineHeightType() == QTextBlockFormat::SingleHeight)
-            f.setLineHeight(px(std::abs(height)), QTextBlockFormat::MinimumHeight);
-        head.setBlockFormat(f);
-    }
 }
 
 void RtfDocumentBuilder::setCellFormat(QTextTableCellFormat &format, const RtfPlacedCell &cell, int rows) const

@@ -15,5 +15,8 @@ constexpr int KeepWithNext = QTextFormat::UserProperty + 3;
 // Character property: a page number field, drawn with the number of the page it is painted
 // on (1) or the number of pages (2).
 constexpr int PageField = QTextFormat::UserProperty + 4;
+// Block property: the only block of a table's spacer cell, a column of no width that gives
+// each row the height the file asked for; not part of the plain text.
+constexpr int RowSpacer = QTextFormat::UserProperty + 5;
 
 } // namespace TextProperties

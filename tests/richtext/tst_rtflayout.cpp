@@ -137,6 +137,28 @@ private Q_SLOTS:
         QCOMPARE(beta.top - alpha.top, line);
         QCOMPARE(gamma.top - beta.top, line + 240);
     }
+
+    // \trrh: the row is at least that tall, its text stays at the top, and a row of several
+    // lines is no taller than its lines.
+    void rowHeights()
+    {
+        RichDocument document;
+        document.loadRtfFile(probe("row-heights.rtf"));
+        const Placed first = place(document, QStringLiteral("First row"));
+        const Placed second = place(document, QStringLiteral("second line"));
+        const qreal line = second.top - first.top;
+        QVERIFY(line > 200 && line < 350);
+        QCOMPARE(place(document, QStringLiteral("Short")).top, first.top);
+        const Placed tall = place(document, QStringLiteral("Tall one"));
+        QCOMPARE(tall.top - first.top, 1000.0);
+        QCOMPARE(place(document, QStringLiteral("Side")).top, tall.top);
+        const Placed exact = place(document, QStringLiteral("Exact row"));
+        QCOMPARE(exact.top - tall.top, 3 * line);
+        QCOMPARE(place(document, QStringLiteral("After table")).top - exact.top, 800.0);
+        QCOMPARE(document.plainText(),
+            QStringLiteral("Before table\nFirst row second line\tShort\n"
+                           "Tall one two three\tSide\nExact row\tx\nAfter table\n"));
+    }
 };
 
 QTEST_MAIN(TestRtfLayout)
