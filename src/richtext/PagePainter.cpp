@@ -13,8 +13,65 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
+
+// Draws the borders of the paragraphs of `document` that meet `clip` (document coordinates).
+// Qt's blocks have no borders of their own; the reader leaves them room in the margins.
+void paintParagraphBorders(QPainter &painter, QTextDocument *document, const QRectF &clip)
+{
+    if (!document->property(TextProperties::HasParagraphBorders).toBool())
+        return;
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        if (!format.hasProperty(TextProperties::ParagraphBorders))
+            continue;
+        const QRectF rect = layout->blockBoundingRect(block);
+        const QTextLayout *lines = block.layout();
+        if (!lines || lines->lineCount() == 0)
+            continue;
+        const QList<QPen> pens = format.property(TextProperties::ParagraphBorders).value<QList<QPen>>();
+        const QList<qreal> spaces = format.property(TextProperties::ParagraphBorderSpace).value<QList<qreal>>();
+        if (pens.size() != 4 || spaces.size() != 4)
+            continue;
+        const QTextLine last = lines->lineAt(lines->lineCount() - 1);
+        const qreal textTop = rect.y();
+        const qreal textBottom = rect.y() + last.y() + last.height();
+        // From the paragraph's left indent to its right one.
+        const qreal left = rect.x() + format.leftMargin();
+        const qreal right = rect.x() + last.x() + last.width();
+        const qreal top = textTop - spaces[0] - pens[0].widthF() / 2;
+        const qreal bottom = textBottom + spaces[2] + pens[2].widthF() / 2;
+        if (!clip.isNull() && (bottom + pens[2].widthF() < clip.top() || top - pens[0].widthF() > clip.bottom()))
+            continue;
+        const qreal outerLeft = left - spaces[1] - pens[1].widthF() / 2;
+        const qreal outerRight = right + spaces[3] + pens[3].widthF() / 2;
+        painter.save();
+        if (pens[0].style() != Qt::NoPen) {
+            painter.setPen(pens[0]);
+            painter.drawLine(QLineF(pens[1].style() != Qt::NoPen ? outerLeft : left, top,
+                pens[3].style() != Qt::NoPen ? outerRight : right, top));
+        }
+        if (pens[2].style() != Qt::NoPen) {
+            painter.setPen(pens[2]);
+            painter.drawLine(QLineF(pens[1].style() != Qt::NoPen ? outerLeft : left, bottom,
+                pens[3].style() != Qt::NoPen ? outerRight : right, bottom));
+        }
+        const qreal sideTop = pens[0].style() != Qt::NoPen ? top : textTop;
+        const qreal sideBottom = pens[2].style() != Qt::NoPen ? bottom : textBottom;
+        if (pens[1].style() != Qt::NoPen) {
+            painter.setPen(pens[1]);
+            painter.drawLine(QLineF(outerLeft, sideTop, outerLeft, sideBottom));
+        }
+        if (pens[3].style() != Qt::NoPen) {
+            painter.setPen(pens[3]);
+            painter.drawLine(QLineF(outerRight, sideTop, outerRight, sideBottom));
+        }
+        painter.restore();
+    }
+}
 
 QAbstractTextDocumentLayout::PaintContext context(const QRectF &clip)
 {
@@ -60,6 +117,7 @@ void PagePainter::paintPage(
         ctx.selections.append(selection);
     }
     body->documentLayout()->draw(&painter, ctx);
+    paintParagraphBorders(painter, body, docClip);
     painter.restore();
 
     const int pageCount = m_document.pageCount();
@@ -68,7 +126,9 @@ void PagePainter::paintPage(
         QTextDocument *shown = numbered ? numbered.get() : header;
         painter.save();
         painter.translate(page.marginLeft, page.headerY);
-        shown->documentLayout()->draw(&painter, context(QRectF(visible.translated(-page.marginLeft, -page.headerY))));
+        const QRectF partClip = visible.translated(-page.marginLeft, -page.headerY);
+        shown->documentLayout()->draw(&painter, context(partClip));
+        paintParagraphBorders(painter, shown, partClip);
         painter.restore();
     }
     if (QTextDocument *footer = m_document.footerOf(pageIndex); footer && !footer->isEmpty()) {
@@ -77,7 +137,9 @@ void PagePainter::paintPage(
         painter.save();
         const qreal top = page.paperHeight - page.footerY - shown->size().height();
         painter.translate(page.marginLeft, top);
-        shown->documentLayout()->draw(&painter, context(QRectF(visible.translated(-page.marginLeft, -top))));
+        const QRectF partClip = visible.translated(-page.marginLeft, -top);
+        shown->documentLayout()->draw(&painter, context(partClip));
+        paintParagraphBorders(painter, shown, partClip);
         painter.restore();
     }
 }
@@ -104,6 +166,7 @@ std::unique_ptr<QTextDocument> PagePainter::withPageNumbers(const QTextDocument 
     std::unique_ptr<QTextDocument> copy(part.clone());
     copy->setUndoRedoEnabled(false);
     copy->documentLayout()->setPaintDevice(LayoutUnits::device());
+    copy->setProperty(TextProperties::HasParagraphBorders, part.property(TextProperties::HasParagraphBorders));
     QTextCursor cursor(copy.get());
     // From the end, so that the positions before stay valid.
     for (auto field = fields.crbegin(); field != fields.crend(); ++field) {

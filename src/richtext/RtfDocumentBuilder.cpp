@@ -6,6 +6,7 @@
 #include "richtext/TextProperties.h"
 
 #include <QPainter>
+#include <QPen>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -151,6 +152,14 @@ void RtfDocumentBuilder::writeBlocks(QTextCursor &cursor, const std::vector<rtf:
             fresh = false;
         }
         writeParagraph(cursor, block.paragraph, fresh);
+        // \brdrbtw: a border between paragraphs that share it, drawn under each but the last.
+        const rtf::Border &between = block.paragraph.format.borders[4];
+        if (between.set && between.width > 0 && i + 1 < blocks.size() && !blocks[i + 1].table
+            && blocks[i + 1].paragraph.format.borders[4].set) {
+            QTextBlockFormat f = cursor.blockFormat();
+            setBorders(f, block.paragraph.format, between);
+            cursor.setBlockFormat(f);
+        }
         if (block.paragraph.format.contextualSpace)
             dropSpaceWithinStyle(cursor, block.paragraph.format, i > 0 ? &blocks[i - 1] : nullptr,
                 i + 1 < blocks.size() ? &blocks[i + 1] : nullptr);
@@ -485,6 +494,7 @@ QTextBlockFormat RtfDocumentBuilder::blockFormat(const rtf::ParaState &state) co
         f.setLineHeight(px(state.lineSpacing), QTextBlockFormat::MinimumHeight);
     else if (state.lineSpacing < 0)
         f.setLineHeight(px(-state.lineSpacing), QTextBlockFormat::FixedHeight);
+    setBorders(f, state, state.borders[rtf::Bottom]);
     if (state.pageBreakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     if (state.keepTogether)
@@ -528,6 +538,37 @@ QString RtfDocumentBuilder::familyOf(int fontNumber)
         : DocumentFonts::familyFor(font->name, font->alternative, font->family);
     m_families.insert(fontNumber, family);
     return family;
+}
+
+void RtfDocumentBuilder::setBorders(QTextBlockFormat &f, const rtf::ParaState &state, const rtf::Border &bottom) const
+{
+    const rtf::Border sides[4] = {state.borders[rtf::Top], state.borders[rtf::Left], bottom, state.borders[rtf::Right]};
+    if (std::none_of(std::begin(sides), std::end(sides), [](const rtf::Border &b) { return b.set && b.width > 0; }))
+        return;
+    QList<QPen> pens;
+    QList<qreal> spaces;
+    for (const rtf::Border &b : sides) {
+        if (!b.set || b.width <= 0) {
+            pens.append(QPen(Qt::NoPen));
+            spaces.append(0);
+            continue;
+        }
+        const QColor c = color(b.color);
+        QPen pen(c.isValid() ? c : QColor(Qt::black), b.width);
+        pen.setStyle(b.style == 2 ? Qt::DotLine : b.style == 3 ? Qt::DashLine : Qt::SolidLine);
+        pen.setCapStyle(Qt::FlatCap);
+        pens.append(pen);
+        spaces.append(b.space);
+    }
+    f.setProperty(TextProperties::ParagraphBorders, QVariant::fromValue(pens));
+    f.setProperty(TextProperties::ParagraphBorderSpace, QVariant::fromValue(spaces));
+    // The border and its distance from the text come between this paragraph and its neighbours.
+    if (pens[0].style() != Qt::NoPen)
+        f.setTopMargin(px(state.spaceBefore + sides[0].space + sides[0].width));
+    if (pens[2].style() != Qt::NoPen)
+        f.setBottomMargin(px(state.spaceAfter + sides[2].space + sides[2].width));
+    if (m_document)
+        m_document->setProperty(TextProperties::HasParagraphBorders, true);
 }
 
 QColor RtfDocumentBuilder::color(int index) const

@@ -50,6 +50,8 @@ private:
 
     QTextCharFormat charFormat(const rtf::CharState &state);
     QTextBlockFormat blockFormat(const rtf::ParaState &state) const;
+    // The paragraph's borders (with `bottom` for its own bottom one) and the room they take.
+    void setBorders(QTextBlockFormat &f, const rtf::ParaState &state, const rtf::Border &bottom) const;
     QColor color(int index) const;
     // The face to ask for the file's font `fontNumber` (DocumentFonts::familyFor); empty
     // when the file has no such font.

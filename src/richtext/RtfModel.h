@@ -14,6 +14,23 @@
 
 namespace rtf {
 
+struct Border {
+    bool set = false; // the file said something about this side
+    int width = 0;    // twips; 0 with `set`: no border
+    int style = 0;    // 0 single, 1 double, 2 dotted, 3 dashed
+    int color = -1;
+    int space = 0; // \brsp: twips between a paragraph's border and its text
+};
+
+enum Side {
+    Top,
+    Left,
+    Bottom,
+    Right,
+    InnerH,
+    InnerV
+};
+
 struct CharState {
     int font = -1; // font number of the file; -1: the default font
     int size = 24; // half-points
@@ -54,6 +71,7 @@ struct ParaState {
     int nesting = 0;  // \itap; with \intbl at least 1
     int shading = -1; // colour table index of the paragraph background
     std::vector<TabStop> tabs;
+    Border borders[5];            // top, left, bottom, right (as Side), and between paragraphs
     int style = 0;                // \s: the paragraph style's number
     bool contextualSpace = false; // no space between this and paragraphs of its style
 
@@ -83,22 +101,6 @@ struct Paragraph {
 struct Block {
     Paragraph paragraph;
     std::unique_ptr<Table> table; // set: this block is a table, `paragraph` unused
-};
-
-struct Border {
-    bool set = false; // the file said something about this side
-    int width = 0;    // twips; 0 with `set`: no border
-    int style = 0;    // 0 single, 1 double, 2 dotted, 3 dashed
-    int color = -1;
-};
-
-enum Side {
-    Top,
-    Left,
-    Bottom,
-    Right,
-    InnerH,
-    InnerV
 };
 
 struct CellDef {

@@ -357,14 +357,36 @@ void RtfParser::dispatch(int kind, int id, bool hasParam, int param, RtfTokenize
         charWord(id, hasParam, param);
         break;
     case KPara:
-        if (dest == Dest::Normal && id == PParaBorder)
+        if (dest != Dest::Normal)
+            break;
+        if (id >= PBrdrT && id <= PBrdrBtw) {
+            // The border words that follow describe this paragraph border, not a table's.
             m_rowDefinition.clearBorderTarget();
-        else if (dest == Dest::Normal)
+            m_paraBorder = id - PBrdrT;
+        } else {
+            if (id == PPard)
+                m_paraBorder = -1;
             RtfFormatWords::paragraph(g().para, id, param, m_pendingTabKind);
+        }
         break;
     case KTable:
-        if (dest == Dest::Normal)
+        if (dest != Dest::Normal)
+            break;
+        if (RtfRowDefinition::isBorderTarget(id))
+            m_paraBorder = -1;
+        if (m_paraBorder >= 0 && ((id >= TBrdrSingle && id <= TBrdrNone) || id == TBrsp)) {
+            rtf::Border *borders = g().para.borders;
+            if (m_paraBorder == PBox - PBrdrT) {
+                for (int side = rtf::Top; side <= rtf::Right; ++side)
+                    RtfRowDefinition::applyBorderWord(borders[side], id, param);
+            } else {
+                // PBrdrT.. PBrdrR are in the order of rtf::Side; \brdrbtw goes last.
+                const int side = m_paraBorder == PBrdrBtw - PBrdrT ? 4 : m_paraBorder;
+                RtfRowDefinition::applyBorderWord(borders[side], id, param);
+            }
+        } else {
             m_rowDefinition.word(id, param);
+        }
         break;
     case KPage:
         documentWord(id, hasParam ? param : -1);

@@ -136,4 +136,5 @@ private:
     bool m_pendingPageBreak = false;
     bool m_bodyStarted = false; // a body paragraph ended: the page set-up is settled
     qint8 m_pendingTabKind = 0;
+    int m_paraBorder = -1; // the paragraph border the border words describe: PBrdrT.. less PBrdrT
 };

@@ -4,6 +4,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -158,6 +160,51 @@ private Q_SLOTS:
         QCOMPARE(document.plainText(),
             QStringLiteral("Before table\nFirst row second line\tShort\n"
                            "Tall one two three\tSide\nExact row\tx\nAfter table\n"));
+    }
+
+    // Paragraph borders take their room (\brsp plus the width) and are drawn where the file
+    // puts them: a rule under a letterhead, a line over a signature, a box.
+    void paragraphBorders()
+    {
+        RichDocument document;
+        document.loadRtfFile(probe("borders.rtf"));
+        const Placed head = place(document, QStringLiteral("Letterhead"));
+        const Placed under = place(document, QStringLiteral("Under the rule"));
+        const Placed signature = place(document, QStringLiteral("(signature)"));
+        const Placed boxed = place(document, QStringLiteral("Boxed text"));
+        const Placed after = place(document, QStringLiteral("After the box"));
+        const qreal line = after.top - boxed.top - 100 - 10;
+        QVERIFY(line > 200 && line < 350);
+        QCOMPARE(under.top - head.top, line + 40 + 30);
+        QCOMPARE(signature.top - under.top, 2 * line + 20 + 10);
+        QVERIFY(boxed.top - signature.top > 100 + 10 + 150);
+
+        // Paint page 1 in twips scaled down 10 times and look for the lines.
+        const PageSetup &page = document.pageSetup();
+        QImage image(page.paperWidth / 10, page.paperHeight / 10, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.scale(0.1, 0.1);
+            document.paintPage(painter, 0, QRectF());
+        }
+        const qreal x0 = page.marginLeft, y0 = document.bodyTop();
+        auto darkRow = [&](qreal top, qreal bottom, qreal left, qreal right) {
+            for (int y = int(top / 10); y <= int(bottom / 10); ++y) {
+                int dark = 0;
+                for (int x = int(left / 10); x < int(right / 10); ++x)
+                    dark += qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+                if (dark > (right - left) / 10 * 0.9)
+                    return true;
+            }
+            return false;
+        };
+        const qreal width = page.textWidth();
+        // The rule under the letterhead spans the text width, between the two lines of text.
+        QVERIFY(darkRow(y0 + head.top + line, y0 + under.top - 5, x0 + 100, x0 + width - 100));
+        // The signature line starts at the paragraph's indent.
+        QVERIFY(darkRow(y0 + signature.top - 40, y0 + signature.top, x0 + 4100, x0 + width - 100));
+        QVERIFY(!darkRow(y0 + signature.top - 40, y0 + signature.top, x0 + 100, x0 + 3900));
     }
 };
 
