@@ -272,8 +272,8 @@ const std::unordered_map<std::string_view, Command> &commands()
 
         {"pngblip", {KPict, XPng}},
         {"jpegblip", {KPict, XJpeg}},
-        {"emfblip", {KPict, XOtherBlip}},
-        {"wmetafile", {KPict, XOtherBlip}},
+        {"emfblip", {KPict, XEmf}},
+        {"wmetafile", {KPict, XWmf}},
         {"macpict", {KPict, XOtherBlip}},
         {"dibitmap", {KPict, XOtherBlip}},
         {"wbitmap", {KPict, XOtherBlip}},

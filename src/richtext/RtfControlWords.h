@@ -168,6 +168,8 @@ enum Id : int {
     XPng,
     XJpeg,
     XOtherBlip,
+    XWmf,
+    XEmf,
     XPicW,
     XPicH,
     XPicWGoal,

@@ -3,6 +3,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QUrl>
 
 // Where the layout puts things, checked against small one-feature files whose expected
 // positions come from the definition of the RTF words and from how a word processor lays
@@ -205,6 +207,46 @@ private Q_SLOTS:
         // The signature line starts at the paragraph's indent.
         QVERIFY(darkRow(y0 + signature.top - 40, y0 + signature.top, x0 + 4100, x0 + width - 100));
         QVERIFY(!darkRow(y0 + signature.top - 40, y0 + signature.top, x0 + 100, x0 + 3900));
+    }
+
+    // WMF and EMF pictures are drawn, not left as empty frames: fills, polygons, stock pens.
+    void metafiles()
+    {
+        RichDocument document;
+        document.loadRtfFile(probe("metafiles.rtf"));
+        QList<QImage> images;
+        for (QTextBlock b = document.body()->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (f.isImageFormat())
+                    images.append(document.body()
+                                      ->resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()))
+                                      .value<QImage>());
+            }
+        }
+        QCOMPARE(images.size(), 2);
+        const QImage wmf = images[0].convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(wmf.width() > 100);
+        auto at = [](const QImage &image, qreal x, qreal y) {
+            return image.pixelColor(int(x * (image.width() - 1)), int(y * (image.height() - 1)));
+        };
+        QCOMPARE(at(wmf, 0.25, 0.5), QColor(255, 0, 0));
+        QCOMPARE(at(wmf, 0.75, 0.2), QColor(0, 0, 255));
+        QCOMPARE(at(wmf, 0.75, 0.95).alpha(), 0);
+        QCOMPARE(at(wmf, 0.02, 0.5).alpha(), 0);
+        const QImage emf = images[1].convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(at(emf, 0.5, 0.25), QColor(0, 255, 0));
+        QCOMPARE(at(emf, 0.5, 0.75).alpha(), 0);
+
+        // Cut short, the same data neither crashes nor reads past its end.
+        QFile file(probe("metafiles.rtf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray rtf = file.readAll();
+        for (const qsizetype cut : {qsizetype(200), qsizetype(330), qsizetype(600)}) {
+            RichDocument shortened;
+            shortened.loadRtf(rtf.left(cut) + "}}");
+            QVERIFY(shortened.plainText().startsWith(QLatin1String("Logo")));
+        }
     }
 };
 
