@@ -117,6 +117,8 @@ const std::unordered_map<std::string_view, Command> &commands()
         {"f", {KChar, CF}},
         {"fs", {KChar, CFs}},
         {"b", {KChar, CB}},
+        {"expndtw", {KChar, CExpndTw}},
+        {"expnd", {KChar, CExpnd}},
         {"i", {KChar, CI}},
         {"ul", {KChar, CUl}},
         {"uld", {KChar, CUl}},

@@ -56,6 +56,8 @@ enum Id : int {
     CHighlight,
     CPlain,
     CHidden,
+    CExpndTw,
+    CExpnd,
     CProtect,
     CUc,
     // paragraph

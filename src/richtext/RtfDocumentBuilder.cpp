@@ -467,6 +467,10 @@ QTextCharFormat RtfDocumentBuilder::charFormat(const rtf::CharState &state)
         f.setBackground(bg);
     if (state.isProtected)
         f.setProperty(TextProperties::Protected, true);
+    if (state.spacing) {
+        f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        f.setFontLetterSpacing(px(state.spacing));
+    }
     if (state.pageField)
         f.setProperty(TextProperties::PageField, int(state.pageField));
     m_formats.emplace(state, f);

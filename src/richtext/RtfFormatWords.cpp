@@ -67,6 +67,12 @@ void character(rtf::CharState &c, int id, bool hasParam, int param)
     case CHidden:
         c.hidden = on;
         break;
+    case CExpndTw:
+        c.spacing = qint16(hasParam ? std::clamp(param, -1440, 1440) : 0);
+        break;
+    case CExpnd: // quarter points
+        c.spacing = qint16(hasParam ? std::clamp(param * 5, -1440, 1440) : 0);
+        break;
     case CProtect:
         c.isProtected = on;
         break;

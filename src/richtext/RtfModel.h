@@ -46,6 +46,7 @@ struct CharState {
     bool isProtected = false;
     qint8 vpos = 0;      // 1 superscript, 2 subscript
     qint8 pageField = 0; // a page number field: 1 this page's number, 2 the number of pages
+    qint16 spacing = 0;  // \expndtw: twips added after each character (negative: condensed)
 
     friend bool operator==(const CharState &, const CharState &) = default;
 };

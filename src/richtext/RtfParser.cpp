@@ -65,7 +65,8 @@ void RtfParser::parse(const QByteArray &data)
 {
     RtfTokenizer tokenizer(data);
     RtfToken next;
-    while (tokenizer.next(next))
+    // What follows the brace that closes the document's group is no part of it.
+    while (!m_documentClosed && tokenizer.next(next))
         token(next, tokenizer);
     flushBytes();
     while (m_stack.size() > 1)
@@ -158,6 +159,8 @@ void RtfParser::closeGroup()
     if (top.ownsStory)
         finishStory(*top.story);
     m_stack.pop_back();
+    if (m_stack.size() == 1)
+        m_documentClosed = true;
 }
 
 // ---- text --------------------------------------------------------------------------------

@@ -129,6 +129,7 @@ private:
     bool m_starPending = false;
     bool m_atGroupStart = false;
     bool m_skipNextWord = false;
+    bool m_documentClosed = false; // the outermost group ended
 
     RtfFileTables m_tables{m_model, m_text};
     RtfPictureReader m_picture;

@@ -248,6 +248,21 @@ private Q_SLOTS:
             QVERIFY(shortened.plainText().startsWith(QLatin1String("Logo")));
         }
     }
+
+    // \expndtw and \expnd widen or narrow each character; nothing after the brace that closes
+    // the document is read.
+    void characterSpacingAndDocumentEnd()
+    {
+        RichDocument document;
+        document.loadRtfFile(probe("spacing-after-close.rtf"));
+        const qreal one = place(document, QStringLiteral("one")).left;
+        // Glyph positions are rounded to the layout's fixed point: within a few twips.
+        const qreal wider = place(document, QStringLiteral("two")).left - one;
+        QVERIFY2(qAbs(wider - 5 * 100) < 5, qPrintable(QString::number(wider)));
+        const qreal narrower = place(document, QStringLiteral("three")).left - one;
+        QVERIFY2(qAbs(narrower - 5 * -20) < 5, qPrintable(QString::number(narrower)));
+        QCOMPARE(document.plainText(), QStringLiteral("Plain one\nPlain two\nPlain three\n"));
+    }
 };
 
 QTEST_MAIN(TestRtfLayout)
