@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -47,7 +48,8 @@ QTextTableFormat tableFormat(const rtf::RowDef &firstRow, const std::vector<int>
     format.setCellPadding(0);
     format.setMargin(0);
     format.setAlignment(firstRow.align == 1 ? Qt::AlignHCenter : firstRow.align == 2 ? Qt::AlignRight : Qt::AlignLeft);
-    if (firstRow.align == 0 && grid.front() > 0)
+    // \trleft: into the left margin too, where a negative value puts it.
+    if (firstRow.align == 0 && grid.front() != 0)
         format.setLeftMargin(px(grid.front()));
     QList<QTextLength> widths;
     for (size_t c = 0; c + 1 < grid.size(); ++c)
@@ -113,6 +115,9 @@ void RtfDocumentBuilder::build(QTextDocument &document, const std::vector<rtf::B
     document.setDefaultFont(defaultFont);
     QTextOption option = document.defaultTextOption();
     option.setTabStopDistance(px(m_model.defaultTab));
+    // A word longer than its line breaks where the line ends, as in a word processor, and does
+    // not widen the fixed column of a table past the page.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setDefaultTextOption(option);
 
     // Qt drops the space before the first block of a document; a word processor keeps it.
@@ -380,6 +385,28 @@ void RtfDocumentBuilder::writeCell(QTextTable &table, const RtfPlacedCell &cell)
     QTextTableCellFormat format = qcell.firstCursorPosition().blockCharFormat().toTableCellFormat();
     setCellFormat(format, cell, table.rows());
     qcell.setFormat(format);
+
+    // Automatic text colour on dark shading is drawn white, as Word draws it.
+    const QColor shade = cellShade(*cell.def);
+    if (shade.isValid() && shade.lightnessF() < 0.4) {
+        std::vector<std::pair<int, int>> automatic; // position and length of each run
+        for (QTextFrame::iterator it = qcell.begin(); !it.atEnd(); ++it) {
+            const QTextBlock block = it.currentBlock();
+            for (QTextBlock::iterator f = block.begin(); block.isValid() && !f.atEnd(); ++f) {
+                const QTextFragment fragment = f.fragment();
+                if (!fragment.charFormat().hasProperty(QTextFormat::ForegroundBrush))
+                    automatic.emplace_back(fragment.position(), fragment.length());
+            }
+        }
+        QTextCursor edit(m_document);
+        QTextCharFormat white;
+        white.setForeground(Qt::white);
+        for (const auto &[position, length] : automatic) {
+            edit.setPosition(position);
+            edit.setPosition(position + length, QTextCursor::KeepAnchor);
+            edit.mergeCharFormat(white);
+        }
+    }
 }
 
 void RtfDocumentBuilder::setCellFormat(QTextTableCellFormat &format, const RtfPlacedCell &cell, int rows) const

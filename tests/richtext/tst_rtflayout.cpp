@@ -263,6 +263,29 @@ private Q_SLOTS:
         QVERIFY2(qAbs(narrower - 5 * -20) < 5, qPrintable(QString::number(narrower)));
         QCOMPARE(document.plainText(), QStringLiteral("Plain one\nPlain two\nPlain three\n"));
     }
+
+    // A negative \trleft reaches into the margin; an overlong word breaks instead of widening
+    // its fixed column; automatic text on dark shading is white.
+    void tableGeometry()
+    {
+        RichDocument document;
+        document.loadRtfFile(probe("table-geometry.rtf"));
+        const Placed dark = place(document, QStringLiteral("Dark"));
+        QCOMPARE(dark.left, -600.0 + 100.0);
+        const Placed longWord = place(document, QStringLiteral("Averyvery"));
+        const Placed next = place(document, QStringLiteral("Next"));
+        QCOMPARE(next.left, 1000.0 + 100.0);
+        QCOMPARE(next.top, longWord.top);
+        const qreal line = dark.top - place(document, QStringLiteral("Margin line")).top;
+        QVERIFY(line > 200 && line < 350);
+        QCOMPARE(longWord.top - dark.top, 2 * line); // the long word beside it broke too
+        QCOMPARE(place(document, QStringLiteral("After")).top - longWord.top, 3 * line);
+        QTextCursor at(document.body());
+        at.setPosition(document.body()->find(QStringLiteral("Dark")).selectionStart() + 1);
+        QCOMPARE(at.charFormat().foreground().color(), QColor(Qt::white));
+        at.setPosition(document.body()->find(QStringLiteral("Next")).selectionStart() + 1);
+        QVERIFY(at.charFormat().foreground().color() != QColor(Qt::white));
+    }
 };
 
 QTEST_MAIN(TestRtfLayout)
