@@ -14,7 +14,8 @@ enum Kind : unsigned char {
     KTable,
     KPage,
     KPict,
-    KSpecial
+    KSpecial,
+    KList
 };
 
 enum Id : int {
@@ -33,6 +34,9 @@ enum Id : int {
     DFooterF,
     DFootnote,
     DFontAlt,
+    DListTable,
+    DLevelText,
+    DListText,
     DField,
     DFieldInstruction,
     DNormal,
@@ -84,6 +88,7 @@ enum Id : int {
     PPageBb,
     PCbPat,
     PStyle,
+    PIlvl,
     PContextualSpace,
     PBrdrT,
     PBrdrL,
@@ -204,6 +209,15 @@ enum Id : int {
     SBin,
     SIgnore,
     SChpgn,
+    // list table
+    LList,
+    LLevel,
+    LNfc,
+    LStart,
+    LFollow,
+    LId,
+    LOverride,
+    LLs,
 };
 
 struct Command {

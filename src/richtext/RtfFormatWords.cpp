@@ -155,6 +155,9 @@ void paragraph(rtf::ParaState &p, int id, int param, qint8 &pendingTabKind)
     case PStyle:
         p.style = param;
         break;
+    case PIlvl:
+        p.listLevel = std::clamp(param, 0, 8);
+        break;
     case PContextualSpace:
         p.contextualSpace = true;
         break;

@@ -74,6 +74,8 @@ struct ParaState {
     std::vector<TabStop> tabs;
     Border borders[5];            // top, left, bottom, right (as Side), and between paragraphs
     int style = 0;                // \s: the paragraph style's number
+    int list = 0;                 // \ls: the list override the paragraph is numbered in; 0 none
+    int listLevel = 0;            // \ilvl
     bool contextualSpace = false; // no space between this and paragraphs of its style
 
     int level() const { return inTable ? std::max(nesting, 1) : nesting; }
@@ -95,7 +97,8 @@ struct Table;
 
 struct Paragraph {
     ParaState format;
-    CharState endFormat; // the format at the paragraph mark: the height of an empty line
+    CharState endFormat;   // the format at the paragraph mark: the height of an empty line
+    bool listText = false; // the file wrote the number or bullet (\listtext, \pntext)
     std::vector<Run> runs;
 };
 

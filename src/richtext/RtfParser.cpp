@@ -183,6 +183,11 @@ void RtfParser::textByte(char c)
         if (m_fieldInstruction.size() < 256)
             m_fieldInstruction.append(c);
         break;
+    case Dest::LevelText:
+        m_lists.levelTextChar(char16_t(uchar(c)));
+        break;
+    case Dest::ListTable:
+        break;
     case Dest::ColorTable:
         m_tables.colourByte(c);
         break;
@@ -398,10 +403,18 @@ void RtfParser::dispatch(int kind, int id, bool hasParam, int param, RtfTokenize
         if (dest == Dest::Picture)
             m_picture.word(id, param);
         break;
+    case KList:
+        if (id == LLs && dest == Dest::Normal)
+            g().para.list = std::max(param, 0);
+        else if (dest == Dest::ListTable)
+            m_lists.word(RtfListTables::Word(id - LList), param);
+        break;
     case KSpecial:
         if (id == SU && hasParam) {
             if (dest == Dest::Normal && !g().chr.hidden)
                 appendUnicode(param);
+            else if (dest == Dest::LevelText)
+                m_lists.levelTextChar(char16_t(param < 0 ? param + 65536 : param));
             tokenizer.skipFallback(g().uc);
         } else if (id != SU && dest == Dest::Normal) {
             specialWord(id);
@@ -423,6 +436,21 @@ void RtfParser::destinationWord(int id)
         break;
     case DSkip:
         top.dest = Dest::Skip;
+        break;
+    case DListTable:
+        top.dest = top.dest == Dest::Normal && top.story == &m_body ? Dest::ListTable : Dest::Skip;
+        break;
+    case DLevelText:
+        if (top.dest == Dest::ListTable) {
+            top.dest = Dest::LevelText;
+            m_lists.startLevelText();
+        } else {
+            top.dest = Dest::Skip;
+        }
+        break;
+    case DListText:
+        if (top.dest == Dest::Normal)
+            top.story->paragraph.listText = true;
         break;
     case DField:
         top.ownsField = true;
@@ -632,6 +660,14 @@ void RtfParser::endParagraph(bool force, int atLevel)
     story.paragraphOpen = false;
     paragraph.format = g().para;
     paragraph.endFormat = g().chr;
+    if (paragraph.format.list > 0 && !paragraph.listText) {
+        // Numbered from the list table: the writer left out the number itself.
+        const QString label = m_lists.nextLabel(paragraph.format.list, paragraph.format.listLevel);
+        if (!label.isEmpty()) {
+            const rtf::CharState format = paragraph.runs.empty() ? paragraph.endFormat : paragraph.runs.front().format;
+            paragraph.runs.insert(paragraph.runs.begin(), rtf::Run{label, format, -1});
+        }
+    }
     if (m_pendingPageBreak && &story == &m_body) {
         paragraph.format.pageBreakBefore = true;
         m_pendingPageBreak = false;

@@ -2,6 +2,7 @@
 
 #include "richtext/PageSetup.h"
 #include "richtext/RtfFileTables.h"
+#include "richtext/RtfListTables.h"
 #include "richtext/RtfModel.h"
 #include "richtext/RtfPictureReader.h"
 #include "richtext/RtfTableStack.h"
@@ -41,6 +42,8 @@ private:
         FontTable,
         FontAlternative,
         FieldInstruction,
+        ListTable,
+        LevelText,
         ColorTable,
         Picture
     };
@@ -133,6 +136,7 @@ private:
 
     RtfFileTables m_tables{m_model, m_text};
     RtfPictureReader m_picture;
+    RtfListTables m_lists;
 
     bool m_pendingPageBreak = false;
     bool m_bodyStarted = false; // a body paragraph ended: the page set-up is settled

@@ -286,6 +286,18 @@ private Q_SLOTS:
         at.setPosition(document.body()->find(QStringLiteral("Next")).selectionStart() + 1);
         QVERIFY(at.charFormat().foreground().color() != QColor(Qt::white));
     }
+
+    // Without \listtext the numbers come from the list table: levels, formats, bullets.
+    void numbersFromTheListTable()
+    {
+        RichDocument document;
+        document.loadRtfFile(probe("list-table.rtf"));
+        QCOMPARE(document.plainText(),
+            QStringLiteral("1.\tFirst\n2.\tSecond\na)\tSub\n3.\tThird\n\u2022\tDot\n"
+                           "9.\tGiven\n"));
+        QCOMPARE(place(document, QStringLiteral("First")).left, 720.0);
+        QCOMPARE(place(document, QStringLiteral("Sub")).left, 1440.0);
+    }
 };
 
 QTEST_MAIN(TestRtfLayout)
