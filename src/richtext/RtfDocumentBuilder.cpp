@@ -209,7 +209,12 @@ void RtfDocumentBuilder::markFiller(QTextCursor &cursor)
 
 void RtfDocumentBuilder::writeParagraph(QTextCursor &cursor, const rtf::Paragraph &paragraph, bool fresh)
 {
-    const QTextBlockFormat format = blockFormat(paragraph.format);
+    QTextBlockFormat format = blockFormat(paragraph.format);
+    // A multiple of single spacing is of the text's height: Qt's proportional height would
+    // scale a picture's line as well, so a paragraph with a picture keeps single lines.
+    if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight && format.lineHeight() > 100
+        && std::any_of(paragraph.runs.begin(), paragraph.runs.end(), [](const rtf::Run &r) { return r.image >= 0; }))
+        format.setLineHeight(100, QTextBlockFormat::ProportionalHeight);
     const QTextCharFormat endFormat = charFormat(paragraph.endFormat);
     if (fresh) {
         // Merge, not set: the first block of a table cell carries the cell's format (its

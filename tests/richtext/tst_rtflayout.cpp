@@ -298,6 +298,21 @@ private Q_SLOTS:
         QCOMPARE(place(document, QStringLiteral("First")).left, 720.0);
         QCOMPARE(place(document, QStringLiteral("Sub")).left, 1440.0);
     }
+
+    // \slmult spacing is a multiple of the text's line: a picture's line is not scaled with it.
+    void multipleSpacingAndPictures()
+    {
+        RichDocument document;
+        document.loadRtfFile(probe("multiple-spacing.rtf"));
+        const qreal single = place(document, QStringLiteral("Single")).top;
+        const qreal below = place(document, QStringLiteral("Below the picture")).top;
+        const qreal line = 276; // Times New Roman 12 pt, single
+        QVERIFY2(below - single > line + 1440 - 20 && below - single < line + 1440 + 120,
+            qPrintable(QString::number(below - single)));
+        const qreal one = place(document, QStringLiteral("Spaced one")).top;
+        const qreal two = place(document, QStringLiteral("Spaced two")).top;
+        QVERIFY2(qAbs(two - one - 1.5 * line) < 15, qPrintable(QString::number(two - one)));
+    }
 };
 
 QTEST_MAIN(TestRtfLayout)
