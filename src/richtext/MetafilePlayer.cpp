@@ -244,7 +244,7 @@ public:
         QFont font(m_font.face.isEmpty() ? QStringLiteral("Arial") : m_font.face);
         const qreal height = qAbs(m_font.height) * scaleY();
         // A positive height is the cell height, of which the characters take about 85 %.
-        font.setPixelSize(std::max(1, qRound(m_font.height > 0 ? height * 0.85 : height)));
+        font.setPixelSize(std::clamp(qRound(m_font.height > 0 ? height * 0.85 : height), 1, 4096));
         font.setWeight(m_font.weight >= 600 ? QFont::Bold : QFont::Normal);
         font.setItalic(m_font.italic);
         font.setUnderline(m_font.underline);
