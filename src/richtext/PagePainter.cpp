@@ -34,7 +34,7 @@ void paintParagraphBorders(QPainter &painter, QTextDocument *document, const QRe
             continue;
         const QList<QPen> pens = format.property(TextProperties::ParagraphBorders).value<QList<QPen>>();
         const QList<qreal> spaces = format.property(TextProperties::ParagraphBorderSpace).value<QList<qreal>>();
-        if (pens.size() != 4 || spaces.size() != 4)
+        if (pens.size() != 4 || spaces.size() != 6)
             continue;
         const QTextLine last = lines->lineAt(lines->lineCount() - 1);
         const qreal textTop = rect.y();
@@ -59,8 +59,8 @@ void paintParagraphBorders(QPainter &painter, QTextDocument *document, const QRe
             painter.drawLine(QLineF(pens[1].style() != Qt::NoPen ? outerLeft : left, bottom,
                 pens[3].style() != Qt::NoPen ? outerRight : right, bottom));
         }
-        const qreal sideTop = pens[0].style() != Qt::NoPen ? top : textTop;
-        const qreal sideBottom = pens[2].style() != Qt::NoPen ? bottom : textBottom;
+        const qreal sideTop = pens[0].style() != Qt::NoPen ? top : textTop - spaces[4];
+        const qreal sideBottom = pens[2].style() != Qt::NoPen ? bottom : textBottom + spaces[5];
         if (pens[1].style() != Qt::NoPen) {
             painter.setPen(pens[1]);
             painter.drawLine(QLineF(outerLeft, sideTop, outerLeft, sideBottom));

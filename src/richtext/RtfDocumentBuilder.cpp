@@ -157,14 +157,12 @@ void RtfDocumentBuilder::writeBlocks(QTextCursor &cursor, const std::vector<rtf:
             fresh = false;
         }
         writeParagraph(cursor, block.paragraph, fresh);
-        // \brdrbtw: a border between paragraphs that share it, drawn under each but the last.
-        const rtf::Border &between = block.paragraph.format.borders[4];
-        if (between.set && between.width > 0 && i + 1 < blocks.size() && !blocks[i + 1].table
-            && blocks[i + 1].paragraph.format.borders[4].set) {
-            QTextBlockFormat f = cursor.blockFormat();
-            setBorders(f, block.paragraph.format, between);
-            cursor.setBlockFormat(f);
-        }
+        // Paragraphs with the same borders make one box: no border between them but \brdrbtw.
+        const bool joinAbove = i > 0 && sameBox(blocks[i - 1], block);
+        const bool joinBelow = i + 1 < blocks.size() && sameBox(block, blocks[i + 1]);
+        QTextBlockFormat borders;
+        if (setBorders(borders, block.paragraph.format, joinAbove, joinBelow))
+            cursor.mergeBlockFormat(borders);
         if (block.paragraph.format.contextualSpace)
             dropSpaceWithinStyle(cursor, block.paragraph.format, i > 0 ? &blocks[i - 1] : nullptr,
                 i + 1 < blocks.size() ? &blocks[i + 1] : nullptr);
@@ -530,7 +528,6 @@ QTextBlockFormat RtfDocumentBuilder::blockFormat(const rtf::ParaState &state) co
         f.setLineHeight(px(state.lineSpacing), QTextBlockFormat::MinimumHeight);
     else if (state.lineSpacing < 0)
         f.setLineHeight(px(-state.lineSpacing), QTextBlockFormat::FixedHeight);
-    setBorders(f, state, state.borders[rtf::Bottom]);
     if (state.pageBreakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     if (state.keepTogether)
@@ -576,11 +573,30 @@ QString RtfDocumentBuilder::familyOf(int fontNumber)
     return family;
 }
 
-void RtfDocumentBuilder::setBorders(QTextBlockFormat &f, const rtf::ParaState &state, const rtf::Border &bottom) const
+bool RtfDocumentBuilder::sameBox(const rtf::Block &a, const rtf::Block &b)
 {
-    const rtf::Border sides[4] = {state.borders[rtf::Top], state.borders[rtf::Left], bottom, state.borders[rtf::Right]};
+    if (a.table || b.table)
+        return false;
+    const rtf::ParaState &x = a.paragraph.format, &y = b.paragraph.format;
+    auto drawn = [](const rtf::Border &border) { return border.set && border.width > 0; };
+    if (std::none_of(std::begin(x.borders), std::end(x.borders), drawn))
+        return false;
+    for (int side = 0; side < 5; ++side) {
+        const rtf::Border &p = x.borders[side], &q = y.borders[side];
+        if (drawn(p) != drawn(q) || (drawn(p) && (p.width != q.width || p.style != q.style || p.color != q.color)))
+            return false;
+    }
+    return x.leftIndent == y.leftIndent && x.rightIndent == y.rightIndent;
+}
+
+bool RtfDocumentBuilder::setBorders(
+    QTextBlockFormat &f, const rtf::ParaState &state, bool joinAbove, bool joinBelow) const
+{
+    const rtf::Border none;
+    const rtf::Border sides[4] = {joinAbove ? none : state.borders[rtf::Top], state.borders[rtf::Left],
+        joinBelow ? state.borders[4] : state.borders[rtf::Bottom], state.borders[rtf::Right]};
     if (std::none_of(std::begin(sides), std::end(sides), [](const rtf::Border &b) { return b.set && b.width > 0; }))
-        return;
+        return false;
     QList<QPen> pens;
     QList<qreal> spaces;
     for (const rtf::Border &b : sides) {
@@ -596,6 +612,9 @@ void RtfDocumentBuilder::setBorders(QTextBlockFormat &f, const rtf::ParaState &s
         pens.append(pen);
         spaces.append(b.space);
     }
+    // Within a box the side borders reach over the space to the neighbouring paragraph.
+    spaces.append(joinAbove ? state.spaceBefore : 0);
+    spaces.append(joinBelow ? state.spaceAfter : 0);
     f.setProperty(TextProperties::ParagraphBorders, QVariant::fromValue(pens));
     f.setProperty(TextProperties::ParagraphBorderSpace, QVariant::fromValue(spaces));
     // The border and its distance from the text come between this paragraph and its neighbours.
@@ -605,6 +624,7 @@ void RtfDocumentBuilder::setBorders(QTextBlockFormat &f, const rtf::ParaState &s
         f.setBottomMargin(px(state.spaceAfter + sides[2].space + sides[2].width));
     if (m_document)
         m_document->setProperty(TextProperties::HasParagraphBorders, true);
+    return true;
 }
 
 QColor RtfDocumentBuilder::color(int index) const

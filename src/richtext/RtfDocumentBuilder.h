@@ -50,8 +50,10 @@ private:
 
     QTextCharFormat charFormat(const rtf::CharState &state);
     QTextBlockFormat blockFormat(const rtf::ParaState &state) const;
-    // The paragraph's borders (with `bottom` for its own bottom one) and the room they take.
-    void setBorders(QTextBlockFormat &f, const rtf::ParaState &state, const rtf::Border &bottom) const;
+    // The paragraph's borders and the room they take; within a box of paragraphs (joined
+    // above or below) no top or bottom border but \brdrbtw. False: the paragraph has none.
+    bool setBorders(QTextBlockFormat &f, const rtf::ParaState &state, bool joinAbove, bool joinBelow) const;
+    static bool sameBox(const rtf::Block &a, const rtf::Block &b);
     QColor color(int index) const;
     // The face to ask for the file's font `fontNumber` (DocumentFonts::familyFor); empty
     // when the file has no such font.

@@ -21,7 +21,8 @@ constexpr int RowSpacer = QTextFormat::UserProperty + 5;
 // Block property: the paragraph's borders, a QList<QPen> of top, left, bottom and right (width
 // in twips; Qt::NoPen where there is none), drawn by PagePainter around the paragraph's lines.
 constexpr int ParagraphBorders = QTextFormat::UserProperty + 6;
-// Block property: the distance of each of those borders from the text, QList<qreal>, twips.
+// Block property: the distance of each of those borders from the text, QList<qreal>, twips,
+// then how far the side borders reach up and down to the next paragraph of the same box.
 constexpr int ParagraphBorderSpace = QTextFormat::UserProperty + 7;
 // Dynamic property of a QTextDocument that holds paragraphs with borders.
 constexpr char HasParagraphBorders[] = "veldoraParagraphBorders";

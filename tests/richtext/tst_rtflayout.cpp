@@ -207,6 +207,13 @@ private Q_SLOTS:
         // The signature line starts at the paragraph's indent.
         QVERIFY(darkRow(y0 + signature.top - 40, y0 + signature.top, x0 + 4100, x0 + width - 100));
         QVERIFY(!darkRow(y0 + signature.top - 40, y0 + signature.top, x0 + 100, x0 + 3900));
+        // Paragraphs with the same borders make one box: no rule and no room between them.
+        const Placed joinedOne = place(document, QStringLiteral("Joined one"));
+        const Placed joinedTwo = place(document, QStringLiteral("Joined two"));
+        QCOMPARE(joinedTwo.top - joinedOne.top, line);
+        QVERIFY(!darkRow(y0 + joinedOne.top + 60, y0 + joinedTwo.top + line - 60, x0 + 100, x0 + width - 100));
+        QVERIFY(darkRow(y0 + joinedTwo.top + line, y0 + place(document, QStringLiteral("After joined")).top, x0 + 100,
+            x0 + width - 100));
     }
 
     // WMF and EMF pictures are drawn, not left as empty frames: fills, polygons, stock pens.
