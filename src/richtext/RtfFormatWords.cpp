@@ -71,7 +71,7 @@ void character(rtf::CharState &c, int id, bool hasParam, int param)
         c.spacing = qint16(hasParam ? std::clamp(param, -1440, 1440) : 0);
         break;
     case CExpnd: // quarter points
-        c.spacing = qint16(hasParam ? std::clamp(param * 5, -1440, 1440) : 0);
+        c.spacing = qint16(hasParam ? std::clamp(param, -288, 288) * 5 : 0);
         break;
     case CProtect:
         c.isProtected = on;

@@ -97,7 +97,7 @@ void RtfListTables::word(Word word, int param)
         break;
     case StartAt:
         if (LevelDef *level = currentLevel())
-            level->start = param;
+            level->start = std::clamp(param, 0, 32767);
         break;
     case Follow:
         if (LevelDef *level = currentLevel())
@@ -144,7 +144,8 @@ QString RtfListTables::nextLabel(int ls, int level)
         return {};
     std::array<int, 9> &counters = m_counters[list->id];
     const LevelDef &def = list->levels[size_t(level)];
-    counters[size_t(level)] = counters[size_t(level)] == 0 ? def.start : counters[size_t(level)] + 1;
+    int &counter = counters[size_t(level)];
+    counter = counter == 0 ? def.start : std::min(counter + 1, 1000000);
     for (size_t deeper = size_t(level) + 1; deeper < counters.size(); ++deeper)
         counters[deeper] = 0;
 

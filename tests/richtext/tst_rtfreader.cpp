@@ -341,6 +341,11 @@ private Q_SLOTS:
         QTest::newRow("empty font and colour tables")
             << QByteArray("{\\rtf1{\\fonttbl}{\\colortbl}\\f5\\cf9 ok\\par}") << QStringLiteral("ok");
         QTest::newRow("nul bytes") << QByteArray("{\\rtf1 o\0k\\par}", 15) << QStringLiteral("ok");
+        QTest::newRow("huge spacing and list numbers")
+            << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelstartat2147483647{\\leveltext\\'02\\'00.;}}"
+                          "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+                          "\\pard\\ls1{\\expnd2147483647 ok}\\par\\pard\\ls1 again\\par}")
+            << QStringLiteral("ok");
     }
 
     void malformed()
