@@ -218,10 +218,45 @@ int RtfParser::codePageOf(int font) const
     return m_codePage;
 }
 
-void RtfParser::appendText(const QString &text)
+// Bullets written in the Symbol and Wingdings faces (bytes, or their private-use code points),
+// as the Unicode characters they show; other text, and other faces' text, as it is.
+QString RtfParser::symbolsAsUnicode(const QString &text) const
 {
-    if (text.isEmpty() || g().dest != Dest::Normal || g().chr.hidden)
+    const bool candidate = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() == 0xB7 || c.unicode() == 0xA7 || c.unicode() == 0xD8 || c.unicode() == 0xFC
+            || (c.unicode() >= 0xF000 && c.unicode() <= 0xF0FF);
+    });
+    if (!candidate)
+        return text;
+    const int number = m_stack.back().chr.font;
+    const auto font = m_model.fonts.constFind(number < 0 ? m_model.defaultFont : number);
+    const QString name = font == m_model.fonts.constEnd() ? QString() : font->name;
+    const bool symbol = name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
+    const bool wingdings = name.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive);
+    if (!symbol && !wingdings)
+        return text;
+    QString out = text;
+    for (QChar &c : out) {
+        char16_t u = c.unicode();
+        if (u >= 0xF000 && u <= 0xF0FF)
+            u -= 0xF000;
+        if (u == 0xB7 && symbol)
+            c = QChar(0x2022); // bullet
+        else if (u == 0xA7 && wingdings)
+            c = QChar(0x25AA); // small square
+        else if (u == 0xD8 && wingdings)
+            c = QChar(0x27A2); // arrowhead
+        else if (u == 0xFC && wingdings)
+            c = QChar(0x2713); // check mark
+    }
+    return out;
+}
+
+void RtfParser::appendText(const QString &original)
+{
+    if (original.isEmpty() || g().dest != Dest::Normal || g().chr.hidden)
         return;
+    const QString text = symbolsAsUnicode(original);
     if (g().pageField) {
         // The result a page number field was saved with: the number is drawn on each page.
         if (!m_fieldFormatSet)

@@ -87,6 +87,7 @@ private:
     void queueByte(char c);
     void flushBytes();
     void appendText(const QString &text);
+    QString symbolsAsUnicode(const QString &text) const;
     void appendUnicode(int code);
     void appendPicture();
     void appendPageField(const rtf::CharState &format, qint8 kind);

@@ -123,6 +123,12 @@ private Q_SLOTS:
         QTest::newRow("crlf is nothing") << QByteArray("{\\rtf1 a\r\nb\\par}") << QStringLiteral("ab\n");
         QTest::newRow("backslash newline is par") << QByteArray("{\\rtf1 a\\\nb}") << QStringLiteral("a\nb\n");
         QTest::newRow("text without par") << QByteArray("{\\rtf1 tail}") << QStringLiteral("tail\n");
+        // Bullets of the symbol faces become the characters they show; elsewhere bytes stay.
+        QTest::newRow("symbol bullets") << QByteArray(
+            "{\\rtf1{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}}"
+            "{\\f1 \\'b7}{\\f2 \\'a7}{\\f1\\u-3913 ?}\\'b7\\par}")
+                                        << QString(QChar(0x2022)) + QChar(0x25AA) + QChar(0x2022) + QChar(0xB7)
+                + QLatin1Char('\n');
     }
 
     void text()
