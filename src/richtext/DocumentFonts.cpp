@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace DocumentFonts {
@@ -18,6 +19,46 @@ const QList<Substitute> &substitutes()
         {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
     };
     return list;
+}
+
+namespace {
+
+QString withoutScriptSuffix(const QString &name)
+{
+    static const QRegularExpression suffix(
+        QStringLiteral("\\s+(cyr|ce|greek|tur|baltic)$"), QRegularExpression::CaseInsensitiveOption);
+    QString base = name.trimmed();
+    base.remove(suffix);
+    return base;
+}
+
+bool available(const QString &family)
+{
+    if (family.isEmpty())
+        return false;
+    if (QFontDatabase::hasFamily(family))
+        return true;
+    for (const QString &standIn : QFont::substitutes(family)) {
+        if (QFontDatabase::hasFamily(standIn))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString familyFor(const QString &name, const QString &alternative, int family)
+{
+    const QString base = withoutScriptSuffix(name);
+    if (available(base))
+        return base;
+    const QString other = withoutScriptSuffix(alternative);
+    if (available(other))
+        return other;
+    static const char *const office[] = {nullptr, "Times New Roman", "Arial", "Courier New"};
+    if (family >= 1 && family <= 3 && available(QLatin1String(office[family])))
+        return QLatin1String(office[family]);
+    return base;
 }
 
 QString folder(const QString &programFolder)

@@ -18,6 +18,14 @@ struct Substitute {
 };
 const QList<Substitute> &substitutes();
 
+// The face to ask for a font a document names. Word processors on Windows write the script
+// variants of a face under names of their own ("Times New Roman Cyr", "Arial CYR", "Arial CE",
+// "... Greek", "... Tur", "... Baltic"): those are the face itself. A face this system cannot
+// show gives way to the document's alternative (\falt), then to the office face of its
+// family (`family` as in rtf::Font: 1 serif, 2 sans, 3 monospace), so that lines break as with
+// a face of similar widths and not with whatever wide face the system falls back on.
+QString familyFor(const QString &name, const QString &alternative, int family);
+
 // The folder of the shipped fonts inside the program folder.
 QString folder(const QString &programFolder);
 

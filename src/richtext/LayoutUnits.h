@@ -16,5 +16,10 @@ constexpr qreal DotsPerInch = 1440.0;
 QPaintDevice *device();
 // A length in twips as a text format wants it.
 qreal formatLength(qreal twips);
+// A block's left or right margin or first-line indent in twips as the block format wants it.
+constexpr qreal indentLength(qreal twips)
+{
+    return twips;
+}
 
 } // namespace LayoutUnits

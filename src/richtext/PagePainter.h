@@ -4,7 +4,10 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
+class QTextDocument;
 class QPagedPaintDevice;
 class RichDocument;
 
@@ -25,6 +28,10 @@ public:
 
     // The order in which pages go out: 1-based page numbers, copies included.
     static QList<int> printOrder(int pageCount, int fromPage, int toPage, int copies, bool collate);
+
+    // A copy of a header or footer with its page number fields showing `page` and
+    // `pageCount`, laid out as `part` is; null when `part` has no such field.
+    static std::unique_ptr<QTextDocument> withPageNumbers(const QTextDocument &part, int page, int pageCount);
 
 private:
     const RichDocument &m_document;

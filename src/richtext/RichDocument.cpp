@@ -49,6 +49,8 @@ void appendTableText(QTextTable *table, QString &out, bool flat)
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r || cell.column() != c)
                 continue; // covered by a merged cell
+            if (cell.firstCursorPosition().blockFormat().boolProperty(TextProperties::RowSpacer))
+                continue;
             QString text;
             for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
                 QString part;
@@ -275,6 +277,35 @@ QTextDocument *RichDocument::footer() const
     return m_parts->content.footer.get();
 }
 
+QTextDocument *RichDocument::headerOf(int pageIndex) const
+{
+    const RtfContent &c = m_parts->content;
+    if (pageIndex == 0 && c.titlePage)
+        return c.headerFirst.get();
+    // Page 1 is a right-hand page, so odd indices are left-hand ones.
+    if (pageIndex % 2 == 1 && c.facingPages && !c.headerLeft->isEmpty())
+        return c.headerLeft.get();
+    return c.header.get();
+}
+
+QTextDocument *RichDocument::footerOf(int pageIndex) const
+{
+    const RtfContent &c = m_parts->content;
+    if (pageIndex == 0 && c.titlePage)
+        return c.footerFirst.get();
+    if (pageIndex % 2 == 1 && c.facingPages && !c.footerLeft->isEmpty())
+        return c.footerLeft.get();
+    return c.footer.get();
+}
+
+QList<QTextDocument *> RichDocument::headersAndFooters(bool headers) const
+{
+    const RtfContent &c = m_parts->content;
+    if (headers)
+        return {c.header.get(), c.headerFirst.get(), c.headerLeft.get()};
+    return {c.footer.get(), c.footerFirst.get(), c.footerLeft.get()};
+}
+
 const PageSetup &RichDocument::pageSetup() const
 {
     return m_pageSetup;
@@ -297,7 +328,8 @@ void RichDocument::suspendLayout()
     if (m_layoutPending)
         return;
     m_layoutPending = true;
-    for (QTextDocument *part : {body(), header(), footer()})
+    body()->setPageSize(QSizeF(0, 0));
+    for (QTextDocument *part : headersAndFooters(true) + headersAndFooters(false))
         part->setPageSize(QSizeF(0, 0));
 }
 
@@ -308,14 +340,20 @@ void RichDocument::ensureLayout() const
     m_layoutPending = false;
     const PageSetup &page = m_pageSetup;
     const qreal width = page.textWidth();
-    header()->setPageSize(QSizeF(width, -1)); // as long as they are
-    footer()->setPageSize(QSizeF(width, -1));
+    // The body is one layout cut into equal pages, so the tallest header or footer decides
+    // for all of them.
     qreal top = page.marginTop;
     qreal bottom = page.marginBottom;
-    if (!header()->isEmpty())
-        top = std::max(top, page.headerY + header()->size().height());
-    if (!footer()->isEmpty())
-        bottom = std::max(bottom, page.footerY + footer()->size().height());
+    for (QTextDocument *part : headersAndFooters(true)) {
+        part->setPageSize(QSizeF(width, -1)); // as long as they are
+        if (!part->isEmpty())
+            top = std::max(top, page.headerY + part->size().height());
+    }
+    for (QTextDocument *part : headersAndFooters(false)) {
+        part->setPageSize(QSizeF(width, -1));
+        if (!part->isEmpty())
+            bottom = std::max(bottom, page.footerY + part->size().height());
+    }
     m_bodyTop = top;
     m_bodyHeight = std::max<qreal>(page.paperHeight - top - bottom, 720);
     body()->setPageSize(QSizeF(width, m_bodyHeight));

@@ -61,6 +61,11 @@ public:
     QTextDocument *body() const;
     QTextDocument *header() const; // empty when the file has none
     QTextDocument *footer() const;
+    // The header and footer page `pageIndex` (0-based) shows: page 1's own when the file gave
+    // the first page one (even an empty one), the left-hand pages' with facing pages, else
+    // header() and footer().
+    QTextDocument *headerOf(int pageIndex) const;
+    QTextDocument *footerOf(int pageIndex) const;
 
     const PageSetup &pageSetup() const;
     void setPageSetup(const PageSetup &setup);
@@ -95,6 +100,7 @@ Q_SIGNALS:
 private:
     class EditBatch;
     void suspendLayout();
+    QList<QTextDocument *> headersAndFooters(bool headers) const;
 
     struct Parts;
     std::unique_ptr<Parts> m_parts;

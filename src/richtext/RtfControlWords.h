@@ -14,7 +14,8 @@ enum Kind : unsigned char {
     KTable,
     KPage,
     KPict,
-    KSpecial
+    KSpecial,
+    KList
 };
 
 enum Id : int {
@@ -32,6 +33,12 @@ enum Id : int {
     DFooterR,
     DFooterF,
     DFootnote,
+    DFontAlt,
+    DListTable,
+    DLevelText,
+    DListText,
+    DField,
+    DFieldInstruction,
     DNormal,
     // character
     CF,
@@ -53,6 +60,8 @@ enum Id : int {
     CHighlight,
     CPlain,
     CHidden,
+    CExpndTw,
+    CExpnd,
     CProtect,
     CUc,
     // paragraph
@@ -78,7 +87,15 @@ enum Id : int {
     PTqDec,
     PPageBb,
     PCbPat,
-    PParaBorder,
+    PStyle,
+    PIlvl,
+    PContextualSpace,
+    PBrdrT,
+    PBrdrL,
+    PBrdrB,
+    PBrdrR,
+    PBox,
+    PBrdrBtw,
     // table
     TRowd,
     TCellx,
@@ -103,6 +120,7 @@ enum Id : int {
     TBrdrW,
     TBrdrCf,
     TBrdrNone,
+    TBrsp,
     TClCbPat,
     TClShdng,
     TClVertAlT,
@@ -141,6 +159,8 @@ enum Id : int {
     GSectd,
     GSbkNone,
     GSbkPage,
+    GTitlePg,
+    GFacingP,
     GFCharset,
     GCpg,
     GFamRoman,
@@ -155,6 +175,8 @@ enum Id : int {
     XPng,
     XJpeg,
     XOtherBlip,
+    XWmf,
+    XEmf,
     XPicW,
     XPicH,
     XPicWGoal,
@@ -186,6 +208,16 @@ enum Id : int {
     SU,
     SBin,
     SIgnore,
+    SChpgn,
+    // list table
+    LList,
+    LLevel,
+    LNfc,
+    LStart,
+    LFollow,
+    LId,
+    LOverride,
+    LLs,
 };
 
 struct Command {

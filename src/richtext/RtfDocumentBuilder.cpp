@@ -1,12 +1,16 @@
 #include "richtext/RtfDocumentBuilder.h"
 
+#include "richtext/DocumentFonts.h"
 #include "richtext/LayoutUnits.h"
 #include "richtext/RtfCellGrid.h"
 #include "richtext/TextProperties.h"
 
 #include <QPainter>
+#include <QPen>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
 
@@ -44,7 +48,8 @@ QTextTableFormat tableFormat(const rtf::RowDef &firstRow, const std::vector<int>
     format.setCellPadding(0);
     format.setMargin(0);
     format.setAlignment(firstRow.align == 1 ? Qt::AlignHCenter : firstRow.align == 2 ? Qt::AlignRight : Qt::AlignLeft);
-    if (firstRow.align == 0 && grid.front() > 0)
+    // \trleft: into the left margin too, where a negative value puts it.
+    if (firstRow.align == 0 && grid.front() != 0)
         format.setLeftMargin(px(grid.front()));
     QList<QTextLength> widths;
     for (size_t c = 0; c + 1 < grid.size(); ++c)
@@ -104,13 +109,23 @@ RtfDocumentBuilder::RtfDocumentBuilder(const rtf::Model &model, int textWidth) :
 void RtfDocumentBuilder::build(QTextDocument &document, const std::vector<rtf::Block> &blocks)
 {
     m_document = &document;
-    const rtf::Font font = m_model.fonts.value(m_model.defaultFont);
-    QFont defaultFont(font.name.isEmpty() ? QStringLiteral("Times New Roman") : font.name);
+    const QString family = familyOf(m_model.defaultFont);
+    QFont defaultFont(family.isEmpty() ? QStringLiteral("Times New Roman") : family);
     defaultFont.setPointSizeF(12);
     document.setDefaultFont(defaultFont);
     QTextOption option = document.defaultTextOption();
     option.setTabStopDistance(px(m_model.defaultTab));
+    // A word longer than its line breaks where the line ends, as in a word processor, and does
+    // not widen the fixed column of a table past the page.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setDefaultTextOption(option);
+
+    // Qt drops the space before the first block of a document; a word processor keeps it.
+    if (!blocks.empty() && !blocks.front().table && blocks.front().paragraph.format.spaceBefore > 0) {
+        QTextFrameFormat root = document.rootFrame()->frameFormat();
+        root.setTopMargin(px(blocks.front().paragraph.format.spaceBefore));
+        document.rootFrame()->setFrameFormat(root);
+    }
 
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
@@ -123,21 +138,60 @@ void RtfDocumentBuilder::writeBlocks(QTextCursor &cursor, const std::vector<rtf:
     // The cursor stands in an empty block nobody wrote to yet ("fresh").
     bool fresh = true;
     bool lastWasTable = false;
-    for (const rtf::Block &block : blocks) {
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const rtf::Block &block = blocks[i];
         if (block.table) {
             if (fresh)
                 markFiller(cursor);
             writeTable(cursor, *block.table);
             fresh = true;
             lastWasTable = true;
-        } else {
-            writeParagraph(cursor, block.paragraph, fresh);
-            fresh = false;
-            lastWasTable = false;
+            continue;
         }
+        // Qt's layout hides an empty block right after a table and one right before a table
+        // unless it has a background; in RTF they are blank lines like any other. The block
+        // Qt puts after a table stays an invisible filler and the blank line follows it.
+        const bool blank = block.paragraph.runs.empty();
+        if (blank && lastWasTable) {
+            markFiller(cursor);
+            fresh = false;
+        }
+        writeParagraph(cursor, block.paragraph, fresh);
+        // Paragraphs with the same borders make one box: no border between them but \brdrbtw.
+        const bool joinAbove = i > 0 && sameBox(blocks[i - 1], block);
+        const bool joinBelow = i + 1 < blocks.size() && sameBox(block, blocks[i + 1]);
+        QTextBlockFormat borders;
+        if (setBorders(borders, block.paragraph.format, joinAbove, joinBelow))
+            cursor.mergeBlockFormat(borders);
+        if (block.paragraph.format.contextualSpace)
+            dropSpaceWithinStyle(cursor, block.paragraph.format, i > 0 ? &blocks[i - 1] : nullptr,
+                i + 1 < blocks.size() ? &blocks[i + 1] : nullptr);
+        if (blank && i + 1 < blocks.size() && blocks[i + 1].table) {
+            QTextBlockFormat keep;
+            keep.setBackground(QBrush(Qt::NoBrush));
+            cursor.mergeBlockFormat(keep);
+        }
+        fresh = false;
+        lastWasTable = false;
     }
     if (lastWasTable)
         markFiller(cursor);
+}
+
+void RtfDocumentBuilder::dropSpaceWithinStyle(
+    QTextCursor &cursor, const rtf::ParaState &format, const rtf::Block *before, const rtf::Block *after)
+{
+    // \contextualspace: no space before or after where the neighbour has the same style.
+    auto sameStyle = [&format](const rtf::Block *other) {
+        return other && !other->table && other->paragraph.format.style == format.style;
+    };
+    QTextBlockFormat none;
+    if (sameStyle(before))
+        none.setTopMargin(0);
+    if (sameStyle(after))
+        none.setBottomMargin(0);
+    if (none.hasProperty(QTextFormat::BlockTopMargin) || none.hasProperty(QTextFormat::BlockBottomMargin))
+        cursor.mergeBlockFormat(none);
 }
 
 void RtfDocumentBuilder::markFiller(QTextCursor &cursor)
@@ -153,7 +207,12 @@ void RtfDocumentBuilder::markFiller(QTextCursor &cursor)
 
 void RtfDocumentBuilder::writeParagraph(QTextCursor &cursor, const rtf::Paragraph &paragraph, bool fresh)
 {
-    const QTextBlockFormat format = blockFormat(paragraph.format);
+    QTextBlockFormat format = blockFormat(paragraph.format);
+    // A multiple of single spacing is of the text's height: Qt's proportional height would
+    // scale a picture's line as well, so a paragraph with a picture keeps single lines.
+    if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight && format.lineHeight() > 100
+        && std::any_of(paragraph.runs.begin(), paragraph.runs.end(), [](const rtf::Run &r) { return r.image >= 0; }))
+        format.setLineHeight(100, QTextBlockFormat::ProportionalHeight);
     const QTextCharFormat endFormat = charFormat(paragraph.endFormat);
     if (fresh) {
         // Merge, not set: the first block of a table cell carries the cell's format (its
@@ -272,10 +331,34 @@ void RtfDocumentBuilder::writeTableRows(
     RtfCellGrid cells(grid);
     for (size_t r = begin; r < end; ++r)
         cells.addRow(table.rows[r], rowEdges(table.rows[r]));
-    QTextTable *qtable = cursor.insertTable(cells.rows(), cells.columns(), tableFormat(table.rows[begin].def, grid));
+    // A row's own height (\trrh, borders included) comes from a spacer: a column of no width
+    // on the right whose cell in that row is one empty line that tall, so that the text of the
+    // other cells stays at their top and a row of several lines is not made taller.
+    const bool heights = std::any_of(table.rows.begin() + qsizetype(begin), table.rows.begin() + qsizetype(end),
+        [](const rtf::Row &row) { return row.def.height != 0; });
+    QTextTableFormat format = tableFormat(table.rows[begin].def, grid);
+    if (heights) {
+        QList<QTextLength> widths = format.columnWidthConstraints();
+        widths.append(QTextLength(QTextLength::FixedLength, 0));
+        format.setColumnWidthConstraints(widths);
+    }
+    QTextTable *qtable = cursor.insertTable(cells.rows(), cells.columns() + (heights ? 1 : 0), format);
     for (const RtfPlacedCell &cell : cells.cells()) {
         if (cell.rowSpan > 1 || cell.columnSpan > 1)
             qtable->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
+    }
+    // After the merges, which move blocks between cells.
+    if (heights) {
+        for (int r = 0; r < cells.rows(); ++r) {
+            QTextCursor spacer = qtable->cellAt(r, cells.columns()).firstCursorPosition();
+            QTextBlockFormat line;
+            line.setProperty(TextProperties::RowSpacer, true);
+            line.setLineHeight(px(std::abs(table.rows[begin + size_t(r)].def.height)), QTextBlockFormat::FixedHeight);
+            QTextCharFormat chars;
+            chars.setFontPointSize(1);
+            spacer.setBlockFormat(line);
+            spacer.mergeBlockCharFormat(chars);
+        }
     }
     ++m_depth;
     for (const RtfPlacedCell &cell : cells.cells())
@@ -306,14 +389,26 @@ void RtfDocumentBuilder::writeCell(QTextTable &table, const RtfPlacedCell &cell)
     setCellFormat(format, cell, table.rows());
     qcell.setFormat(format);
 
-    const int height = cell.rowDef->height;
-    if (height != 0) {
-        // The row's height: at least that of the first line of each of its cells.
-        QTextCursor head = qcell.firstCursorPosition();
-        QTextBlockFormat f = head.blockFormat();
-        if (f.lineHeightType() == QTextBlockFormat::SingleHeight)
-            f.setLineHeight(px(std::abs(height)), QTextBlockFormat::MinimumHeight);
-        head.setBlockFormat(f);
+    // Automatic text colour on dark shading is drawn white, as Word draws it.
+    const QColor shade = cellShade(*cell.def);
+    if (shade.isValid() && shade.lightnessF() < 0.4) {
+        std::vector<std::pair<int, int>> automatic; // position and length of each run
+        for (QTextFrame::iterator it = qcell.begin(); !it.atEnd(); ++it) {
+            const QTextBlock block = it.currentBlock();
+            for (QTextBlock::iterator f = block.begin(); block.isValid() && !f.atEnd(); ++f) {
+                const QTextFragment fragment = f.fragment();
+                if (!fragment.charFormat().hasProperty(QTextFormat::ForegroundBrush))
+                    automatic.emplace_back(fragment.position(), fragment.length());
+            }
+        }
+        QTextCursor edit(m_document);
+        QTextCharFormat white;
+        white.setForeground(Qt::white);
+        for (const auto &[position, length] : automatic) {
+            edit.setPosition(position);
+            edit.setPosition(position + length, QTextCursor::KeepAnchor);
+            edit.mergeCharFormat(white);
+        }
     }
 }
 
@@ -372,7 +467,7 @@ QTextCharFormat RtfDocumentBuilder::charFormat(const rtf::CharState &state)
     QTextCharFormat f;
     const auto font = m_model.fonts.constFind(state.font < 0 ? m_model.defaultFont : state.font);
     if (font != m_model.fonts.constEnd() && !font->name.isEmpty()) {
-        f.setFontFamilies(QStringList{font->name});
+        f.setFontFamilies(QStringList{familyOf(font.key())});
         static const QFont::StyleHint hints[] = {
             QFont::AnyStyle, QFont::Serif, QFont::SansSerif, QFont::Monospace, QFont::Cursive, QFont::Decorative};
         f.setFontStyleHint(hints[std::clamp(font->family, 0, 5)]);
@@ -402,6 +497,12 @@ QTextCharFormat RtfDocumentBuilder::charFormat(const rtf::CharState &state)
         f.setBackground(bg);
     if (state.isProtected)
         f.setProperty(TextProperties::Protected, true);
+    if (state.spacing) {
+        f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        f.setFontLetterSpacing(px(state.spacing));
+    }
+    if (state.pageField)
+        f.setProperty(TextProperties::PageField, int(state.pageField));
     m_formats.emplace(state, f);
     return f;
 }
@@ -412,11 +513,11 @@ QTextBlockFormat RtfDocumentBuilder::blockFormat(const rtf::ParaState &state) co
     static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     f.setAlignment(aligns[std::clamp(state.align, 0, 3)]);
     if (state.leftIndent)
-        f.setLeftMargin(px(state.leftIndent));
+        f.setLeftMargin(LayoutUnits::indentLength(state.leftIndent));
     if (state.rightIndent)
-        f.setRightMargin(px(state.rightIndent));
+        f.setRightMargin(LayoutUnits::indentLength(state.rightIndent));
     if (state.firstIndent)
-        f.setTextIndent(px(state.firstIndent));
+        f.setTextIndent(LayoutUnits::indentLength(state.firstIndent));
     if (state.spaceBefore)
         f.setTopMargin(px(state.spaceBefore));
     if (state.spaceAfter)
@@ -436,19 +537,94 @@ QTextBlockFormat RtfDocumentBuilder::blockFormat(const rtf::ParaState &state) co
     const QColor shade = color(state.shading);
     if (shade.isValid())
         f.setBackground(shade);
-    if (!state.tabs.empty()) {
+    // RTF measures tab stops from the margin, Qt from where the line starts: the first line's
+    // start is taken, as tabs mostly stand in first lines (list numbers, form labels). A
+    // hanging indent is a tab stop too: the tab after a list number goes to the text's indent.
+    const int lineStart = state.leftIndent + state.firstIndent;
+    if (!state.tabs.empty() || state.firstIndent < 0) {
         QList<QTextOption::Tab> tabs;
         for (const rtf::TabStop &tab : state.tabs) {
             static const QTextOption::TabType types[] = {
                 QTextOption::LeftTab, QTextOption::CenterTab, QTextOption::RightTab, QTextOption::DelimiterTab};
-            tabs.append(QTextOption::Tab(
-                px(tab.position), types[std::clamp(int(tab.kind), 0, 3)], tab.kind == 3 ? QChar(u',') : QChar()));
+            if (tab.position <= lineStart)
+                continue;
+            tabs.append(QTextOption::Tab(px(tab.position - lineStart), types[std::clamp(int(tab.kind), 0, 3)],
+                tab.kind == 3 ? QChar(u',') : QChar()));
         }
+        if (state.firstIndent < 0)
+            tabs.append(QTextOption::Tab(px(-state.firstIndent), QTextOption::LeftTab));
         std::sort(tabs.begin(), tabs.end(),
             [](const QTextOption::Tab &a, const QTextOption::Tab &b) { return a.position < b.position; });
         f.setTabPositions(tabs);
     }
     return f;
+}
+
+QString RtfDocumentBuilder::familyOf(int fontNumber)
+{
+    auto known = m_families.constFind(fontNumber);
+    if (known != m_families.constEnd())
+        return *known;
+    const auto font = m_model.fonts.constFind(fontNumber);
+    const QString family = font == m_model.fonts.constEnd()
+        ? QString()
+        : DocumentFonts::familyFor(font->name, font->alternative, font->family);
+    m_families.insert(fontNumber, family);
+    return family;
+}
+
+bool RtfDocumentBuilder::sameBox(const rtf::Block &a, const rtf::Block &b)
+{
+    if (a.table || b.table)
+        return false;
+    const rtf::ParaState &x = a.paragraph.format, &y = b.paragraph.format;
+    auto drawn = [](const rtf::Border &border) { return border.set && border.width > 0; };
+    if (std::none_of(std::begin(x.borders), std::end(x.borders), drawn))
+        return false;
+    for (int side = 0; side < 5; ++side) {
+        const rtf::Border &p = x.borders[side], &q = y.borders[side];
+        if (drawn(p) != drawn(q) || (drawn(p) && (p.width != q.width || p.style != q.style || p.color != q.color)))
+            return false;
+    }
+    return x.leftIndent == y.leftIndent && x.rightIndent == y.rightIndent;
+}
+
+bool RtfDocumentBuilder::setBorders(
+    QTextBlockFormat &f, const rtf::ParaState &state, bool joinAbove, bool joinBelow) const
+{
+    const rtf::Border none;
+    const rtf::Border sides[4] = {joinAbove ? none : state.borders[rtf::Top], state.borders[rtf::Left],
+        joinBelow ? state.borders[4] : state.borders[rtf::Bottom], state.borders[rtf::Right]};
+    if (std::none_of(std::begin(sides), std::end(sides), [](const rtf::Border &b) { return b.set && b.width > 0; }))
+        return false;
+    QList<QPen> pens;
+    QList<qreal> spaces;
+    for (const rtf::Border &b : sides) {
+        if (!b.set || b.width <= 0) {
+            pens.append(QPen(Qt::NoPen));
+            spaces.append(0);
+            continue;
+        }
+        const QColor c = color(b.color);
+        QPen pen(c.isValid() ? c : QColor(Qt::black), b.width);
+        pen.setStyle(b.style == 2 ? Qt::DotLine : b.style == 3 ? Qt::DashLine : Qt::SolidLine);
+        pen.setCapStyle(Qt::FlatCap);
+        pens.append(pen);
+        spaces.append(b.space);
+    }
+    // Within a box the side borders reach over the space to the neighbouring paragraph.
+    spaces.append(joinAbove ? state.spaceBefore : 0);
+    spaces.append(joinBelow ? state.spaceAfter : 0);
+    f.setProperty(TextProperties::ParagraphBorders, QVariant::fromValue(pens));
+    f.setProperty(TextProperties::ParagraphBorderSpace, QVariant::fromValue(spaces));
+    // The border and its distance from the text come between this paragraph and its neighbours.
+    if (pens[0].style() != Qt::NoPen)
+        f.setTopMargin(px(state.spaceBefore + sides[0].space + sides[0].width));
+    if (pens[2].style() != Qt::NoPen)
+        f.setBottomMargin(px(state.spaceAfter + sides[2].space + sides[2].width));
+    if (m_document)
+        m_document->setProperty(TextProperties::HasParagraphBorders, true);
+    return true;
 }
 
 QColor RtfDocumentBuilder::color(int index) const

@@ -43,12 +43,21 @@ private:
     QColor cellShade(const rtf::CellDef &def) const;
     void writeRowsAsText(QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end);
     void markFiller(QTextCursor &cursor);
+    static void dropSpaceWithinStyle(
+        QTextCursor &cursor, const rtf::ParaState &format, const rtf::Block *before, const rtf::Block *after);
     static void appendRuns(const std::vector<rtf::Block> &blocks, std::vector<rtf::Run> &runs);
     std::vector<int> rowEdges(const rtf::Row &row) const;
 
     QTextCharFormat charFormat(const rtf::CharState &state);
     QTextBlockFormat blockFormat(const rtf::ParaState &state) const;
+    // The paragraph's borders and the room they take; within a box of paragraphs (joined
+    // above or below) no top or bottom border but \brdrbtw. False: the paragraph has none.
+    bool setBorders(QTextBlockFormat &f, const rtf::ParaState &state, bool joinAbove, bool joinBelow) const;
+    static bool sameBox(const rtf::Block &a, const rtf::Block &b);
     QColor color(int index) const;
+    // The face to ask for the file's font `fontNumber` (DocumentFonts::familyFor); empty
+    // when the file has no such font.
+    QString familyOf(int fontNumber);
 
     struct StateHash {
         size_t operator()(const rtf::CharState &s) const noexcept;
@@ -58,6 +67,7 @@ private:
     int m_textWidth;
     QTextDocument *m_document = nullptr;
     std::unordered_map<rtf::CharState, QTextCharFormat, StateHash> m_formats;
+    QHash<int, QString> m_families;
     int m_cells = 0;
     int m_depth = 0;
 };

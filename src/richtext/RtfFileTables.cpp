@@ -22,6 +22,7 @@ void RtfFileTables::startFont(int number, int documentCodePage)
     m_fontNumber = number;
     m_font = rtf::Font();
     m_fontName.clear();
+    m_alternativeName.clear();
     m_fontPending = true;
 }
 
@@ -33,6 +34,12 @@ void RtfFileTables::fontByte(char c, int documentCodePage)
         m_fontName.append(c);
         m_fontPending = true;
     }
+}
+
+void RtfFileTables::alternativeByte(char c)
+{
+    if (c != ';' && m_alternativeName.size() < MaxFontName)
+        m_alternativeName.append(c);
 }
 
 void RtfFileTables::fontWord(int id, int param)
@@ -77,6 +84,7 @@ void RtfFileTables::storeFont(int documentCodePage)
     if (m_model.fonts.size() < MaxFonts || m_model.fonts.contains(m_fontNumber)) {
         const int codePage = m_font.codePage ? m_font.codePage : documentCodePage;
         m_font.name = m_decoder.decode(m_fontName, codePage).trimmed();
+        m_font.alternative = m_decoder.decode(m_alternativeName, codePage).trimmed();
         m_model.fonts.insert(m_fontNumber, m_font);
     }
     m_fontName.clear();

@@ -17,6 +17,8 @@ public:
     void startFont(int number, int documentCodePage);
     // A byte of a font's name; ';' ends the entry.
     void fontByte(char c, int documentCodePage);
+    // A byte of the font's \falt name.
+    void alternativeByte(char c);
     // \fcharset, \cpg, \froman and the other family words.
     void fontWord(int id, int param);
     // Stores the entry under construction, if any.
@@ -37,6 +39,7 @@ private:
     int m_fontNumber = 0;
     rtf::Font m_font;
     QByteArray m_fontName;
+    QByteArray m_alternativeName;
     bool m_fontPending = false;
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorSet = false;

@@ -67,6 +67,12 @@ void character(rtf::CharState &c, int id, bool hasParam, int param)
     case CHidden:
         c.hidden = on;
         break;
+    case CExpndTw:
+        c.spacing = qint16(hasParam ? std::clamp(param, -1440, 1440) : 0);
+        break;
+    case CExpnd: // quarter points
+        c.spacing = qint16(hasParam ? std::clamp(param, -288, 288) * 5 : 0);
+        break;
     case CProtect:
         c.isProtected = on;
         break;
@@ -145,6 +151,15 @@ void paragraph(rtf::ParaState &p, int id, int param, qint8 &pendingTabKind)
         break;
     case PCbPat:
         p.shading = param;
+        break;
+    case PStyle:
+        p.style = param;
+        break;
+    case PIlvl:
+        p.listLevel = std::clamp(param, 0, 8);
+        break;
+    case PContextualSpace:
+        p.contextualSpace = true;
         break;
     default:
         break;

@@ -14,6 +14,23 @@
 
 namespace rtf {
 
+struct Border {
+    bool set = false; // the file said something about this side
+    int width = 0;    // twips; 0 with `set`: no border
+    int style = 0;    // 0 single, 1 double, 2 dotted, 3 dashed
+    int color = -1;
+    int space = 0; // \brsp: twips between a paragraph's border and its text
+};
+
+enum Side {
+    Top,
+    Left,
+    Bottom,
+    Right,
+    InnerH,
+    InnerV
+};
+
 struct CharState {
     int font = -1; // font number of the file; -1: the default font
     int size = 24; // half-points
@@ -27,7 +44,9 @@ struct CharState {
     bool smallCaps = false;
     bool hidden = false;
     bool isProtected = false;
-    qint8 vpos = 0; // 1 superscript, 2 subscript
+    qint8 vpos = 0;      // 1 superscript, 2 subscript
+    qint8 pageField = 0; // a page number field: 1 this page's number, 2 the number of pages
+    qint16 spacing = 0;  // \expndtw: twips added after each character (negative: condensed)
 
     friend bool operator==(const CharState &, const CharState &) = default;
 };
@@ -53,6 +72,11 @@ struct ParaState {
     int nesting = 0;  // \itap; with \intbl at least 1
     int shading = -1; // colour table index of the paragraph background
     std::vector<TabStop> tabs;
+    Border borders[5];            // top, left, bottom, right (as Side), and between paragraphs
+    int style = 0;                // \s: the paragraph style's number
+    int list = 0;                 // \ls: the list override the paragraph is numbered in; 0 none
+    int listLevel = 0;            // \ilvl
+    bool contextualSpace = false; // no space between this and paragraphs of its style
 
     int level() const { return inTable ? std::max(nesting, 1) : nesting; }
 };
@@ -73,29 +97,14 @@ struct Table;
 
 struct Paragraph {
     ParaState format;
-    CharState endFormat; // the format at the paragraph mark: the height of an empty line
+    CharState endFormat;   // the format at the paragraph mark: the height of an empty line
+    bool listText = false; // the file wrote the number or bullet (\listtext, \pntext)
     std::vector<Run> runs;
 };
 
 struct Block {
     Paragraph paragraph;
     std::unique_ptr<Table> table; // set: this block is a table, `paragraph` unused
-};
-
-struct Border {
-    bool set = false; // the file said something about this side
-    int width = 0;    // twips; 0 with `set`: no border
-    int style = 0;    // 0 single, 1 double, 2 dotted, 3 dashed
-    int color = -1;
-};
-
-enum Side {
-    Top,
-    Left,
-    Bottom,
-    Right,
-    InnerH,
-    InnerV
 };
 
 struct CellDef {
@@ -134,15 +143,22 @@ struct Table {
 
 struct Font {
     QString name;
-    int codePage = 0; // 0: the document's
-    int family = 0;   // 0 any, 1 serif, 2 sans, 3 mono, 4 script, 5 decorative
+    QString alternative; // \falt: the face to use when `name` is missing
+    int codePage = 0;    // 0: the document's
+    int family = 0;      // 0 any, 1 serif, 2 sans, 3 mono, 4 script, 5 decorative
 };
 
 // Everything read from one file.
 struct Model {
     std::vector<Block> body;
-    std::vector<Block> header;
+    std::vector<Block> header; // every page, or with facingPages the right-hand ones
     std::vector<Block> footer;
+    std::vector<Block> headerFirst; // page 1 with titlePage
+    std::vector<Block> footerFirst;
+    std::vector<Block> headerLeft; // left-hand pages with facingPages
+    std::vector<Block> footerLeft;
+    bool titlePage = false;   // \titlepg: page 1 has a header and footer of its own
+    bool facingPages = false; // \facingp: left-hand pages have theirs
     QHash<int, Font> fonts;
     std::vector<QColor> colors; // invalid: automatic
     std::vector<Picture> pictures;

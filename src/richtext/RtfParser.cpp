@@ -65,13 +65,15 @@ void RtfParser::parse(const QByteArray &data)
 {
     RtfTokenizer tokenizer(data);
     RtfToken next;
-    while (tokenizer.next(next))
+    // What follows the brace that closes the document's group is no part of it.
+    while (!m_documentClosed && tokenizer.next(next))
         token(next, tokenizer);
     flushBytes();
     while (m_stack.size() > 1)
         closeGroup();
     finishStory(m_body);
     m_model.body = m_body.tables.takeBlocks();
+    takeHeadersAndFooters();
     std::move(m_footnotes.begin(), m_footnotes.end(), std::back_inserter(m_model.body));
     m_page.normalize();
 }
@@ -125,7 +127,7 @@ void RtfParser::openGroup()
         return;
     }
     Group next = g();
-    next.ownsStory = next.ownsPicture = next.ownsFont = false;
+    next.ownsStory = next.ownsPicture = next.ownsFont = next.ownsField = next.ownsInstruction = false;
     m_stack.push_back(std::move(next));
 }
 
@@ -145,9 +147,20 @@ void RtfParser::closeGroup()
         appendPicture();
     if (top.ownsFont)
         m_tables.finishFont(m_codePage);
+    if (top.ownsInstruction && m_stack.size() >= 2) {
+        // The field's kind from the first word of its instruction.
+        const QByteArray word = m_fieldInstruction.trimmed().split(' ').value(0).toUpper();
+        const qint8 kind = word == "PAGE" ? 1 : (word == "NUMPAGES" || word == "SECTIONPAGES") ? 2 : 0;
+        if (kind)
+            m_stack[m_stack.size() - 2].pageField = kind;
+    }
+    if (top.ownsField && top.pageField && top.dest == Dest::Normal)
+        appendPageField(m_fieldFormatSet ? m_fieldFormat : top.chr, top.pageField);
     if (top.ownsStory)
         finishStory(*top.story);
     m_stack.pop_back();
+    if (m_stack.size() == 1)
+        m_documentClosed = true;
 }
 
 // ---- text --------------------------------------------------------------------------------
@@ -162,6 +175,18 @@ void RtfParser::textByte(char c)
         break;
     case Dest::FontTable:
         m_tables.fontByte(c, m_codePage);
+        break;
+    case Dest::FontAlternative:
+        m_tables.alternativeByte(c);
+        break;
+    case Dest::FieldInstruction:
+        if (m_fieldInstruction.size() < 256)
+            m_fieldInstruction.append(c);
+        break;
+    case Dest::LevelText:
+        m_lists.levelTextChar(char16_t(uchar(c)));
+        break;
+    case Dest::ListTable:
         break;
     case Dest::ColorTable:
         m_tables.colourByte(c);
@@ -193,10 +218,52 @@ int RtfParser::codePageOf(int font) const
     return m_codePage;
 }
 
-void RtfParser::appendText(const QString &text)
+// Bullets written in the Symbol and Wingdings faces (bytes, or their private-use code points),
+// as the Unicode characters they show; other text, and other faces' text, as it is.
+QString RtfParser::symbolsAsUnicode(const QString &text) const
 {
-    if (text.isEmpty() || g().dest != Dest::Normal || g().chr.hidden)
+    const bool candidate = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() == 0xB7 || c.unicode() == 0xA7 || c.unicode() == 0xD8 || c.unicode() == 0xFC
+            || (c.unicode() >= 0xF000 && c.unicode() <= 0xF0FF);
+    });
+    if (!candidate)
+        return text;
+    const int number = m_stack.back().chr.font;
+    const auto font = m_model.fonts.constFind(number < 0 ? m_model.defaultFont : number);
+    const QString name = font == m_model.fonts.constEnd() ? QString() : font->name;
+    const bool symbol = name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
+    const bool wingdings = name.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive);
+    if (!symbol && !wingdings)
+        return text;
+    QString out = text;
+    for (QChar &c : out) {
+        char16_t u = c.unicode();
+        if (u >= 0xF000 && u <= 0xF0FF)
+            u -= 0xF000;
+        if (u == 0xB7 && symbol)
+            c = QChar(0x2022); // bullet
+        else if (u == 0xA7 && wingdings)
+            c = QChar(0x25AA); // small square
+        else if (u == 0xD8 && wingdings)
+            c = QChar(0x27A2); // arrowhead
+        else if (u == 0xFC && wingdings)
+            c = QChar(0x2713); // check mark
+    }
+    return out;
+}
+
+void RtfParser::appendText(const QString &original)
+{
+    if (original.isEmpty() || g().dest != Dest::Normal || g().chr.hidden)
         return;
+    const QString text = symbolsAsUnicode(original);
+    if (g().pageField) {
+        // The result a page number field was saved with: the number is drawn on each page.
+        if (!m_fieldFormatSet)
+            m_fieldFormat = g().chr;
+        m_fieldFormatSet = true;
+        return;
+    }
     m_highSurrogate = 0; // a high surrogate not followed by its pair: drop it
     Story &story = *g().story;
     std::vector<rtf::Run> &runs = story.paragraph.runs;
@@ -227,6 +294,15 @@ void RtfParser::appendUnicode(int code)
         return;
     }
     appendText(QString(QChar(unit)));
+}
+
+void RtfParser::appendPageField(const rtf::CharState &format, qint8 kind)
+{
+    Story &story = *g().story;
+    rtf::CharState chr = format;
+    chr.pageField = kind;
+    story.paragraph.runs.push_back(rtf::Run{QStringLiteral("1"), chr, -1});
+    story.paragraphOpen = true;
 }
 
 void RtfParser::appendPicture()
@@ -324,14 +400,36 @@ void RtfParser::dispatch(int kind, int id, bool hasParam, int param, RtfTokenize
         charWord(id, hasParam, param);
         break;
     case KPara:
-        if (dest == Dest::Normal && id == PParaBorder)
+        if (dest != Dest::Normal)
+            break;
+        if (id >= PBrdrT && id <= PBrdrBtw) {
+            // The border words that follow describe this paragraph border, not a table's.
             m_rowDefinition.clearBorderTarget();
-        else if (dest == Dest::Normal)
+            m_paraBorder = id - PBrdrT;
+        } else {
+            if (id == PPard)
+                m_paraBorder = -1;
             RtfFormatWords::paragraph(g().para, id, param, m_pendingTabKind);
+        }
         break;
     case KTable:
-        if (dest == Dest::Normal)
+        if (dest != Dest::Normal)
+            break;
+        if (RtfRowDefinition::isBorderTarget(id))
+            m_paraBorder = -1;
+        if (m_paraBorder >= 0 && ((id >= TBrdrSingle && id <= TBrdrNone) || id == TBrsp)) {
+            rtf::Border *borders = g().para.borders;
+            if (m_paraBorder == PBox - PBrdrT) {
+                for (int side = rtf::Top; side <= rtf::Right; ++side)
+                    RtfRowDefinition::applyBorderWord(borders[side], id, param);
+            } else {
+                // PBrdrT.. PBrdrR are in the order of rtf::Side; \brdrbtw goes last.
+                const int side = m_paraBorder == PBrdrBtw - PBrdrT ? 4 : m_paraBorder;
+                RtfRowDefinition::applyBorderWord(borders[side], id, param);
+            }
+        } else {
             m_rowDefinition.word(id, param);
+        }
         break;
     case KPage:
         documentWord(id, hasParam ? param : -1);
@@ -340,10 +438,18 @@ void RtfParser::dispatch(int kind, int id, bool hasParam, int param, RtfTokenize
         if (dest == Dest::Picture)
             m_picture.word(id, param);
         break;
+    case KList:
+        if (id == LLs && dest == Dest::Normal)
+            g().para.list = std::max(param, 0);
+        else if (dest == Dest::ListTable)
+            m_lists.word(RtfListTables::Word(id - LList), param);
+        break;
     case KSpecial:
         if (id == SU && hasParam) {
             if (dest == Dest::Normal && !g().chr.hidden)
                 appendUnicode(param);
+            else if (dest == Dest::LevelText)
+                m_lists.levelTextChar(char16_t(param < 0 ? param + 65536 : param));
             tokenizer.skipFallback(g().uc);
         } else if (id != SU && dest == Dest::Normal) {
             specialWord(id);
@@ -365,6 +471,38 @@ void RtfParser::destinationWord(int id)
         break;
     case DSkip:
         top.dest = Dest::Skip;
+        break;
+    case DListTable:
+        top.dest = top.dest == Dest::Normal && top.story == &m_body ? Dest::ListTable : Dest::Skip;
+        break;
+    case DLevelText:
+        if (top.dest == Dest::ListTable) {
+            top.dest = Dest::LevelText;
+            m_lists.startLevelText();
+        } else {
+            top.dest = Dest::Skip;
+        }
+        break;
+    case DListText:
+        if (top.dest == Dest::Normal)
+            top.story->paragraph.listText = true;
+        break;
+    case DField:
+        top.ownsField = true;
+        top.pageField = 0;
+        m_fieldFormatSet = false;
+        break;
+    case DFieldInstruction:
+        if (top.dest == Dest::Normal) {
+            top.dest = Dest::FieldInstruction;
+            top.ownsInstruction = true;
+            m_fieldInstruction.clear();
+        } else {
+            top.dest = Dest::Skip;
+        }
+        break;
+    case DFontAlt:
+        top.dest = top.dest == Dest::FontTable ? Dest::FontAlternative : Dest::Skip;
         break;
     case DPict:
         if (top.dest == Dest::Normal) {
@@ -415,16 +553,15 @@ void RtfParser::storyDestination(int id)
         return;
     }
     const bool footer = id >= DFooter;
-    const int rank = (id == DHeader || id == DHeaderR || id == DFooter || id == DFooterR) ? 3
-        : (id == DHeaderL || id == DFooterL)                                              ? 2
-                                                                                          : 1;
-    int &best = footer ? m_footerRank : m_headerRank;
-    // Only the best-ranked header and footer are kept: the one for all pages or the right
-    // ones, else the left ones, else the first page's.
-    if (rank > best) {
-        best = rank;
-        (footer ? m_footerStory : m_headerStory) = story;
-    }
+    const Slot slot = (id == DHeader || id == DFooter) ? AllPages
+        : (id == DHeaderL || id == DFooterL)           ? LeftPages
+        : (id == DHeaderR || id == DFooterR)           ? RightPages
+                                                       : FirstPage;
+    // The first section's are kept: later sections' pages are numbered on, but their headers
+    // and footers are not told apart here.
+    Story *&kept = (footer ? m_footerStories : m_headerStories)[slot];
+    if (!kept)
+        kept = story;
 }
 
 void RtfParser::charWord(int id, bool hasParam, int param)
@@ -472,6 +609,13 @@ void RtfParser::documentWord(int id, int param)
     case GSbkNone:
         m_pendingPageBreak = false;
         break;
+    case GTitlePg:
+        if (!m_bodyStarted)
+            m_model.titlePage = param != 0;
+        break;
+    case GFacingP:
+        m_model.facingPages = param != 0;
+        break;
     case GRed:
     case GGreen:
     case GBlue:
@@ -509,6 +653,9 @@ void RtfParser::structureWord(int id)
         endParagraph(true);
         if (&story == &m_body)
             m_pendingPageBreak = true;
+        break;
+    case SChpgn:
+        appendPageField(g().chr, 1);
         break;
     case SPage:
         if (story.paragraphOpen)
@@ -548,11 +695,46 @@ void RtfParser::endParagraph(bool force, int atLevel)
     story.paragraphOpen = false;
     paragraph.format = g().para;
     paragraph.endFormat = g().chr;
+    if (paragraph.format.list > 0 && !paragraph.listText) {
+        // Numbered from the list table: the writer left out the number itself.
+        const QString label = m_lists.nextLabel(paragraph.format.list, paragraph.format.listLevel);
+        if (!label.isEmpty()) {
+            const rtf::CharState format = paragraph.runs.empty() ? paragraph.endFormat : paragraph.runs.front().format;
+            paragraph.runs.insert(paragraph.runs.begin(), rtf::Run{label, format, -1});
+        }
+    }
     if (m_pendingPageBreak && &story == &m_body) {
         paragraph.format.pageBreakBefore = true;
         m_pendingPageBreak = false;
     }
     story.tables.container().push_back(rtf::Block{std::move(paragraph), nullptr});
+}
+
+void RtfParser::takeHeadersAndFooters()
+{
+    // \header serves every page; with facing pages \headerr the right-hand ones and \headerl
+    // the left-hand ones, each falling back on the other kind when the file has only one.
+    for (int part = 0; part < 2; ++part) {
+        std::vector<rtf::Block> *blocks = part == 0 ? m_headerBlocks : m_footerBlocks;
+        Story **stories = part == 0 ? m_headerStories : m_footerStories;
+        std::vector<rtf::Block> &all = part == 0 ? m_model.header : m_model.footer;
+        std::vector<rtf::Block> &left = part == 0 ? m_model.headerLeft : m_model.footerLeft;
+        std::vector<rtf::Block> &first = part == 0 ? m_model.headerFirst : m_model.footerFirst;
+        const bool hasRight = stories[RightPages] != nullptr;
+        const bool hasAll = stories[AllPages] != nullptr;
+        const bool hasLeft = stories[LeftPages] != nullptr;
+        if (m_model.facingPages) {
+            if (hasLeft)
+                left = std::move(blocks[LeftPages]);
+            all = std::move(blocks[hasRight ? RightPages : AllPages]);
+            if (!hasLeft && hasAll && hasRight)
+                left = std::move(blocks[AllPages]);
+        } else {
+            // Without facing pages Word shows \header, else the right-hand one.
+            all = std::move(blocks[hasAll ? AllPages : hasRight ? RightPages : LeftPages]);
+        }
+        first = std::move(blocks[FirstPage]);
+    }
 }
 
 void RtfParser::finishStory(Story &story)
@@ -562,10 +744,12 @@ void RtfParser::finishStory(Story &story)
     if (std::find(m_footnoteStories.begin(), m_footnoteStories.end(), &story) != m_footnoteStories.end()) {
         std::vector<rtf::Block> blocks = story.tables.takeBlocks();
         std::move(blocks.begin(), blocks.end(), std::back_inserter(m_footnotes));
-    } else if (&story == m_headerStory) {
-        m_model.header = story.tables.takeBlocks();
-    } else if (&story == m_footerStory) {
-        m_model.footer = story.tables.takeBlocks();
+    } else if (const auto slot = std::find(std::begin(m_headerStories), std::end(m_headerStories), &story);
+               slot != std::end(m_headerStories)) {
+        m_headerBlocks[slot - std::begin(m_headerStories)] = story.tables.takeBlocks();
+    } else if (const auto footerSlot = std::find(std::begin(m_footerStories), std::end(m_footerStories), &story);
+               footerSlot != std::end(m_footerStories)) {
+        m_footerBlocks[footerSlot - std::begin(m_footerStories)] = story.tables.takeBlocks();
     } else {
         story.tables.setLevel(0);
     }

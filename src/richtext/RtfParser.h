@@ -2,6 +2,7 @@
 
 #include "richtext/PageSetup.h"
 #include "richtext/RtfFileTables.h"
+#include "richtext/RtfListTables.h"
 #include "richtext/RtfModel.h"
 #include "richtext/RtfPictureReader.h"
 #include "richtext/RtfTableStack.h"
@@ -39,6 +40,10 @@ private:
         Normal,
         Skip,
         FontTable,
+        FontAlternative,
+        FieldInstruction,
+        ListTable,
+        LevelText,
         ColorTable,
         Picture
     };
@@ -60,6 +65,9 @@ private:
         bool ownsStory = false;
         bool ownsPicture = false;
         bool ownsFont = false;
+        bool ownsField = false;       // a \field group: it ends the field
+        bool ownsInstruction = false; // a \fldinst group
+        qint8 pageField = 0;          // inside a page number field (rtf::CharState::pageField)
     };
 
     void token(const RtfToken &token, RtfTokenizer &tokenizer);
@@ -79,8 +87,10 @@ private:
     void queueByte(char c);
     void flushBytes();
     void appendText(const QString &text);
+    QString symbolsAsUnicode(const QString &text) const;
     void appendUnicode(int code);
     void appendPicture();
+    void appendPageField(const rtf::CharState &format, qint8 kind);
     int codePageOf(int font) const;
 
     void endParagraph(bool force, int atLevel = -1);
@@ -98,10 +108,22 @@ private:
     RtfRowDefinition m_rowDefinition;
     Story m_body;
     std::vector<std::unique_ptr<Story>> m_stories;
-    Story *m_headerStory = nullptr;
-    Story *m_footerStory = nullptr;
-    int m_headerRank = 0;
-    int m_footerRank = 0;
+    // The first section's headers and footers: for all pages, left, right and first pages.
+    enum Slot {
+        AllPages,
+        LeftPages,
+        RightPages,
+        FirstPage,
+        SlotCount
+    };
+    Story *m_headerStories[SlotCount] = {};
+    Story *m_footerStories[SlotCount] = {};
+    std::vector<rtf::Block> m_headerBlocks[SlotCount];
+    std::vector<rtf::Block> m_footerBlocks[SlotCount];
+    void takeHeadersAndFooters();
+    QByteArray m_fieldInstruction;
+    bool m_fieldFormatSet = false;
+    rtf::CharState m_fieldFormat; // the format of a page number field's shown result
     std::vector<Story *> m_footnoteStories;
     std::vector<rtf::Block> m_footnotes;
 
@@ -111,11 +133,14 @@ private:
     bool m_starPending = false;
     bool m_atGroupStart = false;
     bool m_skipNextWord = false;
+    bool m_documentClosed = false; // the outermost group ended
 
     RtfFileTables m_tables{m_model, m_text};
     RtfPictureReader m_picture;
+    RtfListTables m_lists;
 
     bool m_pendingPageBreak = false;
     bool m_bodyStarted = false; // a body paragraph ended: the page set-up is settled
     qint8 m_pendingTabKind = 0;
+    int m_paraBorder = -1; // the paragraph border the border words describe: PBrdrT.. less PBrdrT
 };

@@ -1,5 +1,6 @@
 #include "richtext/RtfPictureReader.h"
 
+#include "richtext/MetafilePlayer.h"
 #include "richtext/RtfControlWords.h"
 
 #include <QBuffer>
@@ -20,6 +21,12 @@ void RtfPictureReader::word(int id, int param)
         break;
     case XOtherBlip:
         m_state.kind = 0;
+        break;
+    case XWmf:
+        m_state.kind = 3;
+        break;
+    case XEmf:
+        m_state.kind = 4;
         break;
     case XPicW:
         m_state.w = std::clamp(param, 0, 100000);
@@ -44,11 +51,20 @@ void RtfPictureReader::word(int id, int param)
     }
 }
 
-QImage RtfPictureReader::decode(const State &state)
+QImage RtfPictureReader::decode(const State &state, int widthTwips, int heightTwips)
 {
-    if (state.kind != 1 && state.kind != 2)
+    if (state.kind < 1 || state.kind > 4)
         return {};
     QByteArray bytes = state.binary.isEmpty() ? QByteArray::fromHex(state.hex) : state.binary;
+    if (state.kind >= 3) {
+        // Drawn at 200 dots per inch, enough for print, within the bound of all pictures.
+        const QSize size(std::clamp(widthTwips * 200 / 1440, 1, 2000), std::clamp(heightTwips * 200 / 1440, 1, 2000));
+        if (m_decodedBytes + qsizetype(size.width()) * size.height() * 4 > MaxPictureBytes)
+            return {};
+        QImage image = state.kind == 3 ? MetafilePlayer::playWmf(bytes, size) : MetafilePlayer::playEmf(bytes, size);
+        m_decodedBytes += image.sizeInBytes();
+        return image;
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, state.kind == 1 ? "png" : "jpeg");
@@ -67,11 +83,19 @@ rtf::Picture RtfPictureReader::finish()
     const State state = std::move(m_state);
     m_state = State();
     rtf::Picture picture;
-    picture.image = decode(state);
     // Size shown: the goal size in twips, else the picture's own size (pixels at 96 dpi for
-    // bitmaps), scaled by \picscalex/y.
+    // bitmaps, hundredths of a millimetre for metafiles), scaled by \picscalex/y.
     int w = state.wGoal > 0 ? state.wGoal : 0;
     int h = state.hGoal > 0 ? state.hGoal : 0;
+    if (state.kind >= 3) {
+        if (w == 0)
+            w = int(qint64(state.w) * 1440 / 2540);
+        if (h == 0)
+            h = int(qint64(state.h) * 1440 / 2540);
+        picture.image = decode(state, std::clamp(w, 15, MaxTwips), std::clamp(h, 15, MaxTwips));
+    } else {
+        picture.image = decode(state, 0, 0);
+    }
     if (w == 0)
         w = !picture.image.isNull() ? picture.image.width() * 15 : state.w * 15;
     if (h == 0)

@@ -6,7 +6,8 @@
 #include <QByteArrayView>
 
 // Collects one \pict group at a time: its data (hexadecimal digits or \bin bytes) and its
-// size words, and makes the picture as it is shown. PNG and JPEG are decoded; other kinds,
+// size words, and makes the picture as it is shown. PNG and JPEG are decoded, WMF and EMF
+// drawn (MetafilePlayer); other kinds,
 // and pictures beyond the bound of all of one file together, are shown as frames of their size.
 class RtfPictureReader
 {
@@ -28,11 +29,11 @@ private:
     struct State {
         QByteArray hex;
         QByteArray binary;
-        int kind = 0; // 0 unknown, 1 png, 2 jpeg
+        int kind = 0; // 0 unknown, 1 png, 2 jpeg, 3 wmf, 4 emf
         int w = 0, h = 0, wGoal = 0, hGoal = 0, scaleX = 100, scaleY = 100;
     };
 
-    QImage decode(const State &state);
+    QImage decode(const State &state, int widthTwips, int heightTwips);
 
     State m_state;
     qsizetype m_decodedBytes = 0; // of every picture of the file so far

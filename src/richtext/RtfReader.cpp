@@ -68,5 +68,16 @@ RtfContent RtfReader::read(const QByteArray &rtf)
     builder.build(*content.header, parser.model().header);
     content.footer = newDocument();
     builder.build(*content.footer, parser.model().footer);
+    const rtf::Model &model = parser.model();
+    content.titlePage = model.titlePage;
+    content.facingPages = model.facingPages;
+    content.headerFirst = newDocument();
+    builder.build(*content.headerFirst, model.headerFirst);
+    content.footerFirst = newDocument();
+    builder.build(*content.footerFirst, model.footerFirst);
+    content.headerLeft = newDocument();
+    builder.build(*content.headerLeft, model.headerLeft);
+    content.footerLeft = newDocument();
+    builder.build(*content.footerLeft, model.footerLeft);
     return content;
 }

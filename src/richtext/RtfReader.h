@@ -12,8 +12,14 @@ class QTextDocument;
 // documents (laid out in twips on LayoutUnits::device()) and the page set-up.
 struct RtfContent {
     std::unique_ptr<QTextDocument> body;
-    std::unique_ptr<QTextDocument> header;
+    std::unique_ptr<QTextDocument> header; // every page, or the right-hand ones
     std::unique_ptr<QTextDocument> footer;
+    std::unique_ptr<QTextDocument> headerFirst; // page 1, with titlePage
+    std::unique_ptr<QTextDocument> footerFirst;
+    std::unique_ptr<QTextDocument> headerLeft; // left-hand pages, with facingPages
+    std::unique_ptr<QTextDocument> footerLeft;
+    bool titlePage = false;
+    bool facingPages = false;
     PageSetup pageSetup;
 
     RtfContent();

@@ -130,10 +130,37 @@ rtf::Border *RtfRowDefinition::borderTarget()
 
 void RtfRowDefinition::borderWord(int id, int param)
 {
-    rtf::Border *b = borderTarget();
-    if (!b)
-        return;
+    if (rtf::Border *b = borderTarget())
+        applyBorderWord(*b, id, param);
+}
+
+bool RtfRowDefinition::isBorderTarget(int id)
+{
     switch (id) {
+    case TClBrdrT:
+    case TClBrdrL:
+    case TClBrdrB:
+    case TClBrdrR:
+    case TTrBrdrT:
+    case TTrBrdrL:
+    case TTrBrdrB:
+    case TTrBrdrR:
+    case TTrBrdrH:
+    case TTrBrdrV:
+    case TRowd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RtfRowDefinition::applyBorderWord(rtf::Border &border, int id, int param)
+{
+    rtf::Border *b = &border;
+    switch (id) {
+    case TBrsp:
+        b->space = std::clamp(param, 0, 1440);
+        break;
     case TBrdrW:
         b->set = true;
         b->width = std::clamp(param, 1, 255);

@@ -15,6 +15,10 @@ public:
     void word(int id, int param);
     // A paragraph border word: the border words after it are no table's.
     void clearBorderTarget() { m_borderTarget = -1; }
+    // A border word (\brdrs, \brdrw, \brdrcf, \brdrnone, ...) applied to `border`.
+    static void applyBorderWord(rtf::Border &border, int id, int param);
+    // True for the words that choose which border the border words after them describe.
+    static bool isBorderTarget(int id);
 
     // The definition of a row that ends at `level` (1 the outermost table).
     const rtf::RowDef &forRowEnd(int level);

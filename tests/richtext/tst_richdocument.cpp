@@ -237,6 +237,37 @@ private Q_SLOTS:
         QVERIFY(pages.value(1).contains(QLatin1String("Footer #1#")));
     }
 
+    // Page number fields show each page's number and the count; \\titlepg gives page 1 its
+    // own header; \\facingp the left-hand pages theirs.
+    void pageNumbersAndOwnHeaders()
+    {
+        RichDocument document;
+        document.loadRtfFile(QStringLiteral(VELDORA_FIXTURES "/richtext/probes/page-numbers.rtf"));
+        const QString pdf = m_dir.filePath(QStringLiteral("page-numbers.pdf"));
+        document.exportPdf(pdf);
+        QCOMPARE(pdfPages(pdf), 3);
+        const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+        QVERIFY2(pages.value(0).contains(QLatin1String("Title page header")), qPrintable(pages.value(0)));
+        QVERIFY(!pages.value(0).contains(QLatin1String("Running header")));
+        QVERIFY(!pages.value(0).contains(QLatin1String("Foot")));
+        // The next page's first line is not drawn clipped away into this page's text layer.
+        QVERIFY(!pages.value(0).contains(QLatin1String("Body two")));
+        QVERIFY(!pages.value(1).contains(QLatin1String("Body three")));
+        QVERIFY2(
+            pages.value(1).contains(QStringLiteral("Running header \u2013 page 2 of 3")), qPrintable(pages.value(1)));
+        QVERIFY(pages.value(1).contains(QLatin1String("Foot 2")));
+        QVERIFY2(pages.value(2).contains(QLatin1String("page 3 of 3")), qPrintable(pages.value(2)));
+        QVERIFY(pages.value(2).contains(QLatin1String("Foot 3")));
+
+        document.loadRtf("{\\rtf1\\facingp{\\headerl\\pard Left side\\par}{\\headerr\\pard Right side\\par}"
+                         "\\pard one\\page two\\page three\\par}");
+        document.exportPdf(pdf);
+        const QStringList sides = pdfText(pdf).split(QLatin1Char('\f'));
+        QVERIFY(sides.value(0).contains(QLatin1String("Right side")));
+        QVERIFY(sides.value(1).contains(QLatin1String("Left side")));
+        QVERIFY(sides.value(2).contains(QLatin1String("Right side")));
+    }
+
     void printRangeAndCopies()
     {
         RichDocument document;

@@ -123,6 +123,12 @@ private Q_SLOTS:
         QTest::newRow("crlf is nothing") << QByteArray("{\\rtf1 a\r\nb\\par}") << QStringLiteral("ab\n");
         QTest::newRow("backslash newline is par") << QByteArray("{\\rtf1 a\\\nb}") << QStringLiteral("a\nb\n");
         QTest::newRow("text without par") << QByteArray("{\\rtf1 tail}") << QStringLiteral("tail\n");
+        // Bullets of the symbol faces become the characters they show; elsewhere bytes stay.
+        QTest::newRow("symbol bullets") << QByteArray(
+            "{\\rtf1{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}}"
+            "{\\f1 \\'b7}{\\f2 \\'a7}{\\f1\\u-3913 ?}\\'b7\\par}")
+                                        << QString(QChar(0x2022)) + QChar(0x25AA) + QChar(0x2022) + QChar(0xB7)
+                + QLatin1Char('\n');
     }
 
     void text()
@@ -168,9 +174,9 @@ private Q_SLOTS:
         QTextBlock block = document.body()->begin();
         QTextBlockFormat f = block.blockFormat();
         QCOMPARE(f.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        QCOMPARE(f.leftMargin(), LayoutUnits::formatLength(720));
-        QCOMPARE(f.rightMargin(), LayoutUnits::formatLength(360));
-        QCOMPARE(f.textIndent(), LayoutUnits::formatLength(-360));
+        QCOMPARE(f.leftMargin(), LayoutUnits::indentLength(720));
+        QCOMPARE(f.rightMargin(), LayoutUnits::indentLength(360));
+        QCOMPARE(f.textIndent(), LayoutUnits::indentLength(-360));
         QCOMPARE(f.topMargin(), LayoutUnits::formatLength(120));
         QCOMPARE(f.bottomMargin(), LayoutUnits::formatLength(240));
         QCOMPARE(f.lineHeightType(), int(QTextBlockFormat::FixedHeight));
@@ -341,6 +347,11 @@ private Q_SLOTS:
         QTest::newRow("empty font and colour tables")
             << QByteArray("{\\rtf1{\\fonttbl}{\\colortbl}\\f5\\cf9 ok\\par}") << QStringLiteral("ok");
         QTest::newRow("nul bytes") << QByteArray("{\\rtf1 o\0k\\par}", 15) << QStringLiteral("ok");
+        QTest::newRow("huge spacing and list numbers")
+            << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelstartat2147483647{\\leveltext\\'02\\'00.;}}"
+                          "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+                          "\\pard\\ls1{\\expnd2147483647 ok}\\par\\pard\\ls1 again\\par}")
+            << QStringLiteral("ok");
     }
 
     void malformed()
