@@ -166,6 +166,12 @@ void VeldoraProgram::wireSeams()
 
 void VeldoraProgram::start(const QStringList &arguments, const StartupSeams *replacement)
 {
+    createAll(replacement);
+    loadFromParam(arguments);
+}
+
+void VeldoraProgram::createAll(const StartupSeams *replacement)
+{
     createWindows();
     createServices();
     wireCommands();
@@ -173,6 +179,10 @@ void VeldoraProgram::start(const QStringList &arguments, const StartupSeams *rep
         seams = *replacement;
     else
         wireSeams();
+}
+
+void VeldoraProgram::loadFromParam(const QStringList &arguments)
+{
     Form1->LoadFromParam(arguments, *GSP_BD_frm);
 }
 

@@ -40,6 +40,10 @@ public:
     // VeldoraError on failure. `replacement`, when given, stands in for the store, the
     // details readers and the fill at start-up (tests).
     void start(const QStringList &arguments, const StartupSeams *replacement = nullptr);
+    // start() in its two steps, for measuring them apart: the windows, services and commands;
+    // then the command line with the store, the details files and the first fill.
+    void createAll(const StartupSeams *replacement = nullptr);
+    void loadFromParam(const QStringList &arguments);
     // "Справка" (F1): the user guide.
     void showHelp();
 
