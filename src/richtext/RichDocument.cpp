@@ -2,6 +2,7 @@
 
 #include "platform/SafeFile.h"
 #include "platform/VeldoraError.h"
+#include "richtext/ImageResource.h"
 #include "richtext/LayoutUnits.h"
 #include "richtext/PagePainter.h"
 #include "richtext/RtfReader.h"
@@ -238,7 +239,7 @@ int RichDocument::replaceAllWithImage(const QString &find, const QImage &image, 
     // The image's cache key names it: the same picture is kept once, another one never
     // takes its place.
     const QString name = QStringLiteral("veldora-image:%1").arg(image.cacheKey());
-    document->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    document->addResource(QTextDocument::ImageResource, QUrl(name), ImageResource::prepared(image));
     EditBatch batch(*this);
     batch.replaceEach(find, [&](QTextCursor &match, const QTextCharFormat &charFormat) {
         QTextImageFormat format;
