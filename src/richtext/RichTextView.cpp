@@ -23,8 +23,7 @@ namespace {
 constexpr int Gap = 16; // pixels around and between pages
 }
 
-RichTextView::RichTextView(QWidget *parent)
-    : QAbstractScrollArea(parent), m_document(std::make_unique<RichDocument>()), m_printer(QPrinter::HighResolution)
+RichTextView::RichTextView(QWidget *parent) : QAbstractScrollArea(parent), m_document(std::make_unique<RichDocument>())
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -324,7 +323,11 @@ QPoint RichTextView::pagePoint(int page, const QPointF &twips) const
 
 QPrinter &RichTextView::printer()
 {
-    return m_printer;
+    // Made when first needed: a printer asks the print system for its defaults, which the
+    // start of the program has no use for.
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
 }
 
 void RichTextView::print(QPrinter &printer) const
@@ -334,30 +337,32 @@ void RichTextView::print(QPrinter &printer) const
 
 bool RichTextView::printWithDialog()
 {
+    QPrinter &printer = this->printer();
     const int pages = m_document->pageCount();
-    m_printer.setPageLayout(m_document->pageSetup().pageLayout());
-    m_printer.setPrintRange(QPrinter::AllPages);
-    m_printer.setFromTo(1, pages);
-    m_printer.setCopyCount(1);
-    m_printer.setCollateCopies(true);
-    if (!prompts().printDialog(Prompts::PrintKind::Print, m_printer, m_document->pageCount()))
+    printer.setPageLayout(m_document->pageSetup().pageLayout());
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(1, pages);
+    printer.setCopyCount(1);
+    printer.setCollateCopies(true);
+    if (!prompts().printDialog(Prompts::PrintKind::Print, printer, m_document->pageCount()))
         return false;
-    if (m_printer.printRange() == QPrinter::CurrentPage) {
-        m_printer.setPrintRange(QPrinter::PageRange);
-        m_printer.setFromTo(currentPage() + 1, currentPage() + 1);
-    } else if (m_printer.printRange() == QPrinter::Selection) {
-        m_printer.setPrintRange(QPrinter::AllPages);
+    if (printer.printRange() == QPrinter::CurrentPage) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(currentPage() + 1, currentPage() + 1);
+    } else if (printer.printRange() == QPrinter::Selection) {
+        printer.setPrintRange(QPrinter::AllPages);
     }
-    printDocument(*m_document, m_printer);
+    printDocument(*m_document, printer);
     return true;
 }
 
 bool RichTextView::printerSetup()
 {
-    m_printer.setPageLayout(m_document->pageSetup().pageLayout());
-    if (!prompts().printDialog(Prompts::PrintKind::PageSetup, m_printer))
+    QPrinter &printer = this->printer();
+    printer.setPageLayout(m_document->pageSetup().pageLayout());
+    if (!prompts().printDialog(Prompts::PrintKind::PageSetup, printer))
         return false;
-    m_chosenPaper = m_printer.pageLayout();
+    m_chosenPaper = printer.pageLayout();
     PageSetup setup = m_document->pageSetup();
     setup.takePaperFrom(*m_chosenPaper);
     m_document->setPageSetup(setup);

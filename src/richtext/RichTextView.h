@@ -91,6 +91,6 @@ private:
     int m_anchor = 0;
     int m_position = 0;
     bool m_relayoutScheduled = false;
-    QPrinter m_printer;
+    std::unique_ptr<QPrinter> m_printer; // made by printer() when first needed
     std::optional<QPageLayout> m_chosenPaper;
 };
