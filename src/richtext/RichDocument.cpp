@@ -126,7 +126,7 @@ RichDocument::RichDocument(QObject *parent) : QObject(parent), m_parts(std::make
 
 RichDocument::~RichDocument() = default;
 
-void RichDocument::loadRtfFile(const QString &path)
+RtfContent RichDocument::readRtfFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -138,12 +138,31 @@ void RichDocument::loadRtfFile(const QString &path)
             tr("Не удалось прочитать файл «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     if (!RtfReader::looksLikeRtf(bytes))
         throw VeldoraError(tr("Файл «%1» не является документом RTF.").arg(QDir::toNativeSeparators(path)));
-    loadRtf(bytes);
+    return RtfReader::read(bytes);
+}
+
+void RichDocument::loadRtfFile(const QString &path)
+{
+    setContent(readRtfFile(path));
 }
 
 void RichDocument::loadRtf(const QByteArray &rtf)
 {
-    RtfContent content = RtfReader::read(rtf); // throws before anything changes
+    setContent(RtfReader::read(rtf)); // throws before anything changes
+}
+
+void RichDocument::loadCopy(const RtfContent &content)
+{
+    setContent(content.copy());
+}
+
+void RichDocument::loadCopy(const RtfSnapshot &content)
+{
+    setContent(content.copy());
+}
+
+void RichDocument::setContent(RtfContent &&content)
+{
     const bool pageChanged = !(content.pageSetup == m_pageSetup);
     m_parts->content = std::move(content);
     m_pageSetup = m_parts->content.pageSetup;
