@@ -75,6 +75,10 @@ private:
     void createServices();
     void wireCommands();
     void wireSeams();
+    // The sample receipt, when nothing was loaded into the document yet.
+    void showSampleUnlessFilled();
+
+    bool m_documentLoaded = false;
 };
 
 // The whole run: application, start-up, message loop, shut-down. Returns the exit code.
