@@ -2,6 +2,7 @@
 
 #include "platform/SafeFile.h"
 #include "platform/VeldoraError.h"
+#include "richtext/DocumentFonts.h"
 #include "richtext/ImageResource.h"
 #include "richtext/LayoutUnits.h"
 #include "richtext/PagePainter.h"
@@ -325,6 +326,7 @@ void RichDocument::ensureLayout() const
 {
     if (!m_layoutPending)
         return;
+    DocumentFonts::installPending();
     m_layoutPending = false;
     const PageSetup &page = m_pageSetup;
     const qreal width = page.textWidth();
