@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 constexpr int Gap = 16; // pixels around and between pages
@@ -169,6 +170,22 @@ void RichTextView::relayout()
     }
     m_zoom = std::max(m_zoom, 0.01);
 
+    if (!qFuzzyCompare(previous, m_zoom))
+        Q_EMIT zoomChanged();
+
+    // Until the window is on screen the pages are not counted: laying the document out would
+    // only keep the window from showing. The view counts them once shown.
+    const QWindow *handle = window()->windowHandle();
+    if (!handle || !handle->isExposed())
+        m_rangesStale = true;
+    else
+        updateScrollRanges();
+    viewport()->update();
+}
+
+void RichTextView::updateScrollRanges()
+{
+    m_rangesStale = false;
     const QSizeF size = pageSizePixels();
     const int pages = m_document->pageCount();
     const int contentWidth = qCeil(size.width()) + 2 * Gap;
@@ -179,9 +196,22 @@ void RichTextView::relayout()
     verticalScrollBar()->setRange(0, std::max(0, contentHeight - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(20);
-    viewport()->update();
-    if (!qFuzzyCompare(previous, m_zoom))
-        Q_EMIT zoomChanged();
+}
+
+void RichTextView::scheduleScrollRanges()
+{
+    // The ranges alone: what is painted does not depend on them.
+    QTimer::singleShot(0, this, [this] {
+        if (m_rangesStale)
+            updateScrollRanges();
+    });
+}
+
+void RichTextView::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    if (m_rangesStale)
+        scheduleScrollRanges();
 }
 
 void RichTextView::resizeEvent(QResizeEvent *event)
@@ -192,6 +222,9 @@ void RichTextView::resizeEvent(QResizeEvent *event)
 
 void RichTextView::paintEvent(QPaintEvent *event)
 {
+    // Painted means on screen: the pages can be counted now.
+    if (m_rangesStale)
+        scheduleScrollRanges();
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
