@@ -1,7 +1,9 @@
 // One whole fill of the shipped receipt: loading kvit3.rtf and the 22 replace-all passes, as
-// every change of the details or the amount runs it.
+// every change of the details or the amount runs it; and the same up to the first page laid
+// out, which is what a person waits for.
 #include "document/DocumentFill.h"
 #include "document/PaymentAmount.h"
+#include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
 
 #include <QGuiApplication>
@@ -24,7 +26,7 @@ FillInput sampleInput(int kind)
         QStringLiteral("16.01.2023"), QStringLiteral("Юрист")};
     input.payer = {QStringLiteral("Иванов Иван Иванович"), QStringLiteral("г. Тула, ул. Ленина, д. 1"),
         QStringLiteral("771234567890"), QStringLiteral("40817810000000000001"), QStringLiteral("044525225"),
-        QStringLiteral("0")};
+        QStringLiteral("0"), QStringLiteral("ПАО СБЕРБАНК")};
     return input;
 }
 
@@ -36,6 +38,19 @@ void fillShippedTemplate(benchmark::State &state)
     input.amount = startupPaymentAmount();
     for (auto _ : state)
         fill.ReplaceAll(input);
+}
+
+// The fill and the layout of its pages: what it takes until the changed document can be shown.
+void fillToFirstPage(benchmark::State &state)
+{
+    RichDocument document;
+    DocumentFill fill(document, QStringLiteral(VELDORA_PROGRAM_DIR));
+    FillInput input = sampleInput(static_cast<int>(state.range(0)));
+    input.amount = startupPaymentAmount();
+    for (auto _ : state) {
+        fill.ReplaceAll(input);
+        benchmark::DoNotOptimize(document.pageCount());
+    }
 }
 
 // The load alone, to tell the reader's share of a fill from the replacing.
@@ -51,6 +66,7 @@ void loadShippedTemplate(benchmark::State &state)
 } // namespace
 
 BENCHMARK(fillShippedTemplate)->Arg(ReceiptKind)->Arg(PaymentOrderKind)->Unit(benchmark::kMillisecond);
+BENCHMARK(fillToFirstPage)->Arg(ReceiptKind)->Arg(PaymentOrderKind)->Unit(benchmark::kMillisecond);
 BENCHMARK(loadShippedTemplate)->Arg(ReceiptKind)->Arg(PaymentOrderKind)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -58,6 +74,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    DocumentFonts::install(QStringLiteral(VELDORA_PROGRAM_DIR)); // as the program does
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -26,6 +26,7 @@
 #include "platform/QtPrompts.h"
 #include "platform/VeldoraApplication.h"
 #include "richtext/DocumentFonts.h"
+#include "richtext/RichDocument.h"
 #include "richtext/RichTextView.h"
 
 #include <QAction>
@@ -68,8 +69,9 @@ void VeldoraProgram::createServices()
     detailsCommands = std::make_unique<DetailsCommands>(*session, *detailsFiles,
         DetailsCommands::Callbacks{[form](const QString &path) { form->SETCURFILE(path); }, refill});
 
-    // The view shows the sample receipt until the first fill replaces it.
-    loadBuiltinReceipt(form->WPRichText1->document());
+    // The view shows the sample receipt until the first fill replaces it; a start that fills
+    // the document before the window shows never needs it (see loadFromParam).
+    QObject::connect(&form->WPRichText1->document(), &RichDocument::loaded, form, [this] { m_documentLoaded = true; });
     documentFill = std::make_unique<DocumentFill>(form->WPRichText1->document(), programFolder);
     form->setDocumentFill(documentFill.get(), session.get());
 
@@ -166,6 +168,12 @@ void VeldoraProgram::wireSeams()
 
 void VeldoraProgram::start(const QStringList &arguments, const StartupSeams *replacement)
 {
+    createAll(replacement);
+    loadFromParam(arguments);
+}
+
+void VeldoraProgram::createAll(const StartupSeams *replacement)
+{
     createWindows();
     createServices();
     wireCommands();
@@ -173,7 +181,18 @@ void VeldoraProgram::start(const QStringList &arguments, const StartupSeams *rep
         seams = *replacement;
     else
         wireSeams();
+}
+
+void VeldoraProgram::loadFromParam(const QStringList &arguments)
+{
     Form1->LoadFromParam(arguments, *GSP_BD_frm);
+    showSampleUnlessFilled();
+}
+
+void VeldoraProgram::showSampleUnlessFilled()
+{
+    if (!m_documentLoaded)
+        loadBuiltinReceipt(Form1->WPRichText1->document());
 }
 
 int runVeldora(int argc, char **argv)

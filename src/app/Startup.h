@@ -40,6 +40,10 @@ public:
     // VeldoraError on failure. `replacement`, when given, stands in for the store, the
     // details readers and the fill at start-up (tests).
     void start(const QStringList &arguments, const StartupSeams *replacement = nullptr);
+    // start() in its two steps, for measuring them apart: the windows, services and commands;
+    // then the command line with the store, the details files and the first fill.
+    void createAll(const StartupSeams *replacement = nullptr);
+    void loadFromParam(const QStringList &arguments);
     // "Справка" (F1): the user guide.
     void showHelp();
 
@@ -71,6 +75,10 @@ private:
     void createServices();
     void wireCommands();
     void wireSeams();
+    // The sample receipt, when nothing was loaded into the document yet.
+    void showSampleUnlessFilled();
+
+    bool m_documentLoaded = false;
 };
 
 // The whole run: application, start-up, message loop, shut-down. Returns the exit code.

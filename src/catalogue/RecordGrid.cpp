@@ -262,7 +262,9 @@ void RecordGrid::followDataSet(int record)
     if (target != currentIndex()) {
         if (target.isValid()) {
             setCurrentIndex(target);
-            scrollTo(target);
+            // A hidden grid scrolls to its current row when it is shown.
+            if (isVisible())
+                scrollTo(target);
         } else {
             selectionModel()->clear();
         }
@@ -272,7 +274,13 @@ void RecordGrid::followDataSet(int record)
 
 void RecordGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    QTreeView::currentChanged(current, previous);
+    // The tree view repaints the rows of the old and new current row, which measures every row
+    // above them (each as tall as its wrapped texts); a hidden grid has nothing to repaint, and
+    // the data set moves at every store opening while the window is closed.
+    if (isVisible())
+        QTreeView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
     if (m_syncing || !m_model->dataSet())
         return;
     const int record = m_model->recordOf(current);

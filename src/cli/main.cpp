@@ -35,8 +35,9 @@ int main(int argc, char **argv)
     VeldoraIdentity::nameApplication();
     // Nothing here may wait for a person: every prompt is answered by its default.
     Prompts::install(std::make_unique<ScriptedPrompts>());
-    // The documents it fills and exports lay out as in the program.
-    DocumentFonts::install(QCoreApplication::applicationDirPath());
+    // The documents it fills and exports lay out as in the program; the fonts are registered
+    // when a command first lays a document out, so the others start without reading them.
+    DocumentFonts::installBeforeFirstLayout(QCoreApplication::applicationDirPath());
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -86,7 +87,7 @@ FillResult DocumentFill::ReplaceAll(const FillInput &input)
         if (!QFileInfo(path).isFile())
             throw VeldoraError(
                 QStringLiteral("Не найден шаблон платежного документа %1").arg(QDir::toNativeSeparators(path)));
-        m_document.loadRtfFile(path);
+        m_document.loadCopy(templateContent(path));
     }
 
     QList<std::pair<QString, QString>> replacements;
@@ -108,6 +109,30 @@ FillResult DocumentFill::ReplaceAll(const FillInput &input)
     PaymentQr::replacePlaceholder(m_document, PaymentQr::payload(input, m_amount.text, bankAmount));
 
     return shownNames(input);
+}
+
+const RtfSnapshot &DocumentFill::templateContent(const QString &path)
+{
+    // A file is taken as unchanged while its size and both of its times are.
+    const QFileInfo info(path);
+    const qint64 size = info.size();
+    const QDateTime modified = info.lastModified();
+    const QDateTime metadataChanged = info.metadataChangeTime();
+    auto kept =
+        std::find_if(m_templates.begin(), m_templates.end(), [&path](const ReadTemplate &t) { return t.path == path; });
+    if (kept != m_templates.end() && kept->size == size && kept->modified == modified
+        && kept->metadataChanged == metadataChanged)
+        return *kept->content;
+
+    // Throws before anything is kept.
+    auto content = std::make_shared<const RtfSnapshot>(RichDocument::readRtfFile(path));
+    ++m_templateReads;
+    if (kept == m_templates.end()) {
+        m_templates.push_back({path, size, modified, metadataChanged, std::move(content)});
+        return *m_templates.back().content;
+    }
+    *kept = {path, size, modified, metadataChanged, std::move(content)};
+    return *kept->content;
 }
 
 void DocumentFill::tw(const QString &dest, const QString &src)

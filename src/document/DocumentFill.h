@@ -2,15 +2,21 @@
 
 #include "document/FillInput.h"
 #include "platform/Currency.h"
+#include "richtext/RtfReader.h"
 
+#include <QDateTime>
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 class RichDocument;
 
 // The fill of the payment document: reloads the template of the chosen kind from the program
 // folder and replaces every placeholder by the details and the amount of one FillInput. The
 // document is never edited otherwise, so it always shows the state of the last fill; it
-// announces the change itself.
+// announces the change itself. Each template is read once and kept until its file changes;
+// a fill starts from a copy of it.
 class DocumentFill
 {
 public:
@@ -39,8 +45,23 @@ public:
     // can be spelled, else empty.
     static QString amountInWordsText(Currency value);
 
+    // How many times a template file was read (the rest were copies); for the tests.
+    int templateReads() const { return m_templateReads; }
+
 private:
+    // A template as read, with what its file looked like then.
+    struct ReadTemplate {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        QDateTime metadataChanged;
+        std::shared_ptr<const RtfSnapshot> content;
+    };
+    const RtfSnapshot &templateContent(const QString &path);
+
     RichDocument &m_document;
     QString m_programFolder;
     PaymentAmount m_amount;
+    std::vector<ReadTemplate> m_templates;
+    int m_templateReads = 0;
 };

@@ -238,19 +238,24 @@ QImage symbol(const QByteArray &bytes)
         return {};
     constexpr int quiet = 4;
     const int width = code->width;
-    const int side = width + 2 * quiet;
-    QImage image(side, side, QImage::Format_Mono);
-    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    image.fill(0);
+    const int side = (width + 2 * quiet) * PixelsPerModule;
+    // Drawn at its final size in 32 bits, each module a square of whole pixels so every edge
+    // stays sharp; the document shows the image as it is, without converting it.
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QRgb black = qRgb(0, 0, 0);
     for (int y = 0; y < width; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine((y + quiet) * PixelsPerModule));
         for (int x = 0; x < width; ++x) {
             // Bit 0 of each byte: the module is dark.
             if ((code->data[y * width + x] & 1) != 0)
-                image.setPixel(x + quiet, y + quiet, 1);
+                std::fill_n(line + (x + quiet) * PixelsPerModule, PixelsPerModule, black);
         }
+        // The module's other pixel rows repeat its first.
+        for (int r = 1; r < PixelsPerModule; ++r)
+            std::copy_n(line, side, reinterpret_cast<QRgb *>(image.scanLine((y + quiet) * PixelsPerModule + r)));
     }
-    // Whole pixels per module: nearest-neighbour scaling keeps every edge sharp.
-    return image.scaled(side * PixelsPerModule, side * PixelsPerModule, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return image;
 }
 
 double printedSide(const QImage &symbol)

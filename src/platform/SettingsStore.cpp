@@ -62,14 +62,21 @@ int SettingsStore::readInteger(const QString &name, int fallback) const
     return ok ? value : fallback;
 }
 
+// A value written again unchanged leaves the file alone: every start of the program writes
+// back the version it activates, and a write is a synced file replaced whole.
 void SettingsStore::writeString(const QString &name, const QString &value)
 {
+    if (contains(name) && m_settings->value(key(name)).toString() == value)
+        return;
     m_settings->setValue(key(name), value);
     check();
 }
 
 void SettingsStore::writeInteger(const QString &name, int value)
 {
+    bool ok = false;
+    if (contains(name) && m_settings->value(key(name)).toInt(&ok) == value && ok)
+        return;
     m_settings->setValue(key(name), value);
     check();
 }

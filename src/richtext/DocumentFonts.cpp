@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
+
 namespace DocumentFonts {
 
 const QList<Substitute> &substitutes()
@@ -78,9 +81,22 @@ Report install(const QString &programFolder)
     const QFileInfoList files = dir.entryInfoList(
         {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.TTF"), QStringLiteral("*.OTF")},
         QDir::Files | QDir::Readable, QDir::Name);
+    // A stand-in the system has in all four styles needs no copy of its own: registering a
+    // font file means reading it whole, the dearest step of the start-up after the layout.
+    QStringList installed;
+    for (const Substitute &s : substitutes()) {
+        const QStringList styles = QFontDatabase::styles(s.standIn);
+        if (styles.contains(QStringLiteral("Regular")) && styles.contains(QStringLiteral("Bold"))
+            && styles.contains(QStringLiteral("Italic")) && styles.contains(QStringLiteral("Bold Italic")))
+            installed << QString(s.standIn).remove(QLatin1Char(' '));
+    }
     for (const QFileInfo &file : files) {
         const QString path = file.canonicalFilePath();
         if (registered.contains(path))
+            continue;
+        const QString name = file.fileName();
+        if (std::any_of(installed.cbegin(), installed.cend(),
+                [&name](const QString &family) { return name.startsWith(family + QLatin1Char('-')); }))
             continue;
         if (QFontDatabase::addApplicationFont(path) < 0) {
             report.failedFiles << path;
@@ -100,6 +116,27 @@ Report install(const QString &programFolder)
         report.substituted << s.family;
     }
     return report;
+}
+
+namespace {
+QString &pendingFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void installBeforeFirstLayout(const QString &programFolder)
+{
+    pendingFolder() = programFolder;
+}
+
+void installPending()
+{
+    if (pendingFolder().isEmpty())
+        return;
+    const QString folder = std::exchange(pendingFolder(), QString());
+    install(folder);
 }
 
 } // namespace DocumentFonts

@@ -36,9 +36,17 @@ struct Report {
     QStringList substituted;     // office faces now served by a shipped face
 };
 
-// Registers every font file of folder(programFolder) with the application and substitutes a
-// shipped face for each office face the system lacks. Needs a QGuiApplication. Safe to call
+// Registers the font files of folder(programFolder) with the application and substitutes a
+// shipped face for each office face the system lacks. The files of a stand-in the system has
+// itself in its four styles (LiberationSerif-*.ttf when Debian's fonts-liberation2 is
+// installed) are left unread: the system's copy serves. Needs a QGuiApplication. Safe to call
 // more than once: a file is registered once, a substitution made once.
 Report install(const QString &programFolder);
+
+// install(programFolder), but only when a document is first laid out (RichDocument calls
+// installPending()): a run that lays nothing out, such as most commands of veldora-cli, reads
+// no font file.
+void installBeforeFirstLayout(const QString &programFolder);
+void installPending();
 
 } // namespace DocumentFonts

@@ -2,6 +2,8 @@
 
 #include "platform/SafeFile.h"
 #include "platform/VeldoraError.h"
+#include "richtext/DocumentFonts.h"
+#include "richtext/ImageResource.h"
 #include "richtext/LayoutUnits.h"
 #include "richtext/PagePainter.h"
 #include "richtext/RtfReader.h"
@@ -127,7 +129,7 @@ RichDocument::RichDocument(QObject *parent) : QObject(parent), m_parts(std::make
 
 RichDocument::~RichDocument() = default;
 
-void RichDocument::loadRtfFile(const QString &path)
+RtfContent RichDocument::readRtfFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -139,12 +141,31 @@ void RichDocument::loadRtfFile(const QString &path)
             tr("Не удалось прочитать файл «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     if (!RtfReader::looksLikeRtf(bytes))
         throw VeldoraError(tr("Файл «%1» не является документом RTF.").arg(QDir::toNativeSeparators(path)));
-    loadRtf(bytes);
+    return RtfReader::read(bytes);
+}
+
+void RichDocument::loadRtfFile(const QString &path)
+{
+    setContent(readRtfFile(path));
 }
 
 void RichDocument::loadRtf(const QByteArray &rtf)
 {
-    RtfContent content = RtfReader::read(rtf); // throws before anything changes
+    setContent(RtfReader::read(rtf)); // throws before anything changes
+}
+
+void RichDocument::loadCopy(const RtfContent &content)
+{
+    setContent(content.copy());
+}
+
+void RichDocument::loadCopy(const RtfSnapshot &content)
+{
+    setContent(content.copy());
+}
+
+void RichDocument::setContent(RtfContent &&content)
+{
     const bool pageChanged = !(content.pageSetup == m_pageSetup);
     m_parts->content = std::move(content);
     m_pageSetup = m_parts->content.pageSetup;
@@ -240,7 +261,7 @@ int RichDocument::replaceAllWithImage(const QString &find, const QImage &image, 
     // The image's cache key names it: the same picture is kept once, another one never
     // takes its place.
     const QString name = QStringLiteral("veldora-image:%1").arg(image.cacheKey());
-    document->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    document->addResource(QTextDocument::ImageResource, QUrl(name), ImageResource::prepared(image));
     EditBatch batch(*this);
     batch.replaceEach(find, [&](QTextCursor &match, const QTextCharFormat &charFormat) {
         QTextImageFormat format;
@@ -337,6 +358,7 @@ void RichDocument::ensureLayout() const
 {
     if (!m_layoutPending)
         return;
+    DocumentFonts::installPending();
     m_layoutPending = false;
     const PageSetup &page = m_pageSetup;
     const qreal width = page.textWidth();

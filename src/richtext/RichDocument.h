@@ -9,6 +9,8 @@
 #include <memory>
 #include <utility>
 
+struct RtfContent;
+class RtfSnapshot;
 class QImage;
 class QPainter;
 class QTextDocument;
@@ -37,6 +39,12 @@ public:
     void loadRtfFile(const QString &path);
     // The same for RTF bytes already in memory.
     void loadRtf(const QByteArray &rtf);
+    // Reads an RTF file without showing it, for loading copies of it later: the errors of
+    // loadRtfFile.
+    static RtfContent readRtfFile(const QString &path);
+    // Replaces the whole content with a copy of `content` (read once, shown many times).
+    void loadCopy(const RtfContent &content);
+    void loadCopy(const RtfSnapshot &content);
 
     // Replaces every occurrence of `find` in the body (table cells included; header and footer
     // not searched) by `replace`: letter case ignored, no word boundaries, the inserted text
@@ -101,6 +109,7 @@ private:
     class EditBatch;
     void suspendLayout();
     QList<QTextDocument *> headersAndFooters(bool headers) const;
+    void setContent(RtfContent &&content);
 
     struct Parts;
     std::unique_ptr<Parts> m_parts;

@@ -18,13 +18,13 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 constexpr int Gap = 16; // pixels around and between pages
 }
 
-RichTextView::RichTextView(QWidget *parent)
-    : QAbstractScrollArea(parent), m_document(std::make_unique<RichDocument>()), m_printer(QPrinter::HighResolution)
+RichTextView::RichTextView(QWidget *parent) : QAbstractScrollArea(parent), m_document(std::make_unique<RichDocument>())
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -170,6 +170,22 @@ void RichTextView::relayout()
     }
     m_zoom = std::max(m_zoom, 0.01);
 
+    if (!qFuzzyCompare(previous, m_zoom))
+        Q_EMIT zoomChanged();
+
+    // Until the window is on screen the pages are not counted: laying the document out would
+    // only keep the window from showing. The view counts them once shown.
+    const QWindow *handle = window()->windowHandle();
+    if (!handle || !handle->isExposed())
+        m_rangesStale = true;
+    else
+        updateScrollRanges();
+    viewport()->update();
+}
+
+void RichTextView::updateScrollRanges()
+{
+    m_rangesStale = false;
     const QSizeF size = pageSizePixels();
     const int pages = m_document->pageCount();
     const int contentWidth = qCeil(size.width()) + 2 * Gap;
@@ -180,9 +196,22 @@ void RichTextView::relayout()
     verticalScrollBar()->setRange(0, std::max(0, contentHeight - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(20);
-    viewport()->update();
-    if (!qFuzzyCompare(previous, m_zoom))
-        Q_EMIT zoomChanged();
+}
+
+void RichTextView::scheduleScrollRanges()
+{
+    // The ranges alone: what is painted does not depend on them.
+    QTimer::singleShot(0, this, [this] {
+        if (m_rangesStale)
+            updateScrollRanges();
+    });
+}
+
+void RichTextView::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    if (m_rangesStale)
+        scheduleScrollRanges();
 }
 
 void RichTextView::resizeEvent(QResizeEvent *event)
@@ -193,6 +222,9 @@ void RichTextView::resizeEvent(QResizeEvent *event)
 
 void RichTextView::paintEvent(QPaintEvent *event)
 {
+    // Painted means on screen: the pages can be counted now.
+    if (m_rangesStale)
+        scheduleScrollRanges();
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -324,7 +356,11 @@ QPoint RichTextView::pagePoint(int page, const QPointF &twips) const
 
 QPrinter &RichTextView::printer()
 {
-    return m_printer;
+    // Made when first needed: a printer asks the print system for its defaults, which the
+    // start of the program has no use for.
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
 }
 
 void RichTextView::print(QPrinter &printer) const
@@ -334,30 +370,32 @@ void RichTextView::print(QPrinter &printer) const
 
 bool RichTextView::printWithDialog()
 {
+    QPrinter &printer = this->printer();
     const int pages = m_document->pageCount();
-    m_printer.setPageLayout(m_document->pageSetup().pageLayout());
-    m_printer.setPrintRange(QPrinter::AllPages);
-    m_printer.setFromTo(1, pages);
-    m_printer.setCopyCount(1);
-    m_printer.setCollateCopies(true);
-    if (!prompts().printDialog(Prompts::PrintKind::Print, m_printer, m_document->pageCount()))
+    printer.setPageLayout(m_document->pageSetup().pageLayout());
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(1, pages);
+    printer.setCopyCount(1);
+    printer.setCollateCopies(true);
+    if (!prompts().printDialog(Prompts::PrintKind::Print, printer, m_document->pageCount()))
         return false;
-    if (m_printer.printRange() == QPrinter::CurrentPage) {
-        m_printer.setPrintRange(QPrinter::PageRange);
-        m_printer.setFromTo(currentPage() + 1, currentPage() + 1);
-    } else if (m_printer.printRange() == QPrinter::Selection) {
-        m_printer.setPrintRange(QPrinter::AllPages);
+    if (printer.printRange() == QPrinter::CurrentPage) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(currentPage() + 1, currentPage() + 1);
+    } else if (printer.printRange() == QPrinter::Selection) {
+        printer.setPrintRange(QPrinter::AllPages);
     }
-    printDocument(*m_document, m_printer);
+    printDocument(*m_document, printer);
     return true;
 }
 
 bool RichTextView::printerSetup()
 {
-    m_printer.setPageLayout(m_document->pageSetup().pageLayout());
-    if (!prompts().printDialog(Prompts::PrintKind::PageSetup, m_printer))
+    QPrinter &printer = this->printer();
+    printer.setPageLayout(m_document->pageSetup().pageLayout());
+    if (!prompts().printDialog(Prompts::PrintKind::PageSetup, printer))
         return false;
-    m_chosenPaper = m_printer.pageLayout();
+    m_chosenPaper = printer.pageLayout();
     PageSetup setup = m_document->pageSetup();
     setup.takePaperFrom(*m_chosenPaper);
     m_document->setPageSetup(setup);

@@ -70,6 +70,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -77,6 +78,8 @@ protected:
 
 private:
     void relayout();
+    void updateScrollRanges();
+    void scheduleScrollRanges();
     void scheduleRelayout();
     void onLoaded();
     qreal pixelsPerTwip() const;
@@ -91,6 +94,7 @@ private:
     int m_anchor = 0;
     int m_position = 0;
     bool m_relayoutScheduled = false;
-    QPrinter m_printer;
+    bool m_rangesStale = false;          // the scroll ranges wait for the window to be on screen
+    std::unique_ptr<QPrinter> m_printer; // made by printer() when first needed
     std::optional<QPageLayout> m_chosenPaper;
 };

@@ -1,6 +1,7 @@
 #include "richtext/RtfDocumentBuilder.h"
 
 #include "richtext/DocumentFonts.h"
+#include "richtext/ImageResource.h"
 #include "richtext/LayoutUnits.h"
 #include "richtext/RtfCellGrid.h"
 #include "richtext/TextProperties.h"
@@ -229,7 +230,8 @@ void RtfDocumentBuilder::writeParagraph(QTextCursor &cursor, const rtf::Paragrap
             const QUrl url(name);
             if (!m_document->resource(QTextDocument::ImageResource, url).isValid())
                 m_document->addResource(QTextDocument::ImageResource, url,
-                    picture.image.isNull() ? emptyFrame(picture.width, picture.height) : picture.image);
+                    ImageResource::prepared(
+                        picture.image.isNull() ? emptyFrame(picture.width, picture.height) : picture.image));
             QTextImageFormat image;
             image.merge(charFormat(run.format));
             image.setName(name);

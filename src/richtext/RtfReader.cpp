@@ -7,7 +7,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QUrl>
 
 RtfContent::RtfContent() = default;
 RtfContent::RtfContent(RtfContent &&) noexcept = default;
@@ -16,9 +22,6 @@ RtfContent::~RtfContent() = default;
 
 namespace {
 
-// The layout is set up while the document is still empty, on the twips device and with a
-// null page size, which keeps it from laying anything out: RichDocument sets the page size
-// when the pages are first needed, so a document is laid out once however many edits it gets.
 std::unique_ptr<QTextDocument> newDocument()
 {
     auto document = std::make_unique<QTextDocument>();
@@ -30,6 +33,93 @@ std::unique_ptr<QTextDocument> newDocument()
 }
 
 } // namespace
+
+RtfContent RtfContent::copy() const
+{
+    return RtfSnapshot(*this).copy();
+}
+
+RtfSnapshot::RtfSnapshot(const RtfContent &content)
+    : m_body(keep(*content.body)),
+      m_header(keep(*content.header)),
+      m_footer(keep(*content.footer)),
+      m_headerFirst(keep(*content.headerFirst)),
+      m_footerFirst(keep(*content.footerFirst)),
+      m_headerLeft(keep(*content.headerLeft)),
+      m_footerLeft(keep(*content.footerLeft)),
+      m_titlePage(content.titlePage),
+      m_facingPages(content.facingPages),
+      m_pageSetup(content.pageSetup)
+{
+}
+
+RtfSnapshot::Part RtfSnapshot::keep(const QTextDocument &document)
+{
+    Part part;
+    if (!document.isEmpty())
+        part.text = QTextDocumentFragment(&document);
+    const QTextCursor start(const_cast<QTextDocument *>(&document));
+    part.blockFormat = start.blockFormat();
+    part.blockCharFormat = start.blockCharFormat();
+    part.defaultFont = document.defaultFont();
+    part.defaultTextOption = document.defaultTextOption();
+    part.rootFormat = document.rootFrame()->frameFormat();
+    // The pictures the text shows, each once.
+    QSet<QString> names;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            if (names.contains(name))
+                continue;
+            names.insert(name);
+            const QVariant picture = document.resource(QTextDocument::ImageResource, QUrl(name));
+            if (picture.isValid())
+                part.pictures.append({QUrl(name), picture});
+        }
+    }
+    return part;
+}
+
+// What QTextDocument::clone does, but into a document set up as the reader's are (no undo, no
+// layout while filling).
+std::unique_ptr<QTextDocument> RtfSnapshot::make(const Part &part)
+{
+    auto copy = newDocument();
+    copy->setDefaultFont(part.defaultFont);
+    copy->setDefaultTextOption(part.defaultTextOption);
+    for (const auto &[name, picture] : part.pictures)
+        copy->addResource(QTextDocument::ImageResource, name, picture);
+    QTextCursor cursor(copy.get());
+    if (!part.text.isEmpty())
+        cursor.insertFragment(part.text);
+    // The inserted text keeps the formats of the block it went into, the copy's first: give
+    // that block the formats of the original's (a document that starts with a table starts
+    // with an empty block that must take no room).
+    cursor.movePosition(QTextCursor::Start);
+    cursor.setBlockFormat(part.blockFormat);
+    cursor.setBlockCharFormat(part.blockCharFormat);
+    copy->rootFrame()->setFrameFormat(part.rootFormat);
+    return copy;
+}
+
+RtfContent RtfSnapshot::copy() const
+{
+    RtfContent result;
+    result.body = make(m_body);
+    result.header = make(m_header);
+    result.footer = make(m_footer);
+    result.headerFirst = make(m_headerFirst);
+    result.footerFirst = make(m_footerFirst);
+    result.headerLeft = make(m_headerLeft);
+    result.footerLeft = make(m_footerLeft);
+    result.titlePage = m_titlePage;
+    result.facingPages = m_facingPages;
+    result.pageSetup = m_pageSetup;
+    return result;
+}
 
 bool RtfReader::looksLikeRtf(const QByteArray &bytes)
 {

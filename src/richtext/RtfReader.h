@@ -3,8 +3,16 @@
 #include "richtext/PageSetup.h"
 
 #include <QByteArray>
+#include <QFont>
+#include <QList>
+#include <QTextDocumentFragment>
+#include <QTextFormat>
+#include <QTextOption>
+#include <QUrl>
+#include <QVariant>
 
 #include <memory>
+#include <utility>
 
 class QTextDocument;
 
@@ -26,6 +34,43 @@ struct RtfContent {
     RtfContent(RtfContent &&) noexcept;
     RtfContent &operator=(RtfContent &&) noexcept;
     ~RtfContent();
+
+    // An independent copy, unlaid like what the reader returns: formats, tables, pictures and
+    // the page set-up as they are here. Cheaper than reading the RTF again.
+    RtfContent copy() const;
+};
+
+// Content kept to be copied again and again (a template filled many times): each copy costs
+// one insertion of the kept text, not a reading of the RTF.
+class RtfSnapshot
+{
+public:
+    explicit RtfSnapshot(const RtfContent &content);
+    RtfContent copy() const;
+
+private:
+    struct Part {
+        QTextDocumentFragment text;   // empty for a part without text
+        QTextBlockFormat blockFormat; // of the first block
+        QTextCharFormat blockCharFormat;
+        QFont defaultFont;
+        QTextOption defaultTextOption;
+        QTextFrameFormat rootFormat;
+        QList<std::pair<QUrl, QVariant>> pictures;
+    };
+    static Part keep(const QTextDocument &document);
+    static std::unique_ptr<QTextDocument> make(const Part &part);
+
+    Part m_body;
+    Part m_header;
+    Part m_footer;
+    Part m_headerFirst;
+    Part m_footerFirst;
+    Part m_headerLeft;
+    Part m_footerLeft;
+    bool m_titlePage;
+    bool m_facingPages;
+    PageSetup m_pageSetup;
 };
 
 // Reads RTF in one pass. Real-world files are full of things nobody planned for, so the reader

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void fill();
     void namesShownWhateverTheOmitFlags();
     void switchingKindsReloadsTheTemplate();
+    void templateReadOnceUntilItsFileChanges();
     void noKindFillsThePresentDocument();
     void unreadableTemplateKeepsTheDocument_data();
     void unreadableTemplateKeepsTheDocument();
@@ -267,6 +269,47 @@ void TestDocumentFill::switchingKindsReloadsTheTemplate()
     input.documentKind = ReceiptKind;
     fill.ReplaceAll(input);
     QCOMPARE(document.plainText(), receipt);
+}
+
+void TestDocumentFill::templateReadOnceUntilItsFileChanges()
+{
+    QTemporaryDir program;
+    QVERIFY(program.isValid());
+    const QString path = program.filePath(QStringLiteral("kvit3.rtf"));
+    auto writeTemplate = [&path](const QByteArray &rtf) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(rtf);
+    };
+    writeTemplate("{\\rtf1 A: #1# #101#\\par}");
+
+    RichDocument document;
+    DocumentFill fill(document, program.path());
+    FillInput input;
+    input.recipient = sampleRecipient();
+    input.payer = samplePayer();
+    fill.ReplaceAll(input);
+    QCOMPARE(document.plainText(), QStringLiteral("A: Арбитражный суд Иванов Иван Иванович\n"));
+
+    // Each fill starts from the template, not from the last fill.
+    input.payer.FIOplt = QStringLiteral("Петров");
+    fill.ReplaceAll(input);
+    QCOMPARE(document.plainText(), QStringLiteral("A: Арбитражный суд Петров\n"));
+    QCOMPARE(fill.templateReads(), 1);
+
+    // A changed file is read again, even one of the same size.
+    writeTemplate("{\\rtf1 B: #1# #101#\\par}");
+    QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    fill.ReplaceAll(input);
+    QCOMPARE(document.plainText(), QStringLiteral("B: Арбитражный суд Петров\n"));
+    QCOMPARE(fill.templateReads(), 2);
+
+    // A file gone is reported, and a later fill with it back works again.
+    QVERIFY(QFile::remove(path));
+    QVERIFY_THROWS_EXCEPTION(VeldoraError, fill.ReplaceAll(input));
+    writeTemplate("{\\rtf1 C: #1#\\par}");
+    fill.ReplaceAll(input);
+    QCOMPARE(document.plainText(), QStringLiteral("C: Арбитражный суд\n"));
 }
 
 void TestDocumentFill::noKindFillsThePresentDocument()

@@ -74,6 +74,31 @@ void TestPlatform::settingsRoundTrip()
     QCOMPARE(store.readString(QStringLiteral("Country")), QStringLiteral("Россия"));
     QCOMPARE(store.readInteger(QStringLiteral("SubVersion")), 3);
     SettingsStore::setFileOverride(QString());
+
+    // The same values written again leave the file as it is (a mark the settings would not
+    // write stays); a changed one rewrites it.
+    {
+        QFile ini(file);
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write("; mark\n");
+    }
+    auto marked = [&file] {
+        QFile ini(file);
+        return ini.open(QIODevice::ReadOnly) && ini.readAll().contains("; mark");
+    };
+    {
+        SettingsStore again(file);
+        again.writeString(QStringLiteral("Country"), QStringLiteral("Россия"));
+        again.writeInteger(QStringLiteral("SubVersion"), 3);
+    }
+    QVERIFY(marked());
+    {
+        SettingsStore changed(file);
+        changed.writeInteger(QStringLiteral("SubVersion"), 4);
+        QCOMPARE(changed.readInteger(QStringLiteral("SubVersion")), 4);
+    }
+    QVERIFY(!marked());
+    QCOMPARE(SettingsStore(file).readInteger(QStringLiteral("SubVersion")), 4);
 }
 
 void TestPlatform::appDataFolderHasNoTrailingSeparator()

@@ -6,6 +6,7 @@
 #include "richtext/TextProperties.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QImage>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QUrl>
 
 namespace {
 
@@ -46,6 +48,66 @@ QTextCharFormat formatAt(QTextDocument *document, const QString &text)
     QTextCursor probe(document);
     probe.setPosition(found.selectionStart() + 1);
     return probe.charFormat();
+}
+
+// Where two documents differ: text, block, character, frame and cell formats and pictures, in
+// document order; empty when they are alike.
+QString differenceOf(const QTextDocument &a, const QTextDocument &b)
+{
+    if (a.characterCount() != b.characterCount())
+        return QStringLiteral("length %1 against %2").arg(a.characterCount()).arg(b.characterCount());
+    if (a.defaultFont() != b.defaultFont())
+        return QStringLiteral("default font");
+    if (a.defaultTextOption().tabStopDistance() != b.defaultTextOption().tabStopDistance())
+        return QStringLiteral("tab distance");
+    if (a.rootFrame()->frameFormat() != b.rootFrame()->frameFormat())
+        return QStringLiteral("root frame format");
+    QTextBlock x = a.begin();
+    QTextBlock y = b.begin();
+    for (; x.isValid() && y.isValid(); x = x.next(), y = y.next()) {
+        const QString at = QStringLiteral(" of the block at %1 (%2)").arg(x.position()).arg(x.text().left(20));
+        if (x.position() != y.position() || x.text() != y.text())
+            return QStringLiteral("text") + at;
+        if (x.blockFormat() != y.blockFormat())
+            return QStringLiteral("block format") + at;
+        if (x.charFormat() != y.charFormat())
+            return QStringLiteral("block character format") + at;
+        auto i = x.begin();
+        auto j = y.begin();
+        for (; !i.atEnd() && !j.atEnd(); ++i, ++j) {
+            const QTextFragment f = i.fragment();
+            const QTextFragment g = j.fragment();
+            if (f.text() != g.text() || f.charFormat() != g.charFormat())
+                return QStringLiteral("fragment «%1»").arg(f.text()) + at;
+            if (f.charFormat().isImageFormat()) {
+                const QUrl name(f.charFormat().toImageFormat().name());
+                if (a.resource(QTextDocument::ImageResource, name).value<QImage>()
+                    != b.resource(QTextDocument::ImageResource, name).value<QImage>())
+                    return QStringLiteral("picture") + at;
+            }
+        }
+        if (i.atEnd() != j.atEnd())
+            return QStringLiteral("fragments") + at;
+        QTextFrame *fx = QTextCursor(x).currentFrame();
+        QTextFrame *fy = QTextCursor(y).currentFrame();
+        if (fx->frameFormat() != fy->frameFormat() || fx->firstPosition() != fy->firstPosition()
+            || fx->lastPosition() != fy->lastPosition())
+            return QStringLiteral("frame") + at;
+        auto *tx = qobject_cast<QTextTable *>(fx);
+        auto *ty = qobject_cast<QTextTable *>(fy);
+        if (bool(tx) != bool(ty))
+            return QStringLiteral("table") + at;
+        if (tx) {
+            const QTextTableCell cx = tx->cellAt(x.position());
+            const QTextTableCell cy = ty->cellAt(y.position());
+            if (cx.row() != cy.row() || cx.column() != cy.column() || cx.rowSpan() != cy.rowSpan()
+                || cx.columnSpan() != cy.columnSpan() || cx.format() != cy.format())
+                return QStringLiteral("cell") + at;
+        }
+    }
+    if (x.isValid() != y.isValid())
+        return QStringLiteral("number of blocks");
+    return {};
 }
 
 } // namespace
@@ -367,6 +429,48 @@ private Q_SLOTS:
         QVERIFY(RtfReader::looksLikeRtf("\xEF\xBB\xBF  {\\rtf1}"));
         RichDocument document;
         QVERIFY_THROWS_EXCEPTION(VeldoraError, document.loadRtf("plain text"));
+    }
+
+    // A copy of what was read is the same document, down to every format: a fill starts
+    // from one.
+    void copyIsTheSameDocument_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char *name :
+            {"cyrillic.rtf", "table.rtf", "nested.rtf", "picture.rtf", "header.rtf", "protected.rtf", "field.rtf"})
+            QTest::newRow(name) << fixture(name);
+        QTest::newRow("kvit3.rtf") << QStringLiteral(VELDORA_PROGRAM_DIR "/kvit3.rtf");
+        QTest::newRow("plat.rtf") << QStringLiteral(VELDORA_PROGRAM_DIR "/plat.rtf");
+        // One feature each: own first-page and left-hand headers, borders, metafiles, lists.
+        for (const char *name : {"page-numbers.rtf", "borders.rtf", "metafiles.rtf", "lists.rtf", "row-heights.rtf"})
+            QTest::newRow(name) << fixture((QByteArray("probes/") + name).constData());
+    }
+
+    void copyIsTheSameDocument()
+    {
+        QFETCH(QString, path);
+        const RtfContent read = RichDocument::readRtfFile(path);
+        const RtfContent copy = read.copy();
+        QVERIFY(copy.pageSetup == read.pageSetup);
+        QCOMPARE(differenceOf(*copy.body, *read.body), QString());
+        QCOMPARE(differenceOf(*copy.header, *read.header), QString());
+        QCOMPARE(differenceOf(*copy.footer, *read.footer), QString());
+        QCOMPARE(differenceOf(*copy.headerFirst, *read.headerFirst), QString());
+        QCOMPARE(differenceOf(*copy.footerFirst, *read.footerFirst), QString());
+        QCOMPARE(differenceOf(*copy.headerLeft, *read.headerLeft), QString());
+        QCOMPARE(differenceOf(*copy.footerLeft, *read.footerLeft), QString());
+        QCOMPARE(copy.titlePage, read.titlePage);
+        QCOMPARE(copy.facingPages, read.facingPages);
+        QVERIFY(copy.body.get() != read.body.get());
+
+        // And it shows the same: the same pages and text once laid out.
+        RichDocument fromFile;
+        fromFile.loadRtfFile(path);
+        RichDocument fromCopy;
+        fromCopy.loadCopy(read);
+        QCOMPARE(fromCopy.pageCount(), fromFile.pageCount());
+        QCOMPARE(fromCopy.plainText(), fromFile.plainText());
+        QCOMPARE(fromCopy.body()->size(), fromFile.body()->size());
     }
 
 private:

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+
+namespace ImageResource {
+
+// The form in which a picture goes into a document's resources. The layout asks for the
+// picture as a pixmap every time it measures or draws it, and a pixmap is made from an image
+// by converting it unless the image already has the screen's format: a one-bit QR code of
+// half a million pixels converted for every pass of the layout costs more than the rest of
+// the start-up together. In 32 bits the pixmap shares the image's pixels.
+inline QImage prepared(const QImage &image)
+{
+    if (image.isNull())
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+} // namespace ImageResource
