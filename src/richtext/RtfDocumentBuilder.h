@@ -3,13 +3,16 @@
 #include "richtext/RtfModel.h"
 
 #include <QTextCharFormat>
+#include <QTextTableCellFormat>
+
+#include <array>
+#include <map>
 
 #include <unordered_map>
 
 class QTextCursor;
 class QTextDocument;
 class QTextTable;
-class QTextTableCellFormat;
 struct RtfPlacedCell;
 
 // Writes what the RTF reader collected into a QTextDocument. A table's grid is the union of
@@ -38,11 +41,18 @@ private:
     void writeTableRows(
         QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end, const std::vector<int> &grid);
     void writeCell(QTextTable &table, const RtfPlacedCell &cell);
-    void setCellFormat(QTextTableCellFormat &format, const RtfPlacedCell &cell, int rows) const;
+    // The format of a placed cell (borders, padding, shading, alignment, spans), made once
+    // for each set of inputs.
+    const QTextTableCellFormat &cellFormat(const RtfPlacedCell &cell, int rows);
+    void setCellFormat(QTextTableCellFormat &format, const RtfPlacedCell &cell, const rtf::Border &top,
+        const rtf::Border &left, const rtf::Border &bottom, const rtf::Border &right) const;
     QBrush borderBrush(const rtf::Border &border) const;
     QColor cellShade(const rtf::CellDef &def) const;
     void writeRowsAsText(QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end);
     void markFiller(QTextCursor &cursor);
+    // mergeBlockCharFormat, which in the first block of a cell being written also sets the
+    // cell's own format (m_cellFormat).
+    void mergeBlockChars(QTextCursor &cursor, const QTextCharFormat &format);
     static void dropSpaceWithinStyle(
         QTextCursor &cursor, const rtf::ParaState &format, const rtf::Block *before, const rtf::Block *after);
     static void appendRuns(const std::vector<rtf::Block> &blocks, std::vector<rtf::Run> &runs);
@@ -68,6 +78,14 @@ private:
     QTextDocument *m_document = nullptr;
     std::unordered_map<rtf::CharState, QTextCharFormat, StateHash> m_formats;
     QHash<int, QString> m_families;
+    // Four borders (set, width, style, colour), gap, shading, shading per cent, vertical
+    // alignment, row and column span.
+    using CellKey = std::array<int, 22>;
+    std::map<CellKey, QTextTableCellFormat> m_cellFormats;
+    // The format of the cell being written until its first block got it, and where that
+    // block starts.
+    const QTextCharFormat *m_cellFormat = nullptr;
+    int m_cellStart = -1;
     int m_cells = 0;
     int m_depth = 0;
 };
