@@ -51,7 +51,11 @@ void appendTableText(QTextTable *table, QString &out, bool flat)
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r || cell.column() != c)
                 continue; // covered by a merged cell
-            if (cell.firstCursorPosition().blockFormat().boolProperty(TextProperties::RowSpacer))
+            // The block, not a cursor: a cursor outside an edit lays its block's line out.
+            if (table->document()
+                    ->findBlock(cell.firstPosition())
+                    .blockFormat()
+                    .boolProperty(TextProperties::RowSpacer))
                 continue;
             QString text;
             for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
