@@ -104,7 +104,8 @@ size_t RtfDocumentBuilder::StateHash::operator()(const rtf::CharState &s) const 
     return h * 1031u + flags;
 }
 
-RtfDocumentBuilder::RtfDocumentBuilder(const rtf::Model &model, int textWidth) : m_model(model), m_textWidth(textWidth)
+RtfDocumentBuilder::RtfDocumentBuilder(const rtf::Model &model, int textWidth, RtfFaces faces)
+    : m_model(model), m_textWidth(textWidth), m_faces(faces)
 {
 }
 
@@ -619,9 +620,10 @@ QString RtfDocumentBuilder::familyOf(int fontNumber)
     if (known != m_families.constEnd())
         return *known;
     const auto font = m_model.fonts.constFind(fontNumber);
-    const QString family = font == m_model.fonts.constEnd()
-        ? QString()
-        : DocumentFonts::familyFor(font->name, font->alternative, font->family);
+    QString family;
+    if (font != m_model.fonts.constEnd())
+        family = m_faces == RtfFaces::AsWritten ? font->name
+                                                : DocumentFonts::familyFor(font->name, font->alternative, font->family);
     m_families.insert(fontNumber, family);
     return family;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "richtext/RtfFaces.h"
 #include "richtext/RtfModel.h"
 
 #include <QTextCharFormat>
@@ -21,7 +22,7 @@ struct RtfPlacedCell;
 class RtfDocumentBuilder
 {
 public:
-    RtfDocumentBuilder(const rtf::Model &model, int textWidth);
+    RtfDocumentBuilder(const rtf::Model &model, int textWidth, RtfFaces faces = RtfFaces::Available);
 
     // Fills `document` (empty, laid out on LayoutUnits::device()) with `blocks`.
     void build(QTextDocument &document, const std::vector<rtf::Block> &blocks);
@@ -75,6 +76,7 @@ private:
 
     const rtf::Model &m_model;
     int m_textWidth;
+    RtfFaces m_faces;
     QTextDocument *m_document = nullptr;
     std::unordered_map<rtf::CharState, QTextCharFormat, StateHash> m_formats;
     QHash<int, QString> m_families;
