@@ -208,15 +208,27 @@ void RtfDocumentBuilder::markFiller(QTextCursor &cursor)
     mergeBlockChars(cursor, chars);
 }
 
-void RtfDocumentBuilder::mergeBlockChars(QTextCursor &cursor, const QTextCharFormat &format)
+void RtfDocumentBuilder::mergeBlockChars(
+    QTextCursor &cursor, const QTextCharFormat &format, const rtf::CharState *state)
 {
     // In a cell's first block the character format is the cell's: its own properties go in
     // with the same change, over what the content puts there.
     if (m_cellFormat && cursor.position() == m_cellStart) {
-        QTextCharFormat both = format;
-        both.merge(*m_cellFormat);
-        m_cellFormat = nullptr;
-        cursor.mergeBlockCharFormat(both);
+        const QTextCharFormat *cell = std::exchange(m_cellFormat, nullptr);
+        if (!state) {
+            QTextCharFormat both = format;
+            both.merge(*cell);
+            cursor.mergeBlockCharFormat(both);
+            return;
+        }
+        // Made once for each cell format and paragraph end format.
+        auto known = m_cellChars.find({cell, *state});
+        if (known == m_cellChars.end()) {
+            QTextCharFormat both = format;
+            both.merge(*cell);
+            known = m_cellChars.emplace(std::make_pair(cell, *state), both).first;
+        }
+        cursor.mergeBlockCharFormat(known->second);
         return;
     }
     cursor.mergeBlockCharFormat(format);
@@ -235,7 +247,7 @@ void RtfDocumentBuilder::writeParagraph(QTextCursor &cursor, const rtf::Paragrap
         // Merge, not set: the first block of a table cell carries the cell's format (its
         // spans among it) in its character format.
         cursor.setBlockFormat(format);
-        mergeBlockChars(cursor, endFormat);
+        mergeBlockChars(cursor, endFormat, &paragraph.endFormat);
     } else {
         cursor.insertBlock(format, endFormat);
     }

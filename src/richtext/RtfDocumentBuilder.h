@@ -53,7 +53,8 @@ private:
     void markFiller(QTextCursor &cursor);
     // mergeBlockCharFormat, which in the first block of a cell being written also sets the
     // cell's own format (m_cellFormat).
-    void mergeBlockChars(QTextCursor &cursor, const QTextCharFormat &format);
+    // `state`: what `format` was made from, when it was, for reusing the merged format.
+    void mergeBlockChars(QTextCursor &cursor, const QTextCharFormat &format, const rtf::CharState *state = nullptr);
     static void dropSpaceWithinStyle(
         QTextCursor &cursor, const rtf::ParaState &format, const rtf::Block *before, const rtf::Block *after);
     static void appendRuns(const std::vector<rtf::Block> &blocks, std::vector<rtf::Run> &runs);
@@ -73,6 +74,14 @@ private:
     struct StateHash {
         size_t operator()(const rtf::CharState &s) const noexcept;
     };
+    // A cell's format (one of m_cellFormats) with a paragraph's end format.
+    using CellChars = std::pair<const QTextCharFormat *, rtf::CharState>;
+    struct CellCharsHash {
+        size_t operator()(const CellChars &key) const noexcept
+        {
+            return StateHash()(key.second) * 31u + std::hash<const void *>()(key.first);
+        }
+    };
 
     const rtf::Model &m_model;
     int m_textWidth;
@@ -84,6 +93,7 @@ private:
     // alignment, row and column span.
     using CellKey = std::array<int, 22>;
     std::map<CellKey, QTextTableCellFormat> m_cellFormats;
+    std::unordered_map<CellChars, QTextCharFormat, CellCharsHash> m_cellChars;
     // The format of the cell being written until its first block got it, and where that
     // block starts.
     const QTextCharFormat *m_cellFormat = nullptr;
