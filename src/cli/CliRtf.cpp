@@ -16,7 +16,8 @@ VELDORA_CLI_COMMAND({
             return 2;
         }
         RichDocument document;
-        document.loadRtfFile(args[1]);
+        // The text alone needs no face: the font database is not even opened.
+        document.loadRtfFile(args[1], text ? RtfFaces::AsWritten : RtfFaces::Available);
         if (text)
             out << document.plainText();
         else

@@ -51,7 +51,11 @@ void appendTableText(QTextTable *table, QString &out, bool flat)
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r || cell.column() != c)
                 continue; // covered by a merged cell
-            if (cell.firstCursorPosition().blockFormat().boolProperty(TextProperties::RowSpacer))
+            // The block, not a cursor: a cursor outside an edit lays its block's line out.
+            if (table->document()
+                    ->findBlock(cell.firstPosition())
+                    .blockFormat()
+                    .boolProperty(TextProperties::RowSpacer))
                 continue;
             QString text;
             for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
@@ -129,7 +133,7 @@ RichDocument::RichDocument(QObject *parent) : QObject(parent), m_parts(std::make
 
 RichDocument::~RichDocument() = default;
 
-RtfContent RichDocument::readRtfFile(const QString &path)
+RtfContent RichDocument::readRtfFile(const QString &path, RtfFaces faces)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -141,12 +145,12 @@ RtfContent RichDocument::readRtfFile(const QString &path)
             tr("Не удалось прочитать файл «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     if (!RtfReader::looksLikeRtf(bytes))
         throw VeldoraError(tr("Файл «%1» не является документом RTF.").arg(QDir::toNativeSeparators(path)));
-    return RtfReader::read(bytes);
+    return RtfReader::read(bytes, faces);
 }
 
-void RichDocument::loadRtfFile(const QString &path)
+void RichDocument::loadRtfFile(const QString &path, RtfFaces faces)
 {
-    setContent(readRtfFile(path));
+    setContent(readRtfFile(path, faces));
 }
 
 void RichDocument::loadRtf(const QByteArray &rtf)

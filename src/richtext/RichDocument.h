@@ -1,6 +1,7 @@
 #pragma once
 
 #include "richtext/PageSetup.h"
+#include "richtext/RtfFaces.h"
 
 #include <QList>
 #include <QObject>
@@ -36,12 +37,12 @@ public:
 
     // Reads an RTF file and replaces the whole content with it. When the file cannot be read
     // or is no RTF, throws an error naming the file and keeps the present content.
-    void loadRtfFile(const QString &path);
+    void loadRtfFile(const QString &path, RtfFaces faces = RtfFaces::Available);
     // The same for RTF bytes already in memory.
     void loadRtf(const QByteArray &rtf);
     // Reads an RTF file without showing it, for loading copies of it later: the errors of
     // loadRtfFile.
-    static RtfContent readRtfFile(const QString &path);
+    static RtfContent readRtfFile(const QString &path, RtfFaces faces = RtfFaces::Available);
     // Replaces the whole content with a copy of `content` (read once, shown many times).
     void loadCopy(const RtfContent &content);
     void loadCopy(const RtfSnapshot &content);

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -103,7 +104,8 @@ size_t RtfDocumentBuilder::StateHash::operator()(const rtf::CharState &s) const 
     return h * 1031u + flags;
 }
 
-RtfDocumentBuilder::RtfDocumentBuilder(const rtf::Model &model, int textWidth) : m_model(model), m_textWidth(textWidth)
+RtfDocumentBuilder::RtfDocumentBuilder(const rtf::Model &model, int textWidth, RtfFaces faces)
+    : m_model(model), m_textWidth(textWidth), m_faces(faces)
 {
 }
 
@@ -203,7 +205,33 @@ void RtfDocumentBuilder::markFiller(QTextCursor &cursor)
     QTextCharFormat chars;
     chars.setFontPointSize(1);
     cursor.setBlockFormat(format);
-    cursor.mergeBlockCharFormat(chars);
+    mergeBlockChars(cursor, chars);
+}
+
+void RtfDocumentBuilder::mergeBlockChars(
+    QTextCursor &cursor, const QTextCharFormat &format, const rtf::CharState *state)
+{
+    // In a cell's first block the character format is the cell's: its own properties go in
+    // with the same change, over what the content puts there.
+    if (m_cellFormat && cursor.position() == m_cellStart) {
+        const QTextCharFormat *cell = std::exchange(m_cellFormat, nullptr);
+        if (!state) {
+            QTextCharFormat both = format;
+            both.merge(*cell);
+            cursor.mergeBlockCharFormat(both);
+            return;
+        }
+        // Made once for each cell format and paragraph end format.
+        auto known = m_cellChars.find({cell, *state});
+        if (known == m_cellChars.end()) {
+            QTextCharFormat both = format;
+            both.merge(*cell);
+            known = m_cellChars.emplace(std::make_pair(cell, *state), both).first;
+        }
+        cursor.mergeBlockCharFormat(known->second);
+        return;
+    }
+    cursor.mergeBlockCharFormat(format);
 }
 
 void RtfDocumentBuilder::writeParagraph(QTextCursor &cursor, const rtf::Paragraph &paragraph, bool fresh)
@@ -219,7 +247,7 @@ void RtfDocumentBuilder::writeParagraph(QTextCursor &cursor, const rtf::Paragrap
         // Merge, not set: the first block of a table cell carries the cell's format (its
         // spans among it) in its character format.
         cursor.setBlockFormat(format);
-        cursor.mergeBlockCharFormat(endFormat);
+        mergeBlockChars(cursor, endFormat, &paragraph.endFormat);
     } else {
         cursor.insertBlock(format, endFormat);
     }
@@ -371,7 +399,14 @@ void RtfDocumentBuilder::writeTableRows(
 
 void RtfDocumentBuilder::writeCell(QTextTable &table, const RtfPlacedCell &cell)
 {
-    QTextCursor inner = table.cellAt(cell.row, cell.column).firstCursorPosition();
+    QTextTableCell qcell = table.cellAt(cell.row, cell.column);
+    QTextCursor inner = qcell.firstCursorPosition();
+    // The cell's format lives on the character format of its first block: the content's
+    // first paragraph (or filler) merges its own end format there and the cell's properties
+    // over it, in one change (mergeBlockChars).
+    const QTextTableCellFormat &format = cellFormat(cell, table.rows());
+    const QTextCharFormat *outerCell = std::exchange(m_cellFormat, &format);
+    const int outerStart = std::exchange(m_cellStart, inner.position());
     bool first = true;
     for (const rtf::Cell *content : cell.contents) {
         // Merged-away cells usually hold one empty paragraph; skip those.
@@ -384,17 +419,19 @@ void RtfDocumentBuilder::writeCell(QTextTable &table, const RtfPlacedCell &cell)
         writeBlocks(inner, content->blocks);
         first = false;
     }
-    // The cell's format lives on the character format of its first block, which the content
-    // just set: keep that and add the cell's own properties.
-    QTextTableCell qcell = table.cellAt(cell.row, cell.column);
-    QTextTableCellFormat format = qcell.firstCursorPosition().blockCharFormat().toTableCellFormat();
-    setCellFormat(format, cell, table.rows());
-    qcell.setFormat(format);
+    if (m_cellFormat) {
+        // No content wrote to the first block.
+        QTextCursor start = table.cellAt(cell.row, cell.column).firstCursorPosition();
+        start.mergeBlockCharFormat(format);
+    }
+    m_cellFormat = outerCell;
+    m_cellStart = outerStart;
 
     // Automatic text colour on dark shading is drawn white, as Word draws it.
     const QColor shade = cellShade(*cell.def);
     if (shade.isValid() && shade.lightnessF() < 0.4) {
         std::vector<std::pair<int, int>> automatic; // position and length of each run
+        qcell = table.cellAt(cell.row, cell.column);
         for (QTextFrame::iterator it = qcell.begin(); !it.atEnd(); ++it) {
             const QTextBlock block = it.currentBlock();
             for (QTextBlock::iterator f = block.begin(); block.isValid() && !f.atEnd(); ++f) {
@@ -414,10 +451,37 @@ void RtfDocumentBuilder::writeCell(QTextTable &table, const RtfPlacedCell &cell)
     }
 }
 
-void RtfDocumentBuilder::setCellFormat(QTextTableCellFormat &format, const RtfPlacedCell &cell, int rows) const
+const QTextTableCellFormat &RtfDocumentBuilder::cellFormat(const RtfPlacedCell &cell, int rows)
 {
+    // Most cells of a table look alike: a format is made once for each set of inputs.
     const rtf::Border top = cellBorder(cell, rtf::Top, rows), left = cellBorder(cell, rtf::Left, rows),
                       bottom = cellBorder(cell, rtf::Bottom, rows), right = cellBorder(cell, rtf::Right, rows);
+    CellKey key;
+    auto out = key.begin();
+    for (const rtf::Border *b : {&top, &left, &bottom, &right}) {
+        *out++ = b->set;
+        *out++ = b->width;
+        *out++ = b->style;
+        *out++ = b->color;
+    }
+    *out++ = cell.rowDef->gap;
+    *out++ = cell.def->shading;
+    *out++ = cell.def->shadingPercent;
+    *out++ = cell.def->vAlign;
+    *out++ = cell.rowSpan;
+    *out++ = cell.columnSpan;
+    Q_ASSERT(out == key.end());
+    auto known = m_cellFormats.find(key);
+    if (known != m_cellFormats.end())
+        return known->second;
+    QTextTableCellFormat format;
+    setCellFormat(format, cell, top, left, bottom, right);
+    return m_cellFormats.emplace(key, format).first->second;
+}
+
+void RtfDocumentBuilder::setCellFormat(QTextTableCellFormat &format, const RtfPlacedCell &cell, const rtf::Border &top,
+    const rtf::Border &left, const rtf::Border &bottom, const rtf::Border &right) const
+{
     format.setTopBorder(top.set ? px(top.width) : 0);
     format.setLeftBorder(left.set ? px(left.width) : 0);
     format.setBottomBorder(bottom.set ? px(bottom.width) : 0);
@@ -568,9 +632,10 @@ QString RtfDocumentBuilder::familyOf(int fontNumber)
     if (known != m_families.constEnd())
         return *known;
     const auto font = m_model.fonts.constFind(fontNumber);
-    const QString family = font == m_model.fonts.constEnd()
-        ? QString()
-        : DocumentFonts::familyFor(font->name, font->alternative, font->family);
+    QString family;
+    if (font != m_model.fonts.constEnd())
+        family = m_faces == RtfFaces::AsWritten ? font->name
+                                                : DocumentFonts::familyFor(font->name, font->alternative, font->family);
     m_families.insert(fontNumber, family);
     return family;
 }

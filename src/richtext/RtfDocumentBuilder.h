@@ -1,15 +1,19 @@
 #pragma once
 
+#include "richtext/RtfFaces.h"
 #include "richtext/RtfModel.h"
 
 #include <QTextCharFormat>
+#include <QTextTableCellFormat>
+
+#include <array>
+#include <map>
 
 #include <unordered_map>
 
 class QTextCursor;
 class QTextDocument;
 class QTextTable;
-class QTextTableCellFormat;
 struct RtfPlacedCell;
 
 // Writes what the RTF reader collected into a QTextDocument. A table's grid is the union of
@@ -18,7 +22,7 @@ struct RtfPlacedCell;
 class RtfDocumentBuilder
 {
 public:
-    RtfDocumentBuilder(const rtf::Model &model, int textWidth);
+    RtfDocumentBuilder(const rtf::Model &model, int textWidth, RtfFaces faces = RtfFaces::Available);
 
     // Fills `document` (empty, laid out on LayoutUnits::device()) with `blocks`.
     void build(QTextDocument &document, const std::vector<rtf::Block> &blocks);
@@ -38,11 +42,19 @@ private:
     void writeTableRows(
         QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end, const std::vector<int> &grid);
     void writeCell(QTextTable &table, const RtfPlacedCell &cell);
-    void setCellFormat(QTextTableCellFormat &format, const RtfPlacedCell &cell, int rows) const;
+    // The format of a placed cell (borders, padding, shading, alignment, spans), made once
+    // for each set of inputs.
+    const QTextTableCellFormat &cellFormat(const RtfPlacedCell &cell, int rows);
+    void setCellFormat(QTextTableCellFormat &format, const RtfPlacedCell &cell, const rtf::Border &top,
+        const rtf::Border &left, const rtf::Border &bottom, const rtf::Border &right) const;
     QBrush borderBrush(const rtf::Border &border) const;
     QColor cellShade(const rtf::CellDef &def) const;
     void writeRowsAsText(QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end);
     void markFiller(QTextCursor &cursor);
+    // mergeBlockCharFormat, which in the first block of a cell being written also sets the
+    // cell's own format (m_cellFormat).
+    // `state`: what `format` was made from, when it was, for reusing the merged format.
+    void mergeBlockChars(QTextCursor &cursor, const QTextCharFormat &format, const rtf::CharState *state = nullptr);
     static void dropSpaceWithinStyle(
         QTextCursor &cursor, const rtf::ParaState &format, const rtf::Block *before, const rtf::Block *after);
     static void appendRuns(const std::vector<rtf::Block> &blocks, std::vector<rtf::Run> &runs);
@@ -62,12 +74,30 @@ private:
     struct StateHash {
         size_t operator()(const rtf::CharState &s) const noexcept;
     };
+    // A cell's format (one of m_cellFormats) with a paragraph's end format.
+    using CellChars = std::pair<const QTextCharFormat *, rtf::CharState>;
+    struct CellCharsHash {
+        size_t operator()(const CellChars &key) const noexcept
+        {
+            return StateHash()(key.second) * 31u + std::hash<const void *>()(key.first);
+        }
+    };
 
     const rtf::Model &m_model;
     int m_textWidth;
+    RtfFaces m_faces;
     QTextDocument *m_document = nullptr;
     std::unordered_map<rtf::CharState, QTextCharFormat, StateHash> m_formats;
     QHash<int, QString> m_families;
+    // Four borders (set, width, style, colour), gap, shading, shading per cent, vertical
+    // alignment, row and column span.
+    using CellKey = std::array<int, 22>;
+    std::map<CellKey, QTextTableCellFormat> m_cellFormats;
+    std::unordered_map<CellChars, QTextCharFormat, CellCharsHash> m_cellChars;
+    // The format of the cell being written until its first block got it, and where that
+    // block starts.
+    const QTextCharFormat *m_cellFormat = nullptr;
+    int m_cellStart = -1;
     int m_cells = 0;
     int m_depth = 0;
 };

@@ -141,7 +141,7 @@ bool RtfReader::looksLikeRtf(const QByteArray &bytes)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-RtfContent RtfReader::read(const QByteArray &rtf)
+RtfContent RtfReader::read(const QByteArray &rtf, RtfFaces faces)
 {
     if (!looksLikeRtf(rtf))
         throw VeldoraError(QCoreApplication::translate("RtfReader", "это не документ RTF"));
@@ -151,7 +151,7 @@ RtfContent RtfReader::read(const QByteArray &rtf)
     RtfContent content;
     content.pageSetup = parser.pageSetup();
     const int textWidth = content.pageSetup.textWidth();
-    RtfDocumentBuilder builder(parser.model(), textWidth);
+    RtfDocumentBuilder builder(parser.model(), textWidth, faces);
     content.body = newDocument();
     builder.build(*content.body, parser.model().body);
     content.header = newDocument();

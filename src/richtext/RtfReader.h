@@ -1,6 +1,7 @@
 #pragma once
 
 #include "richtext/PageSetup.h"
+#include "richtext/RtfFaces.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -79,7 +80,7 @@ private:
 class RtfReader
 {
 public:
-    static RtfContent read(const QByteArray &rtf);
+    static RtfContent read(const QByteArray &rtf, RtfFaces faces = RtfFaces::Available);
     // True when the bytes start as an RTF file does.
     static bool looksLikeRtf(const QByteArray &bytes);
 };

@@ -228,6 +228,26 @@ private Q_SLOTS:
         QCOMPARE(plain.fontPointSize(), 12.0);
     }
 
+    void facesAsWrittenForTheTextAlone()
+    {
+        // Read for its text, a file asks no font database: each face is named as the file
+        // writes it, and the text, tables included, is the same.
+        const QByteArray rtf = "{\\rtf1{\\fonttbl{\\f0\\froman Times New Roman Cyr;}}\\f0 text\\par}";
+        const RtfContent asWritten = RtfReader::read(rtf, RtfFaces::AsWritten);
+        QCOMPARE(formatAt(asWritten.body.get(), QStringLiteral("text")).fontFamilies().toStringList(),
+            QStringList{QStringLiteral("Times New Roman Cyr")});
+        const RtfContent available = RtfReader::read(rtf);
+        QCOMPARE(formatAt(available.body.get(), QStringLiteral("text")).fontFamilies().toStringList(),
+            QStringList{QStringLiteral("Times New Roman")});
+        for (const QString &path :
+            {fixture("table.rtf"), fixture("nested.rtf"), QStringLiteral(VELDORA_PROGRAM_DIR "/kvit3.rtf")}) {
+            RichDocument faces, names;
+            faces.loadRtfFile(path);
+            names.loadRtfFile(path, RtfFaces::AsWritten);
+            QCOMPARE(names.plainText(), faces.plainText());
+        }
+    }
+
     void paragraphFormats()
     {
         RichDocument document;
