@@ -1,12 +1,13 @@
 #include "tests/support/PgTestServer.h"
 
+#include "data/StoreLocation.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
 
 #include <stdexcept>
 
@@ -15,20 +16,6 @@ namespace PgTestServer {
 namespace {
 
 QAtomicInt counter;
-
-// The socket folder and user of the administrator's location.
-struct Admin {
-    QString host;
-    QString user;
-};
-
-Admin admin()
-{
-    const QString location = adminLocation();
-    const QString authority = location.mid(location.indexOf(QLatin1String("://")) + 3).section(QLatin1Char('/'), 0, 0);
-    return {QUrl::fromPercentEncoding(authority.section(QLatin1Char('@'), 1).toUtf8()),
-        authority.section(QLatin1Char('@'), 0, 0)};
-}
 
 } // namespace
 
@@ -54,13 +41,15 @@ QString adminLocation()
 
 void adminExec(const QString &sql)
 {
-    const Admin who = admin();
+    const StoreLocation who = StoreLocation::parse(adminLocation());
     const QString name = QStringLiteral("pgtest-admin-%1").arg(counter.fetchAndAddRelaxed(1));
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         db.setHostName(who.host);
         db.setUserName(who.user);
+        if (who.port > 0)
+            db.setPort(who.port);
         db.setDatabaseName(QStringLiteral("postgres"));
         if (!db.open()) {
             failure = db.lastError().text();
@@ -83,8 +72,9 @@ QString freshDatabase(const QString &tag)
                        .arg(tag.isEmpty() ? QStringLiteral("store") : tag);
     name = name.toLower();
     adminExec(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(name));
-    const QString location = adminLocation();
-    return location.left(location.lastIndexOf(QLatin1Char('/')) + 1) + name;
+    StoreLocation location = StoreLocation::parse(adminLocation());
+    location.database = name;
+    return location.text();
 }
 
 } // namespace PgTestServer
