@@ -6,9 +6,23 @@ namespace RtfControlWords {
 
 namespace {
 
-const std::unordered_map<std::string_view, Command> &commands()
+// Control words are short ASCII letters: FNV-1a over them is quicker than the standard
+// library's general string hash, and a file has tens of thousands of them.
+struct WordHash {
+    size_t operator()(std::string_view word) const noexcept
+    {
+        size_t h = 2166136261u;
+        for (const char c : word)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h;
+    }
+};
+
+using CommandTable = std::unordered_map<std::string_view, Command, WordHash>;
+
+const CommandTable &commands()
 {
-    static const std::unordered_map<std::string_view, Command> table = {
+    static const CommandTable table = {
         {"fonttbl", {KDest, DFontTable}},
         {"colortbl", {KDest, DColorTable}},
         {"pict", {KDest, DPict}},
@@ -333,7 +347,7 @@ const std::unordered_map<std::string_view, Command> &commands()
 
 const Command *find(std::string_view word)
 {
-    const auto &table = commands();
+    const CommandTable &table = commands();
     const auto it = table.find(word);
     return it == table.end() ? nullptr : &it->second;
 }

@@ -102,11 +102,10 @@ void RtfParser::token(const RtfToken &token, RtfTokenizer &tokenizer)
         }
         break;
     case RtfToken::Type::HexByte:
-        textByte(token.symbol);
+        textBytes(QByteArrayView(&token.symbol, 1));
         break;
     case RtfToken::Type::Text:
-        for (const char c : token.text)
-            textByte(c);
+        textBytes(token.text);
         break;
     case RtfToken::Type::Binary:
         if (g().dest == Dest::Picture && m_overflowDepth == 0)
@@ -145,8 +144,10 @@ void RtfParser::closeGroup()
     Group &top = g();
     if (top.ownsPicture)
         appendPicture();
-    if (top.ownsFont)
+    if (top.ownsFont) {
         m_tables.finishFont(m_codePage);
+        m_codePageFont = NoFont;
+    }
     if (top.ownsInstruction && m_stack.size() >= 2) {
         // The field's kind from the first word of its instruction.
         const QByteArray word = m_fieldInstruction.trimmed().split(' ').value(0).toUpper();
@@ -167,55 +168,83 @@ void RtfParser::closeGroup()
 
 void RtfParser::textByte(char c)
 {
+    textBytes(QByteArrayView(&c, 1));
+}
+
+void RtfParser::textBytes(QByteArrayView bytes)
+{
     m_atGroupStart = false;
     switch (g().dest) {
     case Dest::Normal:
-        if (!g().chr.hidden && (uchar(c) >= 0x20 || c == '\t'))
-            queueByte(c);
+        if (!g().chr.hidden)
+            queueBytes(bytes);
         break;
     case Dest::FontTable:
-        m_tables.fontByte(c, m_codePage);
+        for (const char c : bytes)
+            m_tables.fontByte(c, m_codePage);
+        m_codePageFont = NoFont; // a font's entry may have been stored
         break;
     case Dest::FontAlternative:
-        m_tables.alternativeByte(c);
+        for (const char c : bytes)
+            m_tables.alternativeByte(c);
         break;
     case Dest::FieldInstruction:
-        if (m_fieldInstruction.size() < 256)
-            m_fieldInstruction.append(c);
+        m_fieldInstruction.append(bytes.first(std::min<qsizetype>(bytes.size(), 256 - m_fieldInstruction.size())));
         break;
     case Dest::LevelText:
-        m_lists.levelTextChar(char16_t(uchar(c)));
+        for (const char c : bytes)
+            m_lists.levelTextChar(char16_t(uchar(c)));
         break;
     case Dest::ListTable:
         break;
     case Dest::ColorTable:
-        m_tables.colourByte(c);
+        for (const char c : bytes)
+            m_tables.colourByte(c);
         break;
     case Dest::Picture:
-        if (std::isxdigit(uchar(c)))
-            m_picture.hexDigit(c);
+        for (const char c : bytes) {
+            if (std::isxdigit(uchar(c)))
+                m_picture.hexDigit(c);
+        }
         break;
     case Dest::Skip:
         break;
     }
 }
 
-void RtfParser::queueByte(char c)
+void RtfParser::queueBytes(QByteArrayView bytes)
 {
-    appendText(m_text.append(c, codePageOf(g().chr.font)));
+    // Control characters other than the tab are no text; a run mostly has none.
+    const auto control = [](char c) { return uchar(c) < 0x20 && c != '\t'; };
+    const int codePage = codePageOf(g().chr.font);
+    if (!m_text.accepts(codePage))
+        flushBytes();
+    if (std::none_of(bytes.begin(), bytes.end(), control)) {
+        m_text.append(bytes, codePage);
+        return;
+    }
+    for (const char c : bytes) {
+        if (!control(c))
+            m_text.append(QByteArrayView(&c, 1), codePage);
+    }
 }
 
 void RtfParser::flushBytes()
 {
-    appendText(m_text.take());
+    if (m_text.waiting())
+        appendText(m_text.take());
 }
 
-int RtfParser::codePageOf(int font) const
+int RtfParser::codePageOf(int font)
 {
+    // Text comes in many short pieces in one font: the last answer is kept until the font
+    // table or the document's code page changes (m_codePageFont = NoFont).
+    if (font == m_codePageFont)
+        return m_fontCodePage;
     auto it = m_model.fonts.constFind(font < 0 ? m_model.defaultFont : font);
-    if (it != m_model.fonts.constEnd() && it->codePage != 0)
-        return it->codePage;
-    return m_codePage;
+    m_codePageFont = font;
+    m_fontCodePage = it != m_model.fonts.constEnd() && it->codePage != 0 ? it->codePage : m_codePage;
+    return m_fontCodePage;
 }
 
 // Bullets written in the Symbol and Wingdings faces (bytes, or their private-use code points),
@@ -340,7 +369,7 @@ void RtfParser::controlSymbol(char c)
     case '}':
     case '\\':
         if (g().dest == Dest::Normal && !g().chr.hidden)
-            queueByte(c);
+            queueBytes(QByteArrayView(&c, 1));
         else if (g().dest == Dest::FontTable)
             textByte(c);
         return;
@@ -568,6 +597,7 @@ void RtfParser::charWord(int id, bool hasParam, int param)
 {
     if (id == CF && g().dest == Dest::FontTable) {
         m_tables.startFont(param, m_codePage);
+        m_codePageFont = NoFont;
         g().ownsFont = m_stack.size() > 1 && m_stack[m_stack.size() - 2].dest == Dest::FontTable;
     } else if (id == CUc) {
         g().uc = std::clamp(param, 0, 10);
@@ -578,6 +608,7 @@ void RtfParser::charWord(int id, bool hasParam, int param)
 
 void RtfParser::documentWord(int id, int param)
 {
+    m_codePageFont = NoFont; // the document's code page, default font or a font entry may change
     if (RtfFormatWords::page(m_page, m_sectionPageSeen, m_bodyStarted, id, param))
         return;
     const bool has = param >= 0;

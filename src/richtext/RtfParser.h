@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -84,14 +85,15 @@ private:
     void openGroup();
     void closeGroup();
     void textByte(char c);
-    void queueByte(char c);
+    void textBytes(QByteArrayView bytes);
+    void queueBytes(QByteArrayView bytes);
     void flushBytes();
     void appendText(const QString &text);
     QString symbolsAsUnicode(const QString &text) const;
     void appendUnicode(int code);
     void appendPicture();
     void appendPageField(const rtf::CharState &format, qint8 kind);
-    int codePageOf(int font) const;
+    int codePageOf(int font);
 
     void endParagraph(bool force, int atLevel = -1);
     Story *newStory();
@@ -129,6 +131,10 @@ private:
 
     RtfTextDecoder m_text;
     int m_codePage = 1252;
+    // The code page of the font codePageOf() was last asked about.
+    static constexpr int NoFont = std::numeric_limits<int>::min();
+    int m_codePageFont = NoFont;
+    int m_fontCodePage = 0;
     char16_t m_highSurrogate = 0;
     bool m_starPending = false;
     bool m_atGroupStart = false;

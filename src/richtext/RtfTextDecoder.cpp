@@ -38,21 +38,11 @@ QByteArray codecName(int codePage)
 
 } // namespace
 
-QString RtfTextDecoder::append(char byte, int codePage)
-{
-    QString done;
-    if (!m_bytes.isEmpty() && codePage != m_codePage)
-        done = take();
-    m_codePage = codePage;
-    m_bytes.append(byte);
-    return done;
-}
-
 QString RtfTextDecoder::take()
 {
-    if (m_bytes.isEmpty())
+    if (m_bytes.empty())
         return {};
-    QString text = decoderFor(m_codePage)(m_bytes);
+    QString text = decoderFor(m_codePage)(QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())));
     m_bytes.clear();
     return text;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <string>
 #include <unordered_map>
 
 // Turns the bytes of an RTF file's text into Unicode by Windows code page. Text bytes and
@@ -12,8 +13,16 @@
 class RtfTextDecoder
 {
 public:
-    // Adds a byte in `codePage`; the bytes waiting in another code page come back decoded.
-    QString append(char byte, int codePage);
+    // True when bytes of `codePage` may join the waiting ones: none wait, or they are of
+    // the same code page. Else take() the waiting ones first.
+    bool accepts(int codePage) const { return m_bytes.empty() || codePage == m_codePage; }
+    // Adds bytes in `codePage`, which accepts().
+    void append(QByteArrayView bytes, int codePage)
+    {
+        m_codePage = codePage;
+        m_bytes.append(bytes.data(), size_t(bytes.size()));
+    }
+    bool waiting() const { return !m_bytes.empty(); }
     // The waiting bytes, decoded; none wait afterwards.
     QString take();
     // Bytes on their own, such as a font's name.
@@ -22,7 +31,7 @@ public:
 private:
     QStringDecoder &decoderFor(int codePage);
 
-    QByteArray m_bytes;
+    std::string m_bytes; // appended to byte by byte: std::string does that cheaply
     int m_codePage = 0;
     std::unordered_map<int, QStringDecoder> m_decoders;
 };
