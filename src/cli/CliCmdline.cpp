@@ -15,4 +15,5 @@ VELDORA_CLI_COMMAND({
         out << "payer file: " << (decision.readPayer ? decision.payerFile : QStringLiteral("-")) << '\n';
         return 0;
     },
+    [](const QStringList &) { return false; },
 })

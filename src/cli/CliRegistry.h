@@ -14,6 +14,10 @@ struct CliCommand {
     QString usage; // one or more lines for --help
     // `args` are the arguments after the name; the return value is the exit code.
     std::function<int(const QStringList &args, QTextStream &out, QTextStream &err)> run;
+    // Whether the command, with these arguments, lays out or paints a document and so needs
+    // the system's fonts. Unset: it may. A command that needs none starts on a platform
+    // without a font database, which spares reading the font configuration.
+    std::function<bool(const QStringList &args)> needsFonts = {};
 };
 
 bool registerCliCommand(CliCommand command);

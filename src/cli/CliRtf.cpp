@@ -24,4 +24,5 @@ VELDORA_CLI_COMMAND({
             document.exportPdf(args[2]);
         return 0;
     },
+    [](const QStringList &args) { return args.value(0) != QLatin1String("text"); },
 })

@@ -24,4 +24,5 @@ VELDORA_CLI_COMMAND({
         out << (amount ? DocumentFill::amountInWordsText(*amount) : QString()) << '\n';
         return 0;
     },
+    [](const QStringList &) { return false; },
 })

@@ -26,11 +26,28 @@ void printHelp(QTextStream &out)
 }
 } // namespace
 
+// The platform for the command line: no screen. Painting PDF pages needs fonts, not a
+// display ("offscreen"); a command that lays nothing out gets "minimal", whose font database
+// is empty, so that neither the start nor the exit reads the system's font configuration.
+QByteArray platformFor(int argc, char **argv)
+{
+    if (argc < 2)
+        return "offscreen";
+    const QString name = QString::fromLocal8Bit(argv[1]);
+    QStringList args;
+    for (int i = 2; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    for (const CliCommand &command : cliCommands()) {
+        if (command.name == name && command.needsFonts && !command.needsFonts(args))
+            return "minimal";
+    }
+    return "offscreen";
+}
+
 int main(int argc, char **argv)
 {
-    // The command line needs no screen; painting PDF pages needs fonts, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", platformFor(argc, argv));
     QGuiApplication app(argc, argv);
     VeldoraIdentity::nameApplication();
     // Nothing here may wait for a person: every prompt is answered by its default.
