@@ -355,6 +355,37 @@ void RtfDocumentBuilder::writeRowsAsText(QTextCursor &cursor, const rtf::Table &
     cursor.insertBlock();
 }
 
+std::vector<RtfDocumentBuilder::TableCell> RtfDocumentBuilder::readingOrder(
+    const RtfCellGrid &cells, int columns, bool heights)
+{
+    // Each grid square is the top left of a placed cell, covered by one, or left empty (an
+    // empty cell of its own, as is the spacer of a row's height).
+    const int rows = cells.rows();
+    std::vector<const RtfPlacedCell *> square(size_t(rows) * size_t(columns), nullptr);
+    for (const RtfPlacedCell &cell : cells.cells()) {
+        for (int r = cell.row; r < cell.row + cell.rowSpan; ++r) {
+            for (int c = cell.column; c < cell.column + cell.columnSpan; ++c) {
+                const RtfPlacedCell *&at = square[size_t(r) * size_t(columns) + size_t(c)];
+                if (at)
+                    return {}; // cells overlap
+                at = &cell;
+            }
+        }
+    }
+    std::vector<TableCell> order;
+    order.reserve(square.size());
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const RtfPlacedCell *cell = square[size_t(r) * size_t(columns) + size_t(c)];
+            if (!cell)
+                order.push_back(TableCell{nullptr, heights && c == columns - 1 ? r : -1});
+            else if (cell->row == r && cell->column == c)
+                order.push_back(TableCell{cell, -1});
+        }
+    }
+    return order;
+}
+
 void RtfDocumentBuilder::writeTableRows(
     QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end, const std::vector<int> &grid)
 {
@@ -372,41 +403,78 @@ void RtfDocumentBuilder::writeTableRows(
         widths.append(QTextLength(QTextLength::FixedLength, 0));
         format.setColumnWidthConstraints(widths);
     }
-    QTextTable *qtable = cursor.insertTable(cells.rows(), cells.columns() + (heights ? 1 : 0), format);
-    for (const RtfPlacedCell &cell : cells.cells()) {
-        if (cell.rowSpan > 1 || cell.columnSpan > 1)
-            qtable->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
-    }
-    // After the merges, which move blocks between cells.
-    if (heights) {
-        for (int r = 0; r < cells.rows(); ++r) {
-            QTextCursor spacer = qtable->cellAt(r, cells.columns()).firstCursorPosition();
-            QTextBlockFormat line;
-            line.setProperty(TextProperties::RowSpacer, true);
-            line.setLineHeight(px(std::abs(table.rows[begin + size_t(r)].def.height)), QTextBlockFormat::FixedHeight);
-            QTextCharFormat chars;
-            chars.setFontPointSize(1);
-            spacer.setBlockFormat(line);
-            spacer.mergeBlockCharFormat(chars);
-        }
-    }
+    const int columns = cells.columns() + (heights ? 1 : 0);
+    const auto spacerHeight = [&](int r) { return std::abs(table.rows[begin + size_t(r)].def.height); };
+    QTextTable *qtable = nullptr;
     ++m_depth;
-    for (const RtfPlacedCell &cell : cells.cells())
-        writeCell(*qtable, cell);
+    const std::vector<TableCell> order = readingOrder(cells, columns, heights);
+    if (!order.empty()) {
+        // A QTextTable is the list of its cells in reading order, each with its spans in the
+        // format of its first block; the grid follows from them when it is first asked for.
+        // So the table is made with just the cells the grid shows and the column count set
+        // after (QTextTable::setFormat keeps it, the frame format takes it), and each cell
+        // gets its spans with its format as its content is written, without asking the table
+        // for anything until all are written. Merging cells one by one costs a document
+        // change and a rebuilt grid each.
+        qtable = cursor.insertTable(1, int(order.size()), format);
+        format.setColumns(columns);
+        static_cast<QTextFrame *>(qtable)->setFrameFormat(format);
+        int position = qtable->firstPosition();
+        for (const TableCell &cell : order) {
+            if (cell.placed)
+                position = writeCell(*cell.placed, position, cells.rows());
+            else if (cell.spacerRow >= 0)
+                writeSpacer(position, spacerHeight(cell.spacerRow));
+            // The next cell's start (U+FDD0) or the table's end (U+FDD1).
+            Q_ASSERT(m_document->characterAt(position) == QChar(0xFDD0)
+                || m_document->characterAt(position) == QChar(0xFDD1));
+            ++position;
+        }
+    } else {
+        // Cells that overlap (a merge down under a wider or narrower cell): made as Qt merges
+        // them, the later of two overlapping cells written into the earlier.
+        qtable = cursor.insertTable(cells.rows(), columns, format);
+        for (const RtfPlacedCell &cell : cells.cells()) {
+            if (cell.rowSpan > 1 || cell.columnSpan > 1)
+                qtable->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
+        }
+        // After the merges, which move blocks between cells.
+        if (heights) {
+            for (int r = 0; r < cells.rows(); ++r)
+                writeSpacer(qtable->cellAt(r, cells.columns()).firstPosition(), spacerHeight(r));
+        }
+        for (const RtfPlacedCell &cell : cells.cells())
+            writeCell(cell, qtable->cellAt(cell.row, cell.column).firstPosition(), cells.rows());
+    }
     --m_depth;
+    for (const RtfPlacedCell &cell : cells.cells())
+        whitenAutomaticText(*qtable, cell);
     cursor.setPosition(qtable->lastPosition() + 1);
 }
 
-void RtfDocumentBuilder::writeCell(QTextTable &table, const RtfPlacedCell &cell)
+void RtfDocumentBuilder::writeSpacer(int position, int height)
 {
-    QTextTableCell qcell = table.cellAt(cell.row, cell.column);
-    QTextCursor inner = qcell.firstCursorPosition();
+    QTextCursor spacer(m_document);
+    spacer.setPosition(position);
+    QTextBlockFormat line;
+    line.setProperty(TextProperties::RowSpacer, true);
+    line.setLineHeight(px(height), QTextBlockFormat::FixedHeight);
+    QTextCharFormat chars;
+    chars.setFontPointSize(1);
+    spacer.setBlockFormat(line);
+    spacer.mergeBlockCharFormat(chars);
+}
+
+int RtfDocumentBuilder::writeCell(const RtfPlacedCell &cell, int start, int rows)
+{
+    QTextCursor inner(m_document);
+    inner.setPosition(start);
     // The cell's format lives on the character format of its first block: the content's
     // first paragraph (or filler) merges its own end format there and the cell's properties
     // over it, in one change (mergeBlockChars).
-    const QTextTableCellFormat &format = cellFormat(cell, table.rows());
+    const QTextTableCellFormat &format = cellFormat(cell, rows);
     const QTextCharFormat *outerCell = std::exchange(m_cellFormat, &format);
-    const int outerStart = std::exchange(m_cellStart, inner.position());
+    const int outerStart = std::exchange(m_cellStart, start);
     bool first = true;
     for (const rtf::Cell *content : cell.contents) {
         // Merged-away cells usually hold one empty paragraph; skip those.
@@ -421,33 +489,38 @@ void RtfDocumentBuilder::writeCell(QTextTable &table, const RtfPlacedCell &cell)
     }
     if (m_cellFormat) {
         // No content wrote to the first block.
-        QTextCursor start = table.cellAt(cell.row, cell.column).firstCursorPosition();
-        start.mergeBlockCharFormat(format);
+        QTextCursor startCursor(m_document);
+        startCursor.setPosition(start);
+        startCursor.mergeBlockCharFormat(format);
     }
     m_cellFormat = outerCell;
     m_cellStart = outerStart;
+    return inner.position();
+}
 
+void RtfDocumentBuilder::whitenAutomaticText(QTextTable &table, const RtfPlacedCell &cell)
+{
     // Automatic text colour on dark shading is drawn white, as Word draws it.
     const QColor shade = cellShade(*cell.def);
-    if (shade.isValid() && shade.lightnessF() < 0.4) {
-        std::vector<std::pair<int, int>> automatic; // position and length of each run
-        qcell = table.cellAt(cell.row, cell.column);
-        for (QTextFrame::iterator it = qcell.begin(); !it.atEnd(); ++it) {
-            const QTextBlock block = it.currentBlock();
-            for (QTextBlock::iterator f = block.begin(); block.isValid() && !f.atEnd(); ++f) {
-                const QTextFragment fragment = f.fragment();
-                if (!fragment.charFormat().hasProperty(QTextFormat::ForegroundBrush))
-                    automatic.emplace_back(fragment.position(), fragment.length());
-            }
+    if (!shade.isValid() || shade.lightnessF() >= 0.4)
+        return;
+    std::vector<std::pair<int, int>> automatic; // position and length of each run
+    const QTextTableCell qcell = table.cellAt(cell.row, cell.column);
+    for (QTextFrame::iterator it = qcell.begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        for (QTextBlock::iterator f = block.begin(); block.isValid() && !f.atEnd(); ++f) {
+            const QTextFragment fragment = f.fragment();
+            if (!fragment.charFormat().hasProperty(QTextFormat::ForegroundBrush))
+                automatic.emplace_back(fragment.position(), fragment.length());
         }
-        QTextCursor edit(m_document);
-        QTextCharFormat white;
-        white.setForeground(Qt::white);
-        for (const auto &[position, length] : automatic) {
-            edit.setPosition(position);
-            edit.setPosition(position + length, QTextCursor::KeepAnchor);
-            edit.mergeCharFormat(white);
-        }
+    }
+    QTextCursor edit(m_document);
+    QTextCharFormat white;
+    white.setForeground(Qt::white);
+    for (const auto &[position, length] : automatic) {
+        edit.setPosition(position);
+        edit.setPosition(position + length, QTextCursor::KeepAnchor);
+        edit.mergeCharFormat(white);
     }
 }
 

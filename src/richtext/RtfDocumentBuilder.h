@@ -10,10 +10,12 @@
 #include <map>
 
 #include <unordered_map>
+#include <vector>
 
 class QTextCursor;
 class QTextDocument;
 class QTextTable;
+class RtfCellGrid;
 struct RtfPlacedCell;
 
 // Writes what the RTF reader collected into a QTextDocument. A table's grid is the union of
@@ -41,7 +43,18 @@ private:
     void writeTable(QTextCursor &cursor, const rtf::Table &table);
     void writeTableRows(
         QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end, const std::vector<int> &grid);
-    void writeCell(QTextTable &table, const RtfPlacedCell &cell);
+    // A cell of a QTextTable in reading order: a placed cell, the spacer of a row's height
+    // (spacerRow), or an empty square of the grid.
+    struct TableCell {
+        const RtfPlacedCell *placed = nullptr;
+        int spacerRow = -1;
+    };
+    // The cells of the table in reading order; empty when placed cells overlap.
+    static std::vector<TableCell> readingOrder(const RtfCellGrid &cells, int columns, bool heights);
+    // Writes the cell's content from `start`, its first position, where it ends.
+    int writeCell(const RtfPlacedCell &cell, int start, int rows);
+    void writeSpacer(int position, int height);
+    void whitenAutomaticText(QTextTable &table, const RtfPlacedCell &cell);
     // The format of a placed cell (borders, padding, shading, alignment, spans), made once
     // for each set of inputs.
     const QTextTableCellFormat &cellFormat(const RtfPlacedCell &cell, int rows);
