@@ -45,12 +45,15 @@ void appendFrameText(QTextFrame *frame, QString &out, bool flat);
 
 void appendTableText(QTextTable *table, QString &out, bool flat)
 {
-    for (int r = 0; r < table->rows(); ++r) {
+    const int rows = table->rows(), columns = table->columns();
+    for (int r = 0; r < rows; ++r) {
         QStringList cells;
-        for (int c = 0; c < table->columns(); ++c) {
+        for (int c = 0; c < columns; ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
-                continue; // covered by a merged cell
+            // A square covered by a merged cell shows the cell on its left or above; the
+            // comparison looks at the grid only, where row() and column() search the cells.
+            if ((c > 0 && table->cellAt(r, c - 1) == cell) || (r > 0 && table->cellAt(r - 1, c) == cell))
+                continue;
             // The block, not a cursor: a cursor outside an edit lays its block's line out.
             if (table->document()
                     ->findBlock(cell.firstPosition())
