@@ -94,6 +94,15 @@ QImage emptyFrame(int widthTwips, int heightTwips)
 
 } // namespace
 
+size_t RtfDocumentBuilder::StateHash::operator()(const rtf::ParaState &s) const noexcept
+{
+    size_t h = size_t(s.align) * 31u + size_t(s.leftIndent);
+    h = h * 31u + size_t(s.firstIndent) * 7u + size_t(s.rightIndent);
+    h = h * 31u + size_t(s.spaceBefore) * 7u + size_t(s.spaceAfter);
+    h = h * 31u + size_t(s.lineSpacing) * 7u + size_t(s.style);
+    return h * 31u + s.tabs.size() * 7u + size_t(s.shading);
+}
+
 size_t RtfDocumentBuilder::StateHash::operator()(const rtf::CharState &s) const noexcept
 {
     size_t h = size_t(s.font) * 31u + size_t(s.size);
@@ -646,8 +655,13 @@ QTextCharFormat RtfDocumentBuilder::charFormat(const rtf::CharState &state)
     return f;
 }
 
-QTextBlockFormat RtfDocumentBuilder::blockFormat(const rtf::ParaState &state) const
+const QTextBlockFormat &RtfDocumentBuilder::blockFormat(const rtf::ParaState &state)
 {
+    // Made once for each paragraph state: a document repeats a few, and a format used again
+    // keeps the hash the document's format collection computed for it.
+    auto known = m_blockFormats.find(state);
+    if (known != m_blockFormats.end())
+        return known->second;
     QTextBlockFormat f;
     static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     f.setAlignment(aligns[std::clamp(state.align, 0, 3)]);
@@ -696,7 +710,7 @@ QTextBlockFormat RtfDocumentBuilder::blockFormat(const rtf::ParaState &state) co
             [](const QTextOption::Tab &a, const QTextOption::Tab &b) { return a.position < b.position; });
         f.setTabPositions(tabs);
     }
-    return f;
+    return m_blockFormats.emplace(state, f).first->second;
 }
 
 QString RtfDocumentBuilder::familyOf(int fontNumber)

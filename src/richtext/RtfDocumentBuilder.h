@@ -74,7 +74,7 @@ private:
     std::vector<int> rowEdges(const rtf::Row &row) const;
 
     QTextCharFormat charFormat(const rtf::CharState &state);
-    QTextBlockFormat blockFormat(const rtf::ParaState &state) const;
+    const QTextBlockFormat &blockFormat(const rtf::ParaState &state);
     // The paragraph's borders and the room they take; within a box of paragraphs (joined
     // above or below) no top or bottom border but \brdrbtw. False: the paragraph has none.
     bool setBorders(QTextBlockFormat &f, const rtf::ParaState &state, bool joinAbove, bool joinBelow) const;
@@ -86,6 +86,7 @@ private:
 
     struct StateHash {
         size_t operator()(const rtf::CharState &s) const noexcept;
+        size_t operator()(const rtf::ParaState &s) const noexcept;
     };
     // A cell's format (one of m_cellFormats) with a paragraph's end format.
     using CellChars = std::pair<const QTextCharFormat *, rtf::CharState>;
@@ -101,6 +102,7 @@ private:
     RtfFaces m_faces;
     QTextDocument *m_document = nullptr;
     std::unordered_map<rtf::CharState, QTextCharFormat, StateHash> m_formats;
+    std::unordered_map<rtf::ParaState, QTextBlockFormat, StateHash> m_blockFormats;
     QHash<int, QString> m_families;
     // Four borders (set, width, style, colour), gap, shading, shading per cent, vertical
     // alignment, row and column span.

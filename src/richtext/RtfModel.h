@@ -20,6 +20,8 @@ struct Border {
     int style = 0;    // 0 single, 1 double, 2 dotted, 3 dashed
     int color = -1;
     int space = 0; // \brsp: twips between a paragraph's border and its text
+
+    friend bool operator==(const Border &, const Border &) = default;
 };
 
 enum Side {
@@ -54,6 +56,8 @@ struct CharState {
 struct TabStop {
     int position = 0; // twips
     qint8 kind = 0;   // 0 left, 1 centre, 2 right, 3 decimal
+
+    friend bool operator==(const TabStop &, const TabStop &) = default;
 };
 
 struct ParaState {
@@ -79,6 +83,8 @@ struct ParaState {
     bool contextualSpace = false; // no space between this and paragraphs of its style
 
     int level() const { return inTable ? std::max(nesting, 1) : nesting; }
+
+    friend bool operator==(const ParaState &, const ParaState &) = default;
 };
 
 struct Run {
