@@ -1,24 +1,54 @@
 #include "richtext/RtfControlWords.h"
 
-#include <unordered_map>
+#include <array>
+#include <initializer_list>
+#include <utility>
 
 namespace RtfControlWords {
 
 namespace {
 
-// Control words are short ASCII letters: FNV-1a over them is quicker than the standard
-// library's general string hash, and a file has tens of thousands of them.
-struct WordHash {
-    size_t operator()(std::string_view word) const noexcept
+// The known words in an open-addressing table: control words are short, and a file has tens
+// of thousands of them, so a lookup is a short hash, a mask and mostly one comparison.
+class CommandTable
+{
+public:
+    CommandTable(std::initializer_list<std::pair<std::string_view, Command>> entries)
+    {
+        for (const auto &[word, command] : entries) {
+            Slot &slot = m_slots[indexOf(word)];
+            if (slot.word.empty()) // the first entry of a word counts
+                slot = Slot{word, command};
+        }
+    }
+
+    const Command *find(std::string_view word) const
+    {
+        const Slot &slot = m_slots[indexOf(word)];
+        return slot.word.empty() ? nullptr : &slot.command;
+    }
+
+private:
+    struct Slot {
+        std::string_view word;
+        Command command{};
+    };
+    static constexpr size_t Size = 1024; // a power of two, several times the number of words
+
+    // The slot holding `word`, or the empty one where it would go.
+    size_t indexOf(std::string_view word) const
     {
         size_t h = 2166136261u;
         for (const char c : word)
             h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return h;
+        for (size_t i = h & (Size - 1);; i = (i + 1) & (Size - 1)) {
+            if (m_slots[i].word.empty() || m_slots[i].word == word)
+                return i;
+        }
     }
-};
 
-using CommandTable = std::unordered_map<std::string_view, Command, WordHash>;
+    std::array<Slot, Size> m_slots{};
+};
 
 const CommandTable &commands()
 {
@@ -347,9 +377,8 @@ const CommandTable &commands()
 
 const Command *find(std::string_view word)
 {
-    const CommandTable &table = commands();
-    const auto it = table.find(word);
-    return it == table.end() ? nullptr : &it->second;
+    static const CommandTable &table = commands();
+    return table.find(word);
 }
 
 int codePageOfCharset(int charset)

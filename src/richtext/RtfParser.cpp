@@ -229,12 +229,6 @@ void RtfParser::queueBytes(QByteArrayView bytes)
     }
 }
 
-void RtfParser::flushBytes()
-{
-    if (m_text.waiting())
-        appendText(m_text.take());
-}
-
 int RtfParser::codePageOf(int font)
 {
     // Text comes in many short pieces in one font: the last answer is kept until the font

@@ -87,7 +87,12 @@ private:
     void textByte(char c);
     void textBytes(QByteArrayView bytes);
     void queueBytes(QByteArrayView bytes);
-    void flushBytes();
+    // The text bytes waiting in the decoder, as text of the current group.
+    void flushBytes()
+    {
+        if (m_text.waiting())
+            appendText(m_text.take());
+    }
     void appendText(const QString &text);
     QString symbolsAsUnicode(const QString &text) const;
     void appendUnicode(int code);

@@ -7,7 +7,8 @@ namespace {
 
 bool isLetter(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    // a-z or A-Z: the bit 0x20 makes capitals small.
+    return unsigned((static_cast<unsigned char>(c) | 0x20) - 'a') < 26u;
 }
 
 bool isDigit(char c)
@@ -50,6 +51,14 @@ bool RtfTokenizer::next(RtfToken &token)
             ++m_pos;
             if (m_pos >= n)
                 return false; // a lone backslash at the very end
+            if (m_data[m_pos] == '\'') {
+                // \'hh, the commonest escape of all in text of a Cyrillic code page.
+                ++m_pos;
+                const bool valid = readHexByte(token);
+                if (!skipped() && valid)
+                    return true;
+                continue;
+            }
             if (readEscape(token))
                 return true;
             continue;
@@ -62,14 +71,6 @@ bool RtfTokenizer::next(RtfToken &token)
             return true;
     }
     return false;
-}
-
-bool RtfTokenizer::skipped()
-{
-    if (m_skip <= 0)
-        return false;
-    --m_skip;
-    return true;
 }
 
 bool RtfTokenizer::readEscape(RtfToken &token)

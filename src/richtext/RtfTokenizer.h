@@ -45,7 +45,13 @@ private:
     bool readHexByte(RtfToken &token);
     bool readText(RtfToken &token);
     // True when the character just read is part of a fallback and is dropped.
-    bool skipped();
+    bool skipped()
+    {
+        if (m_skip <= 0)
+            return false;
+        --m_skip;
+        return true;
+    }
 
     QByteArrayView m_data;
     qsizetype m_pos = 0;
