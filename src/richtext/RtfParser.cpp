@@ -102,11 +102,19 @@ void RtfParser::token(const RtfToken &token, RtfTokenizer &tokenizer)
         }
         break;
     case RtfToken::Type::HexByte:
-        textBytes(QByteArrayView(&token.symbol, 1));
+    case RtfToken::Type::Text: {
+        const QByteArrayView bytes = token.type == RtfToken::Type::Text ? token.text : QByteArrayView(&token.symbol, 1);
+        if (g().dest != Dest::Normal) {
+            textBytes(bytes);
+            break;
+        }
+        // The text of the document goes on to the next group, control word or symbol: it is
+        // taken at once, not a token for each byte of Cyrillic.
+        m_run.assign(bytes.data(), size_t(bytes.size()));
+        tokenizer.appendText(m_run);
+        textBytes(QByteArrayView(m_run.data(), qsizetype(m_run.size())));
         break;
-    case RtfToken::Type::Text:
-        textBytes(token.text);
-        break;
+    }
     case RtfToken::Type::Binary:
         if (g().dest == Dest::Picture && m_overflowDepth == 0)
             m_picture.binary(token.text);

@@ -12,6 +12,7 @@
 
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct RtfToken;
@@ -135,6 +136,7 @@ private:
     std::vector<rtf::Block> m_footnotes;
 
     RtfTextDecoder m_text;
+    std::string m_run; // a run of text as the tokenizer gives it
     int m_codePage = 1252;
     // The code page of the font codePageOf() was last asked about.
     static constexpr int NoFont = std::numeric_limits<int>::min();

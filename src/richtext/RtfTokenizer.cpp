@@ -73,6 +73,34 @@ bool RtfTokenizer::next(RtfToken &token)
     return false;
 }
 
+void RtfTokenizer::appendText(std::string &bytes)
+{
+    if (m_skip > 0)
+        return;
+    const char *const data = m_data.data();
+    const qsizetype n = m_data.size();
+    while (m_pos < n) {
+        const char c = data[m_pos];
+        if (c == '\\') {
+            if (m_pos + 3 >= n || data[m_pos + 1] != '\'')
+                return;
+            const int hi = hexValue(data[m_pos + 2]);
+            const int lo = hexValue(data[m_pos + 3]);
+            if (hi < 0 || lo < 0)
+                return;
+            bytes.push_back(char(hi * 16 + lo));
+            m_pos += 4;
+        } else if (c == '\r' || c == '\n') {
+            ++m_pos;
+        } else if (c == '{' || c == '}') {
+            return;
+        } else {
+            bytes.push_back(c);
+            ++m_pos;
+        }
+    }
+}
+
 bool RtfTokenizer::readEscape(RtfToken &token)
 {
     const char c = m_data[m_pos];
@@ -96,26 +124,30 @@ bool RtfTokenizer::readEscape(RtfToken &token)
 
 void RtfTokenizer::readControlWord(RtfToken &token)
 {
+    const char *const data = m_data.data();
     const qsizetype n = m_data.size();
-    const qsizetype start = m_pos;
-    while (m_pos < n && isLetter(m_data[m_pos]))
-        ++m_pos;
+    qsizetype pos = m_pos;
+    const qsizetype start = pos;
+    while (pos < n && isLetter(data[pos]))
+        ++pos;
     token = RtfToken();
     token.type = RtfToken::Type::ControlWord;
-    token.text = m_data.sliced(start, std::min<qsizetype>(m_pos - start, MaxWordLength));
+    token.text = QByteArrayView(data + start, std::min<qsizetype>(pos - start, MaxWordLength));
 
-    const bool negative = m_pos + 1 < n && m_data[m_pos] == '-' && isDigit(m_data[m_pos + 1]);
+    const bool negative = pos + 1 < n && data[pos] == '-' && isDigit(data[pos + 1]);
     if (negative)
-        ++m_pos;
+        ++pos;
+    const qsizetype digits = pos;
     qint64 value = 0;
-    while (m_pos < n && isDigit(m_data[m_pos])) {
-        token.hasParameter = true;
+    while (pos < n && isDigit(data[pos])) {
         if (value < 100000000000LL)
-            value = value * 10 + (m_data[m_pos] - '0');
-        ++m_pos;
+            value = value * 10 + (data[pos] - '0');
+        ++pos;
     }
-    if (m_pos < n && m_data[m_pos] == ' ')
-        ++m_pos; // the space that ends a control word belongs to it
+    token.hasParameter = pos > digits;
+    if (pos < n && data[pos] == ' ')
+        ++pos; // the space that ends a control word belongs to it
+    m_pos = pos;
     value = std::min<qint64>(value, 2147483647LL);
     token.parameter = int(negative ? -value : value);
 

@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 
+#include <string>
+
 // One piece of RTF syntax.
 struct RtfToken {
     enum class Type : quint8 {
@@ -34,6 +36,11 @@ public:
 
     // The next token; false at the end of the input.
     bool next(RtfToken &token);
+    // Appends to `bytes` the text that directly follows: text bytes and \'hh escapes (line
+    // breaks skipped), up to the next group, control word or symbol, bin or invalid \'. What
+    // it takes next() does not give again; the same bytes as next()'s Text and HexByte tokens
+    // would carry, without a token each. Takes nothing while a fallback is being dropped.
+    void appendText(std::string &bytes);
     void skipFallback(int count) { m_skip = count; }
 
     static constexpr int MaxWordLength = 32;

@@ -98,6 +98,69 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(::tokens(rtf), expected);
     }
+
+    // appendText() after a text token takes the bytes the following Text and HexByte tokens
+    // would have carried, and leaves the rest to next().
+    void textRuns_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QByteArray>("run");
+        QTest::addColumn<QString>("rest");
+        QTest::newRow("hex and text") << QByteArray("a\\'e0\\'E1 b\r\nc\\par x") << QByteArray("a\xe0\xe1 bc")
+                                      << QStringLiteral("\\par \"x\"");
+        QTest::newRow("up to a group") << QByteArray("a\\'e0{b}") << QByteArray("a\xe0") << QStringLiteral("{ \"b\" }");
+        QTest::newRow("invalid escape") << QByteArray("a\\'zz") << QByteArray("a") << QStringLiteral("\"zz\"");
+        QTest::newRow("escape cut off") << QByteArray("a\\'e") << QByteArray("a") << QStringLiteral("\"e\"");
+        QTest::newRow("symbol") << QByteArray("a\\~b") << QByteArray("a") << QStringLiteral("\\~ \"b\"");
+        QTest::newRow("in a fallback") << QByteArray("\\u1046 ab\\'e0c") << QByteArray()
+                                       << QStringLiteral("\"b\" 'e0 \"c\"");
+    }
+
+    void textRuns()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QByteArray, run);
+        QFETCH(QString, rest);
+        RtfTokenizer tokenizer(rtf);
+        RtfToken token;
+        QVERIFY(tokenizer.next(token));
+        std::string bytes;
+        if (token.type == RtfToken::Type::ControlWord) {
+            tokenizer.skipFallback(1); // the fallback of \u: its first character is dropped
+        } else {
+            QCOMPARE(token.type, RtfToken::Type::Text);
+            bytes.assign(token.text.data(), size_t(token.text.size()));
+        }
+        tokenizer.appendText(bytes);
+        QCOMPARE(QByteArray::fromStdString(bytes), run);
+        QStringList after;
+        while (tokenizer.next(token)) {
+            switch (token.type) {
+            case RtfToken::Type::Text:
+                after << QLatin1Char('"') + QString::fromLatin1(token.text.toByteArray()) + QLatin1Char('"');
+                break;
+            case RtfToken::Type::HexByte:
+                after << QStringLiteral("'%1").arg(uchar(token.symbol), 2, 16, QLatin1Char('0'));
+                break;
+            case RtfToken::Type::ControlWord:
+                after << QLatin1Char('\\') + QString::fromLatin1(token.text.toByteArray());
+                break;
+            case RtfToken::Type::ControlSymbol:
+                after << QString(QLatin1Char('\\')) + QLatin1Char(token.symbol);
+                break;
+            case RtfToken::Type::GroupStart:
+                after << QStringLiteral("{");
+                break;
+            case RtfToken::Type::GroupEnd:
+                after << QStringLiteral("}");
+                break;
+            case RtfToken::Type::Binary:
+                after << QStringLiteral("bin");
+                break;
+            }
+        }
+        QCOMPARE(after.join(QLatin1Char(' ')), rest);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRtfTokenizer)
