@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
@@ -48,9 +49,7 @@ bool available(const QString &family)
     return false;
 }
 
-} // namespace
-
-QString familyFor(const QString &name, const QString &alternative, int family)
+QString chooseFamily(const QString &name, const QString &alternative, int family)
 {
     const QString base = withoutScriptSuffix(name);
     if (available(base))
@@ -62,6 +61,38 @@ QString familyFor(const QString &name, const QString &alternative, int family)
     if (family >= 1 && family <= 3 && available(QLatin1String(office[family])))
         return QLatin1String(office[family]);
     return base;
+}
+
+// The faces chosen so far, by name, alternative and family: asking the font database costs a
+// fontconfig substitution each time, and every template read asks again for the same few
+// fonts. install() forgets them, since the fonts it registers may change the answers.
+struct FaceChoices {
+    QMutex mutex;
+    QHash<QString, QString> chosen;
+};
+
+FaceChoices &faceChoices()
+{
+    static FaceChoices choices;
+    return choices;
+}
+
+} // namespace
+
+QString familyFor(const QString &name, const QString &alternative, int family)
+{
+    const QString key = name + QChar(0) + alternative + QChar(0) + QString::number(family);
+    FaceChoices &choices = faceChoices();
+    {
+        const QMutexLocker lock(&choices.mutex);
+        const auto known = choices.chosen.constFind(key);
+        if (known != choices.chosen.constEnd())
+            return *known;
+    }
+    const QString chosen = chooseFamily(name, alternative, family);
+    const QMutexLocker lock(&choices.mutex);
+    choices.chosen.insert(key, chosen);
+    return chosen;
 }
 
 QString folder(const QString &programFolder)
@@ -114,6 +145,11 @@ Report install(const QString &programFolder)
         if (!QFont::substitutes(s.family).contains(s.standIn, Qt::CaseInsensitive))
             QFont::insertSubstitution(s.family, s.standIn);
         report.substituted << s.family;
+    }
+    {
+        FaceChoices &choices = faceChoices();
+        const QMutexLocker choicesLock(&choices.mutex);
+        choices.chosen.clear();
     }
     return report;
 }

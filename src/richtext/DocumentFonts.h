@@ -24,6 +24,7 @@ const QList<Substitute> &substitutes();
 // show gives way to the document's alternative (\falt), then to the office face of its
 // family (`family` as in rtf::Font: 1 serif, 2 sans, 3 monospace), so that lines break as with
 // a face of similar widths and not with whatever wide face the system falls back on.
+// Each answer is kept until install() registers fonts.
 QString familyFor(const QString &name, const QString &alternative, int family);
 
 // The folder of the shipped fonts inside the program folder.
