@@ -112,6 +112,19 @@ void BM_RtfRead(benchmark::State &state)
 }
 BENCHMARK(BM_RtfRead)->Unit(benchmark::kMillisecond);
 
+// What veldora-cli rtf text does in the process: read without choosing faces, then the text.
+void BM_RtfText(benchmark::State &state)
+{
+    const QByteArray &rtf = document();
+    for (auto _ : state) {
+        RichDocument doc;
+        doc.loadRtf(rtf, RtfFaces::AsWritten);
+        benchmark::DoNotOptimize(doc.plainText().size());
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+}
+BENCHMARK(BM_RtfText)->Unit(benchmark::kMillisecond);
+
 // What opening a file costs the view: reading and laying out all pages.
 void BM_RtfLoadAndPaginate(benchmark::State &state)
 {

@@ -156,9 +156,9 @@ void RichDocument::loadRtfFile(const QString &path, RtfFaces faces)
     setContent(readRtfFile(path, faces));
 }
 
-void RichDocument::loadRtf(const QByteArray &rtf)
+void RichDocument::loadRtf(const QByteArray &rtf, RtfFaces faces)
 {
-    setContent(RtfReader::read(rtf)); // throws before anything changes
+    setContent(RtfReader::read(rtf, faces)); // throws before anything changes
 }
 
 void RichDocument::loadCopy(const RtfContent &content)

@@ -39,7 +39,7 @@ public:
     // or is no RTF, throws an error naming the file and keeps the present content.
     void loadRtfFile(const QString &path, RtfFaces faces = RtfFaces::Available);
     // The same for RTF bytes already in memory.
-    void loadRtf(const QByteArray &rtf);
+    void loadRtf(const QByteArray &rtf, RtfFaces faces = RtfFaces::Available);
     // Reads an RTF file without showing it, for loading copies of it later: the errors of
     // loadRtfFile.
     static RtfContent readRtfFile(const QString &path, RtfFaces faces = RtfFaces::Available);
