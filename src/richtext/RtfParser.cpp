@@ -253,18 +253,19 @@ int RtfParser::codePageOf(int font)
 // as the Unicode characters they show; other text, and other faces' text, as it is.
 QString RtfParser::symbolsAsUnicode(const QString &text) const
 {
-    const bool candidate = std::any_of(text.begin(), text.end(), [](QChar c) {
-        return c.unicode() == 0xB7 || c.unicode() == 0xA7 || c.unicode() == 0xD8 || c.unicode() == 0xFC
-            || (c.unicode() >= 0xF000 && c.unicode() <= 0xF0FF);
-    });
-    if (!candidate)
-        return text;
+    // The font first: most text is in neither face, and then its characters need no look.
     const int number = m_stack.back().chr.font;
     const auto font = m_model.fonts.constFind(number < 0 ? m_model.defaultFont : number);
     const QString name = font == m_model.fonts.constEnd() ? QString() : font->name;
     const bool symbol = name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
     const bool wingdings = name.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive);
     if (!symbol && !wingdings)
+        return text;
+    const bool candidate = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() == 0xB7 || c.unicode() == 0xA7 || c.unicode() == 0xD8 || c.unicode() == 0xFC
+            || (c.unicode() >= 0xF000 && c.unicode() <= 0xF0FF);
+    });
+    if (!candidate)
         return text;
     QString out = text;
     for (QChar &c : out) {
