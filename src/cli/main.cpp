@@ -8,7 +8,15 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace {
 void printHelp(QTextStream &out)
@@ -25,6 +33,32 @@ void printHelp(QTextStream &out)
     out << "  --help\n      эта справка\n";
 }
 } // namespace
+
+// A command reads a whole document and writes its text or pages in a process that lives a
+// fraction of a second: some ten megabytes, each touched for the first time, which the kernel
+// otherwise hands over a page of 4 KB at a time (for a 1 MB file a few thousand faults, which
+// took longer than reading it). So the heap grows in large steps, large buffers come from it,
+// it is kept when freed, and its first megabytes are offered for huge pages, as glibc's
+// tunable glibc.malloc.hugetlb=1 would. Without glibc, or when the memory does not come from
+// the heap (a sanitizer's allocator), nothing is done.
+void growHeapForDocuments()
+{
+#if defined(__GLIBC__)
+    constexpr std::size_t MiB = 1024 * 1024;
+    constexpr std::uintptr_t HugePage = 2 * MiB;
+    mallopt(M_MMAP_THRESHOLD, int(32 * MiB));
+    mallopt(M_TRIM_THRESHOLD, int(128 * MiB));
+    mallopt(M_TOP_PAD, int(32 * MiB));
+    constexpr std::size_t Grow = 16 * MiB; // more than the heap has free: it grows by this and the pad
+    void *block = std::malloc(Grow);
+    const auto begin = reinterpret_cast<std::uintptr_t>(block);
+    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    const std::uintptr_t first = (begin + HugePage - 1) & ~(HugePage - 1);
+    if (block && begin + Grow <= end && first < end)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+    std::free(block);
+#endif
+}
 
 // The platform for the command line: no screen. Painting PDF pages needs fonts, not a
 // display ("offscreen"); a command that lays nothing out gets "minimal", whose font database
@@ -46,6 +80,7 @@ QByteArray platformFor(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    growHeapForDocuments();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", platformFor(argc, argv));
     QGuiApplication app(argc, argv);
