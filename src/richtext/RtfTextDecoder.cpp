@@ -42,9 +42,44 @@ QString RtfTextDecoder::take()
 {
     if (m_bytes.empty())
         return {};
-    QString text = decoderFor(m_codePage)(QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())));
+    QString text;
+    if (const ByteTable *table = tableFor(m_codePage)) {
+        text.resize(qsizetype(m_bytes.size()));
+        QChar *out = text.data();
+        for (const char byte : m_bytes)
+            *out++ = QChar((*table)[static_cast<unsigned char>(byte)]);
+    } else {
+        text = decoderFor(m_codePage)(QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())));
+    }
     m_bytes.clear();
     return text;
+}
+
+const RtfTextDecoder::ByteTable *RtfTextDecoder::tableFor(int codePage)
+{
+    auto it = m_tables.find(codePage);
+    if (it == m_tables.end()) {
+        std::optional<ByteTable> table;
+        // The Windows, DOS, KOI8, ISO and Mac code pages of one byte a character, whose
+        // decoding of a byte does not depend on its neighbours.
+        const bool singleByte = (codePage >= 1250 && codePage <= 1258) || codePage == 874 || codePage == 437
+            || codePage == 850 || codePage == 866 || codePage == 20866 || codePage == 21866 || codePage == 28591
+            || codePage == 28595 || codePage == 10000 || codePage == 10007;
+        if (singleByte) {
+            table.emplace();
+            QStringDecoder &decoder = decoderFor(codePage);
+            for (int byte = 0; byte < 256 && table; ++byte) {
+                const char c = char(byte);
+                const QString one = decoder(QByteArrayView(&c, 1));
+                if (one.size() == 1)
+                    (*table)[size_t(byte)] = one.front().unicode();
+                else
+                    table.reset(); // a byte of no single character: the decoder decides
+            }
+        }
+        it = m_tables.emplace(codePage, table).first;
+    }
+    return it->second ? &*it->second : nullptr;
 }
 
 QString RtfTextDecoder::decode(const QByteArray &bytes, int codePage)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -30,8 +32,13 @@ public:
 
 private:
     QStringDecoder &decoderFor(int codePage);
+    // For a code page of one byte a character: each byte's character, as its decoder gives
+    // it for the byte alone; null for other code pages.
+    using ByteTable = std::array<char16_t, 256>;
+    const ByteTable *tableFor(int codePage);
 
     std::string m_bytes; // appended to byte by byte: std::string does that cheaply
     int m_codePage = 0;
     std::unordered_map<int, QStringDecoder> m_decoders;
+    std::unordered_map<int, std::optional<ByteTable>> m_tables;
 };
