@@ -578,8 +578,8 @@ void RtfDocumentBuilder::setCellFormat(QTextTableCellFormat &format, const RtfPl
     format.setRightBorderBrush(borderBrush(right));
     format.setLeftPadding(px(cell.rowDef->gap));
     format.setRightPadding(px(cell.rowDef->gap));
-    format.setTopPadding(0);
-    format.setBottomPadding(0);
+    // No top or bottom padding: the table's cell padding (0) applies where a cell sets none,
+    // and a property fewer is less for every cell format the document merges and compares.
     const QColor shade = cellShade(*cell.def);
     if (shade.isValid())
         format.setBackground(shade);
