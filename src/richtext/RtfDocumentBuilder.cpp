@@ -439,6 +439,9 @@ void RtfDocumentBuilder::writeTableRows(
                 || m_document->characterAt(position) == QChar(0xFDD1));
             ++position;
         }
+        // The grid is whole now: the dark cells' text can be found.
+        for (const RtfPlacedCell &cell : cells.cells())
+            whitenAutomaticText(*qtable, cell);
     } else {
         // Cells that overlap (a merge down under a wider or narrower cell): made as Qt merges
         // them, the later of two overlapping cells written into the earlier.
@@ -452,12 +455,12 @@ void RtfDocumentBuilder::writeTableRows(
             for (int r = 0; r < cells.rows(); ++r)
                 writeSpacer(qtable->cellAt(r, cells.columns()).firstPosition(), spacerHeight(r));
         }
-        for (const RtfPlacedCell &cell : cells.cells())
+        for (const RtfPlacedCell &cell : cells.cells()) {
             writeCell(cell, qtable->cellAt(cell.row, cell.column).firstPosition(), cells.rows());
+            whitenAutomaticText(*qtable, cell);
+        }
     }
     --m_depth;
-    for (const RtfPlacedCell &cell : cells.cells())
-        whitenAutomaticText(*qtable, cell);
     cursor.setPosition(qtable->lastPosition() + 1);
 }
 
