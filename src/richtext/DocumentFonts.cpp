@@ -6,7 +6,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMutex>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -28,10 +27,25 @@ namespace {
 
 QString withoutScriptSuffix(const QString &name)
 {
-    static const QRegularExpression suffix(
-        QStringLiteral("\\s+(cyr|ce|greek|tur|baltic)$"), QRegularExpression::CaseInsensitiveOption);
+    // A script's suffix after blanks ("Times New Roman Cyr"), letter case not counting.
+    // Compared by hand: the program asks for its faces before the main window shows.
     QString base = name.trimmed();
-    base.remove(suffix);
+    for (const QLatin1String suffix : {QLatin1String("cyr"), QLatin1String("ce"), QLatin1String("greek"),
+             QLatin1String("tur"), QLatin1String("baltic")}) {
+        if (!base.endsWith(suffix, Qt::CaseInsensitive))
+            continue;
+        qsizetype start = base.size() - suffix.size();
+        auto blank = [&base](qsizetype at) {
+            const QChar c = base.at(at);
+            return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r'));
+        };
+        if (start == 0 || !blank(start - 1))
+            continue;
+        while (start > 0 && blank(start - 1))
+            --start;
+        base.truncate(start);
+        break;
+    }
     return base;
 }
 
