@@ -92,9 +92,13 @@ Report install(const QString &programFolder)
 
     Report report;
     const QDir dir(folder(programFolder));
-    const QFileInfoList files = dir.entryInfoList(
-        {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.TTF"), QStringLiteral("*.OTF")},
-        QDir::Files | QDir::Readable, QDir::Name);
+    // Font files by their suffix, letter case not counting (compared here rather than through
+    // a name filter, which compiles a regular expression).
+    QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
+    files.removeIf([](const QFileInfo &file) {
+        return !file.fileName().endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive)
+            && !file.fileName().endsWith(QLatin1String(".otf"), Qt::CaseInsensitive);
+    });
     // A stand-in the system has in all four styles needs no copy of its own: registering a
     // font file means reading it whole, the dearest step of the start-up after the layout.
     QStringList installed;

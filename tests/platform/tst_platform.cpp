@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 #include "platform/Currency.h"
+#include "platform/FileMask.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/SettingsStore.h"
 #include "platform/ShellFolders.h"
@@ -7,6 +8,7 @@
 #include "platform/VeldoraError.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +28,7 @@ private Q_SLOTS:
     void fixedClock();
     void windows1251UnmappableBecomesQuestionMark();
     void scriptedPromptsAnswerInOrder();
+    void fileMaskAgreesWithNameFilters();
 };
 
 void TestPlatform::currency_data()
@@ -144,6 +147,27 @@ void TestPlatform::scriptedPromptsAnswerInOrder()
     QCOMPARE(answer.filterIndex, 1);
     QCOMPARE(prompts.saveFile({}).accepted, false);
     QCOMPARE(prompts.messageTexts(), (QStringList{QStringLiteral("Удалить?"), QStringLiteral("Ещё?")}));
+}
+
+void TestPlatform::fileMaskAgreesWithNameFilters()
+{
+    // The masks are matched by hand; a folder listing's name filter (a wildcard turned into a
+    // regular expression, letter case not counting) must give the same answer.
+    const QStringList masks = {QStringLiteral("*.dll"), QStringLiteral("*"), QStringLiteral("?"),
+        QStringLiteral("a*b*c"), QStringLiteral("*.*"), QStringLiteral("ru_??_*.DLL"), QStringLiteral("**x"),
+        QStringLiteral("plain.txt"), QStringLiteral("*a"), QStringLiteral("Ж*.dll"), QStringLiteral("a\\b*")};
+    const QStringList names = {QStringLiteral("ru_nk_2024.dll"), QStringLiteral("RU_NK_2010.DLL"), QStringLiteral("a"),
+        QStringLiteral(""), QStringLiteral("abc"), QStringLiteral("aXbYc"), QStringLiteral("acb"),
+        QStringLiteral("x.dll.bak"), QStringLiteral("noext"), QStringLiteral("Plain.TXT"), QStringLiteral("xx"),
+        QStringLiteral("aaa"), QStringLiteral("жук.DLL"), QStringLiteral("a\\b.c"), QStringLiteral(".dll")};
+    for (const QString &mask : masks) {
+        QVERIFY(FileMask::isSimple(mask));
+        const QRegularExpression filter = QRegularExpression::fromWildcard(mask, Qt::CaseInsensitive);
+        for (const QString &name : names)
+            QVERIFY2(FileMask::matches(name, mask) == filter.match(name).hasMatch(),
+                qPrintable(mask + QLatin1Char(' ') + name));
+    }
+    QVERIFY(!FileMask::isSimple(QStringLiteral("x-[0-9].bak")));
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)
