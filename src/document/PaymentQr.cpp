@@ -2,11 +2,10 @@
 
 #include "document/BankFields.h"
 #include "document/SUmmPROP.h"
+#include "platform/TextEncoding.h"
 #include "richtext/RichDocument.h"
 
 #include <QSizeF>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QStringList>
 
 #include <qrencode.h>
@@ -159,13 +158,7 @@ QChar separatorFor(const std::vector<Pair> &pairs)
 // The text in Windows-1251 when every character has a byte there; empty otherwise.
 QByteArray inWindows1251(const QString &text)
 {
-    QStringEncoder encoder("windows-1251");
-    QStringDecoder decoder("windows-1251");
-    if (!encoder.isValid() || !decoder.isValid())
-        return {};
-    const QByteArray bytes = encoder.encode(text);
-    const QString back = decoder.decode(bytes);
-    return !encoder.hasError() && back == text ? bytes : QByteArray();
+    return encodeWindows1251Exactly(text).value_or(QByteArray());
 }
 
 } // namespace

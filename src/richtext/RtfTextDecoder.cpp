@@ -1,5 +1,7 @@
 #include "richtext/RtfTextDecoder.h"
 
+#include "platform/TextEncoding.h"
+
 namespace {
 
 QByteArray codecName(int codePage)
@@ -52,13 +54,17 @@ QString RtfTextDecoder::take()
 {
     if (m_bytes.isEmpty())
         return {};
-    QString text = decoderFor(m_codePage)(m_bytes);
+    QString text = decode(m_bytes, m_codePage);
     m_bytes.clear();
     return text;
 }
 
 QString RtfTextDecoder::decode(const QByteArray &bytes, int codePage)
 {
+    // The templates' code page, read by a table of the program's own: the system's converters
+    // would load the whole conversion library at start-up for it.
+    if (codePage == 1251)
+        return decodeWindows1251(bytes);
     return decoderFor(codePage)(bytes);
 }
 

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void windows1251UnmappableBecomesQuestionMark();
     void scriptedPromptsAnswerInOrder();
     void fileMaskAgreesWithNameFilters();
+    void windows1251TableAgreesWithTheSystemConverter();
 };
 
 void TestPlatform::currency_data()
@@ -168,6 +171,34 @@ void TestPlatform::fileMaskAgreesWithNameFilters()
                 qPrintable(mask + QLatin1Char(' ') + name));
     }
     QVERIFY(!FileMask::isSimple(QStringLiteral("x-[0-9].bak")));
+}
+
+void TestPlatform::windows1251TableAgreesWithTheSystemConverter()
+{
+    // The program reads Windows-1251 through a table of its own; it must read every byte as
+    // the system's converter does, and call a text exactly encodable when the converter can
+    // take it there and back unchanged.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    QStringDecoder decoder("windows-1251", QStringDecoder::Flag::Stateless);
+    QVERIFY(decoder.isValid());
+    const QString system = decoder.decode(all);
+    QCOMPARE(decodeWindows1251(all), system);
+    QCOMPARE(decodeText(all, TextEncoding::Windows1251), system);
+
+    const QStringList texts = {system, QStringLiteral("Получатель №5 «ФНС» — 1 000 €"), QStringLiteral("Müller"),
+        QStringLiteral("a\u0098b"), QString::fromUtf8("\xF0\x9F\x98\x80"), QStringLiteral("Ґґ Її Єє Ўў"),
+        QStringLiteral("ё\u0451\u0401"), QStringLiteral("\u20BD"), QString()};
+    for (const QString &text : texts) {
+        QStringEncoder encoder("windows-1251", QStringEncoder::Flag::Stateless);
+        const QByteArray bytes = encoder.encode(text);
+        const bool roundTrip = !encoder.hasError() && decoder.decode(bytes) == text;
+        const std::optional<QByteArray> ours = encodeWindows1251Exactly(text);
+        QCOMPARE(ours.has_value(), roundTrip);
+        if (ours)
+            QCOMPARE(*ours, bytes);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)
