@@ -15,8 +15,8 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("О программе"));
     setFixedSize(401, 324);
 
-    auto *icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+    m_icon = new QLabel(this);
+    m_icon->setFixedSize(32, 32);
     ProductName = new QLabel(this);
     ProductName->setObjectName(QStringLiteral("ProductName"));
     QFont bold = ProductName->font();
@@ -25,7 +25,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     ProductName->setText(QStringLiteral("Велдора ") + VeldoraIdentity::version());
 
     auto *band = new QHBoxLayout;
-    band->addWidget(icon);
+    band->addWidget(m_icon);
     band->addWidget(ProductName, 1);
 
     Memo1 = new QPlainTextEdit(this);
@@ -58,3 +58,10 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 }
 
 TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::showEvent(QShowEvent *event)
+{
+    if (m_icon->pixmap().isNull())
+        m_icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+    QDialog::showEvent(event);
+}

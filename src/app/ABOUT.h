@@ -17,4 +17,12 @@ public:
     QLabel *ProductName = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     QPushButton *OKButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The picture beside the name, drawn when the window first shows (a style's picture is
+    // read and decoded from its files).
+    QLabel *m_icon = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "calc/uFileFunctions.h"
 
+#include "platform/FileMask.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -11,8 +13,16 @@ int FindFilesByMask(QString Folder, const QString &Mask, QStringList &List, bool
         Folder += QLatin1Char('/');
 
     const QDir dir(Folder);
-    QStringList names = dir.entryList(
-        QStringList{Mask}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QDir::Filters filters = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QStringList names;
+    if (FileMask::isSimple(Mask)) {
+        for (const QString &name : dir.entryList(filters, QDir::Unsorted)) {
+            if (FileMask::matches(name, Mask))
+                names << name;
+        }
+    } else {
+        names = dir.entryList(QStringList{Mask}, filters, QDir::Unsorted);
+    }
     // Upper-cased names compared code unit by code unit: the order of a case-insensitive
     // file system; names that differ only in case keep a fixed order among themselves.
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {

@@ -191,6 +191,26 @@ void RecordGrid::resizeEvent(QResizeEvent *event)
     shareWidth();
 }
 
+void RecordGrid::showEvent(QShowEvent *event)
+{
+    QTreeView::showEvent(event);
+    if (m_geometriesPending)
+        updateGeometries();
+}
+
+void RecordGrid::updateGeometries()
+{
+    // The scroll bars' ranges come from the height of every row, each as tall as its wrapped
+    // texts; a hidden grid (the closed catalogue window, whose columns are sized at start-up)
+    // measures them when it shows.
+    if (!isVisible()) {
+        m_geometriesPending = true;
+        return;
+    }
+    m_geometriesPending = false;
+    QTreeView::updateGeometries();
+}
+
 void RecordGrid::shareWidth()
 {
     if (m_weights.isEmpty())

@@ -31,6 +31,8 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void updateGeometries() override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
@@ -44,4 +46,5 @@ private:
     QList<int> m_weights;
     QList<int> m_minimum;
     bool m_syncing = false;
+    bool m_geometriesPending = false; // asked for while hidden, done when shown
 };

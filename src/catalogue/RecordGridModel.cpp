@@ -102,6 +102,13 @@ QString RecordGridModel::text(int record, const QString &field) const
     }
 }
 
+QIcon RecordGridModel::marker() const
+{
+    if (!m_marker)
+        m_marker = m_makeMarker ? m_makeMarker() : QIcon();
+    return *m_marker;
+}
+
 QVariant RecordGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !m_dataSet || !m_dataSet->isActive())
@@ -141,7 +148,7 @@ QVariant RecordGridModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignTop));
     case Qt::DecorationRole:
         if (!isPreview(index) && index.column() < m_columns.size() && m_columns.at(index.column()).field.isEmpty())
-            return m_marker;
+            return marker();
         return {};
     case Qt::ToolTipRole: {
         QString tip = m_previewField.isEmpty() ? QString() : text(record, m_previewField);

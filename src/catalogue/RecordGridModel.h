@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 #include "data/DataSet.h"
 
 // The rows of a data set for a grid with a preview line: every record is a top-level row
@@ -26,8 +29,9 @@ public:
 
     DataSet *dataSet() const { return m_dataSet; }
     void setEditable(bool editable) { m_editable = editable; }
-    // The picture of the marker column, the same for every record.
-    void setMarker(const QIcon &icon) { m_marker = icon; }
+    // The picture of the marker column, the same for every record; made when a row first
+    // shows it (loading a style's picture reads and decodes its files).
+    void setMarker(std::function<QIcon()> make) { m_makeMarker = std::move(make); }
     // Fields shown as amounts of money: grouped figures, right-aligned.
     void setMoneyFields(const QStringList &fields) { m_moneyFields = fields; }
     // A field shown as the tooltip of a record (after its preview text).
@@ -55,12 +59,14 @@ Q_SIGNALS:
 private:
     QString fieldOf(const QModelIndex &index) const;
     QString text(int record, const QString &field) const;
+    QIcon marker() const;
 
     QPointer<DataSet> m_dataSet;
     QList<Column> m_columns;
     QString m_previewField;
     QString m_toolTipField;
     QStringList m_moneyFields;
-    QIcon m_marker;
+    std::function<QIcon()> m_makeMarker;
+    mutable std::optional<QIcon> m_marker;
     bool m_editable = false;
 };

@@ -173,7 +173,7 @@ void TGSP_BD_frm::createGrid()
         {QStringLiteral("Тип плательщика"), QString()},
     };
     m_model = new RecordGridModel(m_dm->adsMain, columns, QStringLiteral("Name"), this);
-    m_model->setMarker(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_model->setMarker([this] { return style()->standardIcon(QStyle::SP_FileDialogDetailedView); });
     // The notes say where a rate comes from and whether it was checked against the law.
     m_model->setToolTipField(QStringLiteral("Notes"));
     m_model->setMoneyFields(

@@ -19,12 +19,70 @@ QString quoted(const QString &identifier)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-const QRegularExpression &plainSelect()
+// "select * from <table>" at the head of a command, the table's name plain or in double
+// quotes, followed by a blank, ";" or the end, letter case not counting: the table and where
+// the head ends, or no table. Read by hand: every data set is opened at start-up.
+struct PlainSelect {
+    QString table;
+    qsizetype end = 0;
+};
+
+PlainSelect plainSelect(const QString &command)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+(\"?)([A-Za-z_][A-Za-z0-9_]*)\\1(?=\\s|;|$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return re;
+    const qsizetype n = command.size();
+    qsizetype i = 0;
+    auto blank = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\v')
+            || c == QLatin1Char('\f') || c == QLatin1Char('\r');
+    };
+    auto blanks = [&] {
+        const qsizetype from = i;
+        while (i < n && blank(command.at(i)))
+            ++i;
+        return i > from;
+    };
+    auto word = [&](QLatin1String lower) {
+        if (n - i < lower.size())
+            return false;
+        for (qsizetype k = 0; k < lower.size(); ++k) {
+            const char16_t c = command.at(i + k).unicode();
+            const char16_t folded = c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+            if (folded != char16_t(lower.at(k).unicode()))
+                return false;
+        }
+        i += lower.size();
+        return true;
+    };
+    auto nameStart = [](QChar c) {
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || c == QLatin1Char('_');
+    };
+    auto namePart = [&nameStart](QChar c) { return nameStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); };
+
+    blanks();
+    if (!word(QLatin1String("select")) || !blanks() || i >= n || command.at(i) != QLatin1Char('*'))
+        return {};
+    ++i;
+    if (!blanks() || !word(QLatin1String("from")) || !blanks())
+        return {};
+    const bool quoted = i < n && command.at(i) == QLatin1Char('"');
+    if (quoted)
+        ++i;
+    const qsizetype start = i;
+    if (i >= n || !nameStart(command.at(i)))
+        return {};
+    while (i < n && namePart(command.at(i)))
+        ++i;
+    PlainSelect found{command.mid(start, i - start), 0};
+    if (quoted) {
+        if (i >= n || command.at(i) != QLatin1Char('"'))
+            return {};
+        ++i;
+    }
+    if (i < n && !blank(command.at(i)) && command.at(i) != QLatin1Char(';'))
+        return {};
+    found.end = i;
+    return found;
 }
 
 QString keyName(const StoreConnection &connection)
@@ -108,17 +166,17 @@ void DataSet::open()
     m_connection->ensureConnected();
 
     QString sql = m_command;
-    const QRegularExpressionMatch plain = plainSelect().match(m_command);
-    const QString table = plain.hasMatch() ? plain.captured(2) : QString();
+    const PlainSelect plain = plainSelect(m_command);
+    const QString table = plain.table;
     const bool server = m_connection->isServer();
     if (!table.isEmpty() && !server)
-        sql = QStringLiteral("select rowid, * from ") + quoted(table) + m_command.mid(plain.capturedEnd(0));
+        sql = QStringLiteral("select rowid, * from ") + quoted(table) + m_command.mid(plain.end);
     if (!table.isEmpty() && server) {
         // A server keeps rows in no particular order: read them in the order they were
         // written, as a file does.
         static const QRegularExpression ordered(
             QStringLiteral("\\b(order|limit|offset|group)\\b"), QRegularExpression::CaseInsensitiveOption);
-        sql = QStringLiteral("select * from ") + m_connection->sqlName(table) + m_command.mid(plain.capturedEnd(0));
+        sql = QStringLiteral("select * from ") + m_connection->sqlName(table) + m_command.mid(plain.end);
         while (sql.endsWith(QLatin1Char(';')) || sql.endsWith(QLatin1Char(' ')))
             sql.chop(1);
         if (!ordered.match(sql).hasMatch())

@@ -64,12 +64,27 @@ QString StoreBackup::nameFor(const QString &storePath, const QDateTime &moment, 
 QStringList StoreBackup::backups(const QString &storePath) const
 {
     const QFileInfo store(storePath);
-    const QString pattern = store.completeBaseName() + QStringLiteral("-[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*")
-        + (store.suffix().isEmpty() ? QString() : QLatin1Char('.') + store.suffix());
+    // "<name>-YYYY-MM-DD<anything>.<suffix>", letter case not counting. Compared by hand: the
+    // store's backups are listed at every start, before the window shows.
+    const QString head = store.completeBaseName() + QLatin1Char('-');
+    const QString tail = store.suffix().isEmpty() ? QString() : QLatin1Char('.') + store.suffix();
+    auto dated = [&head, &tail](const QString &name) {
+        constexpr qsizetype date = 10; // YYYY-MM-DD
+        if (name.size() < head.size() + date + tail.size() || !name.startsWith(head, Qt::CaseInsensitive)
+            || !name.endsWith(tail, Qt::CaseInsensitive))
+            return false;
+        for (qsizetype i = 0; i < date; ++i) {
+            const QChar c = name.at(head.size() + i);
+            const bool dash = i == 4 || i == 7;
+            if (dash ? c != QLatin1Char('-') : !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+                return false;
+        }
+        return true;
+    };
     QStringList found;
     const QDir dir(m_folder);
-    for (const QString &name : dir.entryList({pattern}, QDir::Files, QDir::Name)) {
-        if (!name.endsWith(QLatin1String(".part")))
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+        if (dated(name) && !name.endsWith(QLatin1String(".part")))
             found << dir.filePath(name);
     }
     return found;

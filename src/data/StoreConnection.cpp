@@ -158,14 +158,43 @@ const QHash<QString, QString> &usualNames()
 {
     static const QHash<QString, QString> names = [] {
         QHash<QString, QString> found;
-        static const QRegularExpression line(
-            QStringLiteral("^\\s*(CREATE TABLE\\s+)?\"([^\"]+)\""), QRegularExpression::MultilineOption);
         QString table;
-        auto it = line.globalMatch(StoreConnection::schemaScript());
-        while (it.hasNext()) {
-            const QRegularExpressionMatch m = it.next();
-            const QString name = m.captured(2);
-            if (m.capturedLength(1)) {
+        // Every line that starts, after blanks, with a name in double quotes names a column;
+        // with "CREATE TABLE" in front, a table. Read by hand: the first store opened at
+        // start-up asks.
+        const QString script = StoreConnection::schemaScript();
+        const qsizetype n = script.size();
+        auto blank = [](QChar c) {
+            return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\v')
+                || c == QLatin1Char('\f') || c == QLatin1Char('\r');
+        };
+        const QLatin1String createTable("CREATE TABLE");
+        for (qsizetype lineStart = 0; lineStart < n;) {
+            qsizetype i = lineStart;
+            while (i < n && blank(script.at(i)))
+                ++i;
+            bool isTable = false;
+            if (QStringView(script).sliced(i).startsWith(createTable)) {
+                qsizetype after = i + createTable.size();
+                const qsizetype blanksFrom = after;
+                while (after < n && blank(script.at(after)))
+                    ++after;
+                if (after > blanksFrom && after < n && script.at(after) == QLatin1Char('"')) {
+                    isTable = true;
+                    i = after;
+                }
+            }
+            const qsizetype close =
+                i < n && script.at(i) == QLatin1Char('"') ? script.indexOf(QLatin1Char('"'), i + 1) : -1;
+            if (close <= i + 1) {
+                const qsizetype next = script.indexOf(QLatin1Char('\n'), lineStart);
+                lineStart = next < 0 ? n : next + 1;
+                continue;
+            }
+            const qsizetype next = script.indexOf(QLatin1Char('\n'), close + 1);
+            lineStart = next < 0 ? n : next + 1;
+            const QString name = script.mid(i + 1, close - i - 1);
+            if (isTable) {
                 table = name.toCaseFolded();
                 found.insert(table, name);
                 continue;

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString Form = QStringLiteral("postgresql://[пользователь@]сервер[:порт]/база");
@@ -34,8 +36,21 @@ QString encoded(const QString &part)
 
 bool StoreLocation::looksLikeUrl(const QString &text)
 {
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+://"));
-    return scheme.match(text.trimmed()).hasMatch();
+    // A scheme of two or more characters, a letter first, then "://". Checked by hand: the
+    // program asks at every start, before the main window shows.
+    const QString trimmed = text.trimmed();
+    const qsizetype end = trimmed.indexOf(QLatin1String("://"));
+    if (end < 2)
+        return false;
+    auto letter = [](QChar c) {
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    };
+    auto schemeChar = [&letter](QChar c) {
+        return letter(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+')
+            || c == QLatin1Char('.') || c == QLatin1Char('-');
+    };
+    const QStringView scheme = QStringView(trimmed).first(end);
+    return letter(scheme.front()) && std::all_of(scheme.begin() + 1, scheme.end(), schemeChar);
 }
 
 StoreLocation StoreLocation::parse(const QString &input)

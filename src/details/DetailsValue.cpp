@@ -2,7 +2,6 @@
 
 #include <QDebug>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -16,22 +15,38 @@ QString localeShortFormat()
     return QLocale().dateFormat(QLocale::ShortFormat);
 }
 
+// Every run of "y" in `format` replaced by what `year` makes of its length. Done by hand: the
+// date form is worked out while the windows are made at start-up.
+template <typename Year>
+QString withYears(const QString &format, Year year)
+{
+    QString result;
+    result.reserve(format.size() + 2);
+    for (qsizetype i = 0; i < format.size();) {
+        if (format.at(i) != QLatin1Char('y')) {
+            result += format.at(i++);
+            continue;
+        }
+        qsizetype end = i;
+        while (end < format.size() && format.at(end) == QLatin1Char('y'))
+            ++end;
+        result += year(end - i);
+        i = end;
+    }
+    return result;
+}
+
 // Replaces a lone "yy" year by "yyyy"; a format that already has four-digit years stays.
 QString withFourDigitYear(const QString &format)
 {
-    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
-    QString result = format;
-    result.replace(twoDigitYear, QStringLiteral("yyyy"));
-    return result;
+    return withYears(format,
+        [](qsizetype length) { return length == 2 ? QStringLiteral("yyyy") : QString(length, QLatin1Char('y')); });
 }
 
 // The same form with every year in two digits.
 QString withTwoDigitYear(const QString &format)
 {
-    static const QRegularExpression anyYear(QStringLiteral("y+"));
-    QString result = format;
-    result.replace(anyYear, QStringLiteral("yy"));
-    return result;
+    return withYears(format, [](qsizetype) { return QStringLiteral("yy"); });
 }
 } // namespace
 

@@ -2,12 +2,10 @@
 
 #include "document/BankFields.h"
 #include "document/SUmmPROP.h"
+#include "platform/TextEncoding.h"
 #include "richtext/RichDocument.h"
 
-#include <QRegularExpression>
 #include <QSizeF>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QStringList>
 
 #include <qrencode.h>
@@ -77,10 +75,48 @@ QString effective(const std::vector<Slot> &slots, const char *placeholder)
     return text.simplified();
 }
 
-bool matches(const QString &text, const char *pattern)
+// The shapes of the values. Written out rather than as regular expressions: the payload is
+// made at every fill, the first one before the main window shows.
+bool isDigit(QChar c)
 {
-    const QRegularExpression re(QRegularExpression::anchoredPattern(QLatin1String(pattern)));
-    return re.match(text).hasMatch();
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool allDigits(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), isDigit);
+}
+
+// Some text, on one line.
+bool someText(const QString &text)
+{
+    return !text.isEmpty() && !text.contains(QLatin1Char('\n'));
+}
+
+template <int Count>
+bool digits(const QString &text)
+{
+    return text.size() == Count && allDigits(text);
+}
+
+template <int First, int Second>
+bool digitsEither(const QString &text)
+{
+    return (text.size() == First || text.size() == Second) && allDigits(text);
+}
+
+// One to twenty digits.
+bool account(const QString &text)
+{
+    return !text.isEmpty() && text.size() <= 20 && allDigits(text);
+}
+
+// Four digits, two digits or capital Latin letters, three digits.
+bool kpp(const QString &text)
+{
+    auto digitOrCapital = [](QChar c) { return isDigit(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')); };
+    return text.size() == 9 && allDigits(QStringView(text).first(4)) && digitOrCapital(text.at(4))
+        && digitOrCapital(text.at(5)) && allDigits(QStringView(text).sliced(6));
 }
 
 // A text cut to `limit` characters, without blanks at the cut.
@@ -122,13 +158,7 @@ QChar separatorFor(const std::vector<Pair> &pairs)
 // The text in Windows-1251 when every character has a byte there; empty otherwise.
 QByteArray inWindows1251(const QString &text)
 {
-    QStringEncoder encoder("windows-1251");
-    QStringDecoder decoder("windows-1251");
-    if (!encoder.isValid() || !decoder.isValid())
-        return {};
-    const QByteArray bytes = encoder.encode(text);
-    const QString back = decoder.decode(bytes);
-    return !encoder.hasError() && back == text ? bytes : QByteArray();
+    return encodeWindows1251Exactly(text).value_or(QByteArray());
 }
 
 } // namespace
@@ -149,19 +179,19 @@ PaymentQrPayload payload(const FillInput &input, const QString &amountText, Curr
     struct Mandatory {
         const char *alias;
         QString value;
-        const char *pattern;
+        bool (*shaped)(const QString &);
         const char *what;
     };
     const Mandatory mandatory[] = {
-        {"Name", cut(value("#3#"), 160), ".+", "наименование получателя"},
-        {"PersonalAcc", value("#5#"), "\\d{20}", "счет получателя (20 цифр)"},
-        {"BankName", shortBankName(value("#4#")), ".+", "наименование банка получателя"},
-        {"BIC", value("#7#"), "\\d{9}", "БИК (9 цифр)"},
-        {"CorrespAcc", value("#6#"), "\\d{1,20}", "кор. счет банка получателя (ЕКС)"},
+        {"Name", cut(value("#3#"), 160), someText, "наименование получателя"},
+        {"PersonalAcc", value("#5#"), digits<20>, "счет получателя (20 цифр)"},
+        {"BankName", shortBankName(value("#4#")), someText, "наименование банка получателя"},
+        {"BIC", value("#7#"), digits<9>, "БИК (9 цифр)"},
+        {"CorrespAcc", value("#6#"), account, "кор. счет банка получателя (ЕКС)"},
     };
     std::vector<Pair> pairs;
     for (const Mandatory &m : mandatory) {
-        if (!matches(m.value, m.pattern)) {
+        if (!m.shaped(m.value)) {
             result.reason =
                 (m.value.isEmpty() ? QStringLiteral("не указан реквизит: ") : QStringLiteral("неверен реквизит: "))
                 + QString::fromUtf8(m.what);
@@ -171,18 +201,18 @@ PaymentQrPayload payload(const FillInput &input, const QString &amountText, Curr
     }
 
     // Further pairs: a code only when it has the shape of one, a text when it is not empty.
-    auto code = [&pairs](const char *alias, const QString &text, const char *pattern) {
-        if (matches(text, pattern))
+    auto code = [&pairs](const char *alias, const QString &text, bool (*shaped)(const QString &)) {
+        if (shaped(text))
             pairs.push_back({alias, text});
     };
     auto text = [&pairs](const char *alias, const QString &t) {
         if (!t.isEmpty())
             pairs.push_back({alias, t});
     };
-    code("PayeeINN", value("#8#"), "\\d{10}|\\d{12}");
-    code("KPP", value("#9#"), "\\d{4}[0-9A-Z]{2}\\d{3}");
-    code("CBC", value("#10#"), "\\d{20}");
-    code("OKTMO", value("#11#"), "\\d{8}|\\d{11}");
+    code("PayeeINN", value("#8#"), digitsEither<10, 12>);
+    code("KPP", value("#9#"), kpp);
+    code("CBC", value("#10#"), digits<20>);
+    code("OKTMO", value("#11#"), digitsEither<8, 11>);
     text("Purpose", cut(value("#12#"), 210));
     if (amount > 0)
         pairs.push_back({"Sum", QString::number(BankFields::kopecksOf(amount))});
@@ -193,7 +223,7 @@ PaymentQrPayload payload(const FillInput &input, const QString &amountText, Curr
     text("DocNo", QStringLiteral("0"));
     text("DocDate", QStringLiteral("0"));
     if (!input.omitPayer) {
-        code("PayerINN", value("#103#"), "\\d{10}|\\d{12}");
+        code("PayerINN", value("#103#"), digitsEither<10, 12>);
         const QString name = value("#101#");
         const QStringList parts = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (parts.size() == 3) {

@@ -3,8 +3,24 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 const char *Cp1251 = "windows-1251";
+
+// The characters of bytes 0x80 to 0xFF (0x98 has none of its own and stands for U+0098, as
+// the system's converter reads it).
+constexpr char16_t HighHalf[128] = {0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030,
+    0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490,
+    0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
+    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, 0x0410, 0x0411,
+    0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D,
+    0x042E, 0x042F, 0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B,
+    0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, 0x0448, 0x0449,
+    0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
 
 bool startsWith(const QByteArray &bytes, std::initializer_list<unsigned char> mark)
 {
@@ -48,8 +64,7 @@ QString decodeText(const QByteArray &bytes, TextEncoding encoding)
     case TextEncoding::Windows1251:
         break;
     }
-    QStringDecoder decoder(Cp1251, QStringDecoder::Flag::Stateless);
-    return decoder.decode(bytes);
+    return decodeWindows1251(bytes);
 }
 
 QByteArray encodeText(const QString &text, TextEncoding encoding)
@@ -76,5 +91,34 @@ QByteArray encodeText(const QString &text, TextEncoding encoding)
     // writes '?', which is what other programs expect to find in these files.
     if (!text.contains(QChar(0x1A)))
         bytes.replace('\x1A', '?');
+    return bytes;
+}
+
+QString decodeWindows1251(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        *out++ = QChar(b < 0x80 ? char16_t(b) : HighHalf[b - 0x80]);
+    }
+    return text;
+}
+
+std::optional<QByteArray> encodeWindows1251Exactly(QStringView text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            *out++ = char(u);
+            continue;
+        }
+        const auto *found = std::find(std::begin(HighHalf), std::end(HighHalf), u);
+        if (found == std::end(HighHalf))
+            return std::nullopt;
+        *out++ = char(0x80 + (found - std::begin(HighHalf)));
+    }
     return bytes;
 }

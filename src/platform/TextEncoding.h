@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 // How an 8-bit or Unicode text file of the program is encoded: the ANSI code page of a
 // Russian system (Windows-1251) unless a byte order mark says otherwise.
@@ -19,3 +23,10 @@ QString decodeText(const QByteArray &bytes, TextEncoding encoding);
 // Encodes `text`, with the byte order mark where the encoding has one. A character with no
 // Windows-1251 form becomes '?', as the system's own conversion does.
 QByteArray encodeText(const QString &text, TextEncoding encoding);
+
+// Windows-1251 from a table of our own rather than the system's converters, which load the
+// whole conversion library: the templates, the list files and the payment code are in this
+// code page and all are read before the window shows. Every byte has a character.
+QString decodeWindows1251(QByteArrayView bytes);
+// The bytes of `text` in Windows-1251 when every character has one; none otherwise.
+std::optional<QByteArray> encodeWindows1251Exactly(QStringView text);

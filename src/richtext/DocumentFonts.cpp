@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QMutex>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -29,10 +28,25 @@ namespace {
 
 QString withoutScriptSuffix(const QString &name)
 {
-    static const QRegularExpression suffix(
-        QStringLiteral("\\s+(cyr|ce|greek|tur|baltic)$"), QRegularExpression::CaseInsensitiveOption);
+    // A script's suffix after blanks ("Times New Roman Cyr"), letter case not counting.
+    // Compared by hand: the program asks for its faces before the main window shows.
     QString base = name.trimmed();
-    base.remove(suffix);
+    for (const QLatin1String suffix : {QLatin1String("cyr"), QLatin1String("ce"), QLatin1String("greek"),
+             QLatin1String("tur"), QLatin1String("baltic")}) {
+        if (!base.endsWith(suffix, Qt::CaseInsensitive))
+            continue;
+        qsizetype start = base.size() - suffix.size();
+        auto blank = [&base](qsizetype at) {
+            const QChar c = base.at(at);
+            return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r'));
+        };
+        if (start == 0 || !blank(start - 1))
+            continue;
+        while (start > 0 && blank(start - 1))
+            --start;
+        base.truncate(start);
+        break;
+    }
     return base;
 }
 
@@ -109,9 +123,13 @@ Report install(const QString &programFolder)
 
     Report report;
     const QDir dir(folder(programFolder));
-    const QFileInfoList files = dir.entryInfoList(
-        {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.TTF"), QStringLiteral("*.OTF")},
-        QDir::Files | QDir::Readable, QDir::Name);
+    // Font files by their suffix, letter case not counting (compared here rather than through
+    // a name filter, which compiles a regular expression).
+    QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
+    files.removeIf([](const QFileInfo &file) {
+        return !file.fileName().endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive)
+            && !file.fileName().endsWith(QLatin1String(".otf"), Qt::CaseInsensitive);
+    });
     // A stand-in the system has in all four styles needs no copy of its own: registering a
     // font file means reading it whole, the dearest step of the start-up after the layout.
     QStringList installed;

@@ -1,5 +1,7 @@
 #include "richtext/RtfTextDecoder.h"
 
+#include "platform/TextEncoding.h"
+
 namespace {
 
 QByteArray codecName(int codePage)
@@ -67,10 +69,9 @@ const RtfTextDecoder::ByteTable *RtfTextDecoder::tableFor(int codePage)
             || codePage == 28595 || codePage == 10000 || codePage == 10007;
         if (singleByte) {
             table.emplace();
-            QStringDecoder &decoder = decoderFor(codePage);
             for (int byte = 0; byte < 256 && table; ++byte) {
                 const char c = char(byte);
-                const QString one = decoder(QByteArrayView(&c, 1));
+                const QString one = decode(QByteArray(&c, 1), codePage);
                 if (one.size() == 1)
                     (*table)[size_t(byte)] = one.front().unicode();
                 else
@@ -84,6 +85,10 @@ const RtfTextDecoder::ByteTable *RtfTextDecoder::tableFor(int codePage)
 
 QString RtfTextDecoder::decode(const QByteArray &bytes, int codePage)
 {
+    // The templates' code page, read by a table of the program's own: the system's converters
+    // would load the whole conversion library at start-up for it.
+    if (codePage == 1251)
+        return decodeWindows1251(bytes);
     return decoderFor(codePage)(bytes);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 #include "platform/Currency.h"
+#include "platform/FileMask.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/SettingsStore.h"
 #include "platform/ShellFolders.h"
@@ -7,7 +8,10 @@
 #include "platform/VeldoraError.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +30,8 @@ private Q_SLOTS:
     void fixedClock();
     void windows1251UnmappableBecomesQuestionMark();
     void scriptedPromptsAnswerInOrder();
+    void fileMaskAgreesWithNameFilters();
+    void windows1251TableAgreesWithTheSystemConverter();
 };
 
 void TestPlatform::currency_data()
@@ -144,6 +150,55 @@ void TestPlatform::scriptedPromptsAnswerInOrder()
     QCOMPARE(answer.filterIndex, 1);
     QCOMPARE(prompts.saveFile({}).accepted, false);
     QCOMPARE(prompts.messageTexts(), (QStringList{QStringLiteral("Удалить?"), QStringLiteral("Ещё?")}));
+}
+
+void TestPlatform::fileMaskAgreesWithNameFilters()
+{
+    // The masks are matched by hand; a folder listing's name filter (a wildcard turned into a
+    // regular expression, letter case not counting) must give the same answer.
+    const QStringList masks = {QStringLiteral("*.dll"), QStringLiteral("*"), QStringLiteral("?"),
+        QStringLiteral("a*b*c"), QStringLiteral("*.*"), QStringLiteral("ru_??_*.DLL"), QStringLiteral("**x"),
+        QStringLiteral("plain.txt"), QStringLiteral("*a"), QStringLiteral("Ж*.dll"), QStringLiteral("a\\b*")};
+    const QStringList names = {QStringLiteral("ru_nk_2024.dll"), QStringLiteral("RU_NK_2010.DLL"), QStringLiteral("a"),
+        QStringLiteral(""), QStringLiteral("abc"), QStringLiteral("aXbYc"), QStringLiteral("acb"),
+        QStringLiteral("x.dll.bak"), QStringLiteral("noext"), QStringLiteral("Plain.TXT"), QStringLiteral("xx"),
+        QStringLiteral("aaa"), QStringLiteral("жук.DLL"), QStringLiteral("a\\b.c"), QStringLiteral(".dll")};
+    for (const QString &mask : masks) {
+        QVERIFY(FileMask::isSimple(mask));
+        const QRegularExpression filter = QRegularExpression::fromWildcard(mask, Qt::CaseInsensitive);
+        for (const QString &name : names)
+            QVERIFY2(FileMask::matches(name, mask) == filter.match(name).hasMatch(),
+                qPrintable(mask + QLatin1Char(' ') + name));
+    }
+    QVERIFY(!FileMask::isSimple(QStringLiteral("x-[0-9].bak")));
+}
+
+void TestPlatform::windows1251TableAgreesWithTheSystemConverter()
+{
+    // The program reads Windows-1251 through a table of its own; it must read every byte as
+    // the system's converter does, and call a text exactly encodable when the converter can
+    // take it there and back unchanged.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    QStringDecoder decoder("windows-1251", QStringDecoder::Flag::Stateless);
+    QVERIFY(decoder.isValid());
+    const QString system = decoder.decode(all);
+    QCOMPARE(decodeWindows1251(all), system);
+    QCOMPARE(decodeText(all, TextEncoding::Windows1251), system);
+
+    const QStringList texts = {system, QStringLiteral("Получатель №5 «ФНС» — 1 000 €"), QStringLiteral("Müller"),
+        QStringLiteral("a\u0098b"), QString::fromUtf8("\xF0\x9F\x98\x80"), QStringLiteral("Ґґ Її Єє Ўў"),
+        QStringLiteral("ё\u0451\u0401"), QStringLiteral("\u20BD"), QString()};
+    for (const QString &text : texts) {
+        QStringEncoder encoder("windows-1251", QStringEncoder::Flag::Stateless);
+        const QByteArray bytes = encoder.encode(text);
+        const bool roundTrip = !encoder.hasError() && decoder.decode(bytes) == text;
+        const std::optional<QByteArray> ours = encodeWindows1251Exactly(text);
+        QCOMPARE(ours.has_value(), roundTrip);
+        if (ours)
+            QCOMPARE(*ours, bytes);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)
