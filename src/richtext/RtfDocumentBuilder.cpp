@@ -485,27 +485,33 @@ void RtfDocumentBuilder::setCellFormat(QTextTableCellFormat &format, const RtfPl
     // Only what differs from Qt's defaults goes into the format: the layout copies a cell's
     // format many times for each cell, at a cost that grows with its properties. A side without
     // a border (or of no width) has none of its three properties: an edge of no width is
-    // neither drawn nor takes room nor wins over a neighbour's, with or without a style. No
-    // padding is the table's, 0; a span of 1 is the default.
+    // neither drawn nor takes room nor wins over a neighbour's, with or without a style. A
+    // border without a brush is drawn black; no padding is the table's, 0; a span of 1 is the
+    // default.
+    const QBrush blackBrush(Qt::black);
     if (top.set && top.width != 0) {
         format.setTopBorder(px(top.width));
         format.setTopBorderStyle(borderStyle(top.style));
-        format.setTopBorderBrush(borderBrush(top));
+        if (const QBrush brush = borderBrush(top); brush != blackBrush)
+            format.setTopBorderBrush(brush);
     }
     if (left.set && left.width != 0) {
         format.setLeftBorder(px(left.width));
         format.setLeftBorderStyle(borderStyle(left.style));
-        format.setLeftBorderBrush(borderBrush(left));
+        if (const QBrush brush = borderBrush(left); brush != blackBrush)
+            format.setLeftBorderBrush(brush);
     }
     if (bottom.set && bottom.width != 0) {
         format.setBottomBorder(px(bottom.width));
         format.setBottomBorderStyle(borderStyle(bottom.style));
-        format.setBottomBorderBrush(borderBrush(bottom));
+        if (const QBrush brush = borderBrush(bottom); brush != blackBrush)
+            format.setBottomBorderBrush(brush);
     }
     if (right.set && right.width != 0) {
         format.setRightBorder(px(right.width));
         format.setRightBorderStyle(borderStyle(right.style));
-        format.setRightBorderBrush(borderBrush(right));
+        if (const QBrush brush = borderBrush(right); brush != blackBrush)
+            format.setRightBorderBrush(brush);
     }
     if (cell.rowDef->gap != 0) {
         format.setLeftPadding(px(cell.rowDef->gap));
