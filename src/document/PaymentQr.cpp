@@ -13,7 +13,10 @@
 #include <qrencode.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -79,8 +82,12 @@ QString effective(const std::vector<Slot> &slots, const char *placeholder)
 
 bool matches(const QString &text, const char *pattern)
 {
-    const QRegularExpression re(QRegularExpression::anchoredPattern(QLatin1String(pattern)));
-    return re.match(text).hasMatch();
+    // The patterns are a few constants: each is compiled once per thread, not at every fill.
+    thread_local std::map<std::string, QRegularExpression, std::less<>> compiled;
+    auto it = compiled.find(std::string_view(pattern));
+    if (it == compiled.end())
+        it = compiled.emplace(pattern, QRegularExpression::anchoredPattern(QLatin1String(pattern))).first;
+    return it->second.match(text).hasMatch();
 }
 
 // A text cut to `limit` characters, without blanks at the cut.
