@@ -236,7 +236,7 @@ int RichDocument::replaceAll(const QString &find, const QString &replace)
 class RichDocument::EditBatch
 {
 public:
-    explicit EditBatch(RichDocument &document) : m_document(document), m_cursor(document.body()) { }
+    explicit EditBatch(RichDocument &document) : m_document(document), m_cursor(document.bodyText()) { }
     EditBatch(const EditBatch &) = delete;
     EditBatch &operator=(const EditBatch &) = delete;
     ~EditBatch()
@@ -257,7 +257,7 @@ public:
     {
         if (find.isEmpty())
             return;
-        QTextDocument *body = m_document.body();
+        QTextDocument *body = m_document.bodyText();
         const bool mirrored = mirror() && mirrorable(find);
         const QString needle = mirrored ? folded(find, false) : QString();
         int from = 0;
@@ -325,7 +325,7 @@ private:
     bool mirror()
     {
         if (m_mirror == MirrorStale) {
-            const QString raw = m_document.body()->toRawText();
+            const QString raw = m_document.bodyText()->toRawText();
             bool surrogates = false;
             for (const QChar c : raw)
                 surrogates = surrogates || c.isSurrogate();
@@ -368,7 +368,7 @@ int RichDocument::replaceAllWithImage(const QString &find, const QImage &image, 
 {
     if (find.isEmpty())
         return 0;
-    QTextDocument *document = body();
+    QTextDocument *document = bodyText();
     // The image's cache key names it: the same picture is kept once, another one never
     // takes its place.
     const QString name = QStringLiteral("veldora-image:%1").arg(image.cacheKey());
@@ -395,6 +395,18 @@ QString RichDocument::plainText() const
 }
 
 QTextDocument *RichDocument::body() const
+{
+    // Qt completes the structure of a document (its tables) only when its edit ends: whoever
+    // looks at the body gets it whole, laid out or not.
+    if (m_parts->openEdit) {
+        QTextCursor edit = *std::exchange(m_parts->openEdit, std::nullopt);
+        bodyText()->setPageSize(QSizeF(0, 0)); // no layout now; ensureLayout() sets the size
+        edit.endEditBlock();
+    }
+    return bodyText();
+}
+
+QTextDocument *RichDocument::bodyText() const
 {
     return m_parts->content.body.get();
 }
@@ -460,7 +472,7 @@ void RichDocument::suspendLayout()
     if (m_layoutPending)
         return;
     m_layoutPending = true;
-    body()->setPageSize(QSizeF(0, 0));
+    bodyText()->setPageSize(QSizeF(0, 0));
     for (QTextDocument *part : headersAndFooters(true) + headersAndFooters(false))
         part->setPageSize(QSizeF(0, 0));
 }
@@ -473,7 +485,7 @@ void RichDocument::ensureLayout() const
     m_layoutPending = false;
     std::tie(m_bodyTop, m_bodyHeight) = layOutMargins(m_parts->content, m_pageSetup);
     const QSizeF bodySize(m_pageSetup.textWidth(), m_bodyHeight);
-    QTextDocument *text = body();
+    QTextDocument *text = bodyText();
     if (m_parts->openEdit) {
         QTextCursor edit = *std::exchange(m_parts->openEdit, std::nullopt);
         const bool sized = text->pageSize() == bodySize;
@@ -501,7 +513,7 @@ qreal RichDocument::bodyHeight() const
 int RichDocument::pageCount() const
 {
     ensureLayout();
-    return std::max(1, body()->pageCount());
+    return std::max(1, bodyText()->pageCount());
 }
 
 void RichDocument::paintPage(

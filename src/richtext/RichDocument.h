@@ -108,6 +108,8 @@ Q_SIGNALS:
 
 private:
     class EditBatch;
+    // The body as it is, even inside a copy's pending edit: for edits that need no tables.
+    QTextDocument *bodyText() const;
     void suspendLayout();
     QList<QTextDocument *> headersAndFooters(bool headers) const;
     void setContent(RtfContent &&content);
