@@ -203,15 +203,15 @@ void RichDocument::loadCopy(const RtfSnapshot &content)
         openEdit.emplace(c.body.get());
         openEdit->beginEditBlock();
     });
-    setContent(std::move(copy));
-    m_parts->openEdit = std::move(openEdit);
+    setContent(std::move(copy), std::move(openEdit));
 }
 
-void RichDocument::setContent(RtfContent &&content)
+void RichDocument::setContent(RtfContent &&content, std::optional<QTextCursor> openEdit)
 {
     const bool pageChanged = !(content.pageSetup == m_pageSetup);
     m_parts->openEdit.reset();
     m_parts->content = std::move(content);
+    m_parts->openEdit = std::move(openEdit); // before anyone hears of the new content
     m_pageSetup = m_parts->content.pageSetup;
     m_layoutPending = true; // the reader leaves the new parts unlaid
     Q_EMIT loaded();

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTextCursor>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 struct RtfContent;
@@ -112,7 +114,8 @@ private:
     QTextDocument *bodyText() const;
     void suspendLayout();
     QList<QTextDocument *> headersAndFooters(bool headers) const;
-    void setContent(RtfContent &&content);
+    // `openEdit`: the edit block a copy's body was filled in (see loadCopy).
+    void setContent(RtfContent &&content, std::optional<QTextCursor> openEdit = std::nullopt);
 
     struct Parts;
     std::unique_ptr<Parts> m_parts;
