@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <utility>
 
 namespace {
@@ -83,6 +84,16 @@ QString DocumentFill::amountInWordsText(Currency value)
 FillResult DocumentFill::ReplaceAll(const FillInput &input)
 {
     const QString path = templatePath(input.documentKind);
+    // What banks read: the budget fields of the order and the receipt's payment QR code. The
+    // symbol takes as long as the copy and the other replacements together; when the template
+    // held the code last time, it is encoded on a thread of its own meanwhile, otherwise only
+    // if the filled document asks for it.
+    const Currency bankAmount = BankFields::amountOf(input.amount.value);
+    const PaymentQrPayload qr = PaymentQr::payload(input, input.amount.text, bankAmount);
+    std::future<QImage> symbol;
+    if (!qr.isEmpty() && m_templatesWithQr.contains(path))
+        symbol = std::async(std::launch::async, [bytes = qr.bytes] { return PaymentQr::symbol(bytes); });
+
     if (!path.isEmpty()) {
         if (!QFileInfo(path).isFile())
             throw VeldoraError(
@@ -100,13 +111,16 @@ FillResult DocumentFill::ReplaceAll(const FillInput &input)
     m_amount = input.amount;
     replacements.append({QStringLiteral("#SUM#"), m_amount.text});
     replacements.append({QStringLiteral("#SOMPR#"), amountInWordsText(m_amount.value)});
-    // What banks read: the budget fields of the order and the receipt's payment QR code.
-    const Currency bankAmount = BankFields::amountOf(m_amount.value);
     for (const BankFields::Placeholder &bank : BankFields::placeholders(input, bankAmount))
         replacements.append({bank.text, bank.value});
     // All passes in one edit: the document is laid out once, not after every replacement.
     m_document.replaceAll(replacements);
-    PaymentQr::replacePlaceholder(m_document, PaymentQr::payload(input, m_amount.text, bankAmount));
+    const int codes = PaymentQr::replacePlaceholder(
+        m_document, [&] { return symbol.valid() ? symbol.get() : PaymentQr::symbol(qr.bytes); });
+    if (codes > 0)
+        m_templatesWithQr.insert(path);
+    else
+        m_templatesWithQr.remove(path);
 
     return shownNames(input);
 }

@@ -5,6 +5,7 @@
 #include "richtext/RtfReader.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -63,5 +64,8 @@ private:
     QString m_programFolder;
     PaymentAmount m_amount;
     std::vector<ReadTemplate> m_templates;
+    // Templates whose last fill put a payment QR code in: their next fill encodes the symbol
+    // beside the copy and the other replacements.
+    QSet<QString> m_templatesWithQr;
     int m_templateReads = 0;
 };

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -273,12 +274,16 @@ double printedSide(const QImage &symbol)
 
 int replacePlaceholder(RichDocument &document, const PaymentQrPayload &payload)
 {
-    const QString placeholder = QStringLiteral("#QR#");
-    const QImage image = symbol(payload.bytes);
-    if (image.isNull())
-        return document.replaceAll(placeholder, QString());
-    const double twips = printedSide(image) * 1440.0 / 25.4;
-    return document.replaceAllWithImage(placeholder, image, QSizeF(twips, twips));
+    return replacePlaceholder(document, [&payload] { return symbol(payload.bytes); });
+}
+
+int replacePlaceholder(RichDocument &document, const std::function<QImage()> &makeSymbol)
+{
+    return document.replaceAllWithImage(QStringLiteral("#QR#"), [&makeSymbol] {
+        QImage image = makeSymbol();
+        const double twips = image.isNull() ? 0 : printedSide(image) * 1440.0 / 25.4;
+        return std::pair(std::move(image), QSizeF(twips, twips));
+    });
 }
 
 } // namespace PaymentQr

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class RichDocument;
 
 // The payment QR code that banking apps scan from a receipt: the payload of ГОСТ Р 56042-2014
@@ -50,5 +52,8 @@ double printedSide(const QImage &symbol);
 // Replaces every "#QR#" of the document by the symbol of `payload` at its printed size, or
 // removes it when there is no code. Returns the number of placeholders replaced.
 int replacePlaceholder(RichDocument &document, const PaymentQrPayload &payload);
+// The same with the symbol given by `makeSymbol` (symbol() of the payload's bytes), asked for
+// only when the document holds the placeholder: a template without it costs no encoding.
+int replacePlaceholder(RichDocument &document, const std::function<QImage()> &makeSymbol);
 
 } // namespace PaymentQr

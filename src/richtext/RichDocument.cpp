@@ -366,20 +366,36 @@ int RichDocument::replaceAll(const QList<std::pair<QString, QString>> &replaceme
 
 int RichDocument::replaceAllWithImage(const QString &find, const QImage &image, const QSizeF &sizeTwips)
 {
+    return replaceAllWithImage(find, [&image, &sizeTwips] { return std::pair(image, sizeTwips); });
+}
+
+int RichDocument::replaceAllWithImage(const QString &find, const std::function<std::pair<QImage, QSizeF>()> &picture)
+{
     if (find.isEmpty())
         return 0;
     QTextDocument *document = bodyText();
-    // The image's cache key names it: the same picture is kept once, another one never
-    // takes its place.
-    const QString name = QStringLiteral("veldora-image:%1").arg(image.cacheKey());
-    document->addResource(QTextDocument::ImageResource, QUrl(name), ImageResource::prepared(image));
+    std::optional<std::pair<QImage, QSizeF>> made;
+    QString name;
     EditBatch batch(*this);
     batch.replaceEach(find, [&](QTextCursor &match, const QTextCharFormat &charFormat) {
+        if (!made) {
+            made = picture();
+            if (!made->first.isNull()) {
+                // The image's cache key names it: the same picture is kept once, another one
+                // never takes its place.
+                name = QStringLiteral("veldora-image:%1").arg(made->first.cacheKey());
+                document->addResource(QTextDocument::ImageResource, QUrl(name), ImageResource::prepared(made->first));
+            }
+        }
+        if (made->first.isNull()) {
+            match.removeSelectedText();
+            return QString();
+        }
         QTextImageFormat format;
         format.merge(charFormat);
         format.setName(name);
-        format.setWidth(LayoutUnits::formatLength(sizeTwips.width()));
-        format.setHeight(LayoutUnits::formatLength(sizeTwips.height()));
+        format.setWidth(LayoutUnits::formatLength(made->second.width()));
+        format.setHeight(LayoutUnits::formatLength(made->second.height()));
         match.removeSelectedText();
         match.insertImage(format);
         return QString(QChar::ObjectReplacementCharacter);

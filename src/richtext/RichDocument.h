@@ -3,11 +3,14 @@
 #include "richtext/PageSetup.h"
 #include "richtext/RtfFaces.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 #include <QTextCursor>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -62,6 +65,9 @@ public:
     // large with the character format of the text it replaces. Returns the number of
     // replacements.
     int replaceAllWithImage(const QString &find, const QImage &image, const QSizeF &sizeTwips);
+    // The same, with the picture made only when `find` occurs (outside protected text), once:
+    // `picture` gives the image and its size in twips; a null image removes the occurrences.
+    int replaceAllWithImage(const QString &find, const std::function<std::pair<QImage, QSizeF>()> &picture);
 
     // The plain text of the body: paragraphs one per line, table cells separated by a tab,
     // one table row per line.
