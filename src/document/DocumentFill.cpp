@@ -8,10 +8,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
 #include <future>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -51,6 +55,44 @@ const std::array<Placeholder<PayerFillText>, 6> payerPlaceholders = {{
     {"#106#", &PayerFillText::KPP},
 }};
 
+// A symbol encoded on a pool thread while the fill goes on. Whoever comes first does the
+// work: when the fill needs the symbol before a thread took the job (all of them busy, or a
+// loaded machine), it encodes the symbol itself instead of waiting for one.
+class SymbolJob
+{
+public:
+    static std::shared_ptr<SymbolJob> start(const QByteArray &bytes)
+    {
+        auto job = std::make_shared<SymbolJob>(bytes);
+        QThreadPool::globalInstance()->start([job] {
+            if (job->m_taken.exchange(true))
+                return;
+            try {
+                job->m_done.set_value(PaymentQr::symbol(job->m_bytes));
+            } catch (...) {
+                job->m_done.set_exception(std::current_exception());
+            }
+        });
+        return job;
+    }
+
+    explicit SymbolJob(const QByteArray &bytes) : m_bytes(bytes), m_symbol(m_done.get_future()) { }
+
+    // The symbol: this thread's own encoding, or the pool thread's when that one has begun.
+    QImage take()
+    {
+        if (!m_taken.exchange(true))
+            return PaymentQr::symbol(m_bytes);
+        return m_symbol.get();
+    }
+
+private:
+    const QByteArray m_bytes;
+    std::atomic<bool> m_taken{false};
+    std::promise<QImage> m_done;
+    std::future<QImage> m_symbol;
+};
+
 } // namespace
 
 DocumentFill::DocumentFill(RichDocument &document, QString programFolder)
@@ -86,13 +128,13 @@ FillResult DocumentFill::ReplaceAll(const FillInput &input)
     const QString path = templatePath(input.documentKind);
     // What banks read: the budget fields of the order and the receipt's payment QR code. The
     // symbol takes as long as the copy and the other replacements together; when the template
-    // held the code last time, it is encoded on a thread of its own meanwhile, otherwise only
-    // if the filled document asks for it.
+    // held the code last time, a pool thread encodes it meanwhile, otherwise only a filled
+    // document that asks for it costs an encoding.
     const Currency bankAmount = BankFields::amountOf(input.amount.value);
     const PaymentQrPayload qr = PaymentQr::payload(input, input.amount.text, bankAmount);
-    std::future<QImage> symbol;
+    std::shared_ptr<SymbolJob> early;
     if (!qr.isEmpty() && m_templatesWithQr.contains(path))
-        symbol = std::async(std::launch::async, [bytes = qr.bytes] { return PaymentQr::symbol(bytes); });
+        early = SymbolJob::start(qr.bytes);
 
     if (!path.isEmpty()) {
         if (!QFileInfo(path).isFile())
@@ -115,8 +157,8 @@ FillResult DocumentFill::ReplaceAll(const FillInput &input)
         replacements.append({bank.text, bank.value});
     // All passes in one edit: the document is laid out once, not after every replacement.
     m_document.replaceAll(replacements);
-    const int codes = PaymentQr::replacePlaceholder(
-        m_document, [&] { return symbol.valid() ? symbol.get() : PaymentQr::symbol(qr.bytes); });
+    const int codes =
+        PaymentQr::replacePlaceholder(m_document, [&] { return early ? early->take() : PaymentQr::symbol(qr.bytes); });
     if (codes > 0)
         m_templatesWithQr.insert(path);
     else
