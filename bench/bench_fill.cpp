@@ -40,17 +40,28 @@ void fillShippedTemplate(benchmark::State &state)
         fill.ReplaceAll(input);
 }
 
+// One fill with its pages laid out. Not inlined, so that a profiler can count the timed fills
+// alone: valgrind --tool=callgrind --toggle-collect='*fillAndLayOut*' bench_fill
+// --benchmark_filter=fillToFirstPage/0 --benchmark_min_time=0.01
+[[gnu::noinline]] int fillAndLayOut(DocumentFill &fill, const RichDocument &document, const FillInput &input)
+{
+    fill.ReplaceAll(input);
+    return document.pageCount();
+}
+
 // The fill and the layout of its pages: what it takes until the changed document can be shown.
+// The first fill (template read, fonts loaded) happens before the timing, as in the program,
+// where the start-up fills once before anything is changed.
 void fillToFirstPage(benchmark::State &state)
 {
     RichDocument document;
     DocumentFill fill(document, QStringLiteral(VELDORA_PROGRAM_DIR));
     FillInput input = sampleInput(static_cast<int>(state.range(0)));
     input.amount = startupPaymentAmount();
-    for (auto _ : state) {
-        fill.ReplaceAll(input);
-        benchmark::DoNotOptimize(document.pageCount());
-    }
+    fill.ReplaceAll(input);
+    document.pageCount();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fillAndLayOut(fill, document, input));
 }
 
 // The load alone, to tell the reader's share of a fill from the replacing.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -296,12 +297,11 @@ double printedSide(const QImage &symbol)
 
 int replacePlaceholder(RichDocument &document, const PaymentQrPayload &payload)
 {
-    const QString placeholder = QStringLiteral("#QR#");
-    const QImage image = symbol(payload.bytes);
-    if (image.isNull())
-        return document.replaceAll(placeholder, QString());
-    const double twips = printedSide(image) * 1440.0 / 25.4;
-    return document.replaceAllWithImage(placeholder, image, QSizeF(twips, twips));
+    return document.replaceAllWithImage(QStringLiteral("#QR#"), [&payload] {
+        QImage image = symbol(payload.bytes);
+        const double twips = image.isNull() ? 0 : printedSide(image) * 1440.0 / 25.4;
+        return std::pair(std::move(image), QSizeF(twips, twips));
+    });
 }
 
 } // namespace PaymentQr

@@ -48,7 +48,8 @@ QImage symbol(const QByteArray &bytes);
 double printedSide(const QImage &symbol);
 
 // Replaces every "#QR#" of the document by the symbol of `payload` at its printed size, or
-// removes it when there is no code. Returns the number of placeholders replaced.
+// removes it when there is no code. Returns the number of placeholders replaced. The symbol
+// is encoded only when the document holds the placeholder: a template without it costs none.
 int replacePlaceholder(RichDocument &document, const PaymentQrPayload &payload);
 
 } // namespace PaymentQr

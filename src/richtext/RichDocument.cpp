@@ -23,8 +23,15 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <optional>
+#include <tuple>
+
 struct RichDocument::Parts {
     RtfContent content;
+    // A copy's body is laid out empty at its page size and then filled inside this edit block;
+    // closing the block (ensureLayout) lays the whole body out in one pass. Setting the page
+    // size of a filled body instead lays it out in steps that each lay the last table out again.
+    std::optional<QTextCursor> openEdit;
 };
 
 namespace {
@@ -115,6 +122,29 @@ void appendFrameText(QTextFrame *frame, QString &out, bool flat)
     }
 }
 
+// Where the body goes on the page: the headers and footers are laid out at the text width,
+// and the tallest of them decides for every page, as the body is one layout cut into equal
+// pages. Returns the body's top and height, twips.
+std::pair<qreal, qreal> layOutMargins(const RtfContent &c, const PageSetup &page)
+{
+    const qreal width = page.textWidth();
+    qreal top = page.marginTop;
+    qreal bottom = page.marginBottom;
+    for (QTextDocument *part : {c.header.get(), c.headerFirst.get(), c.headerLeft.get()}) {
+        if (part->pageSize() != QSizeF(width, -1))
+            part->setPageSize(QSizeF(width, -1)); // as long as they are
+        if (!part->isEmpty())
+            top = std::max(top, page.headerY + part->size().height());
+    }
+    for (QTextDocument *part : {c.footer.get(), c.footerFirst.get(), c.footerLeft.get()}) {
+        if (part->pageSize() != QSizeF(width, -1))
+            part->setPageSize(QSizeF(width, -1));
+        if (!part->isEmpty())
+            bottom = std::max(bottom, page.footerY + part->size().height());
+    }
+    return {top, std::max<qreal>(page.paperHeight - top - bottom, 720)};
+}
+
 bool isProtected(QTextDocument *document, int start, int end)
 {
     QTextCursor probe(document);
@@ -168,13 +198,23 @@ void RichDocument::loadCopy(const RtfContent &content)
 
 void RichDocument::loadCopy(const RtfSnapshot &content)
 {
-    setContent(content.copy());
+    std::optional<QTextCursor> openEdit;
+    RtfContent copy = content.copy([&openEdit](RtfContent &c) {
+        DocumentFonts::installPending();
+        const qreal bodyHeight = layOutMargins(c, c.pageSetup).second;
+        c.body->setPageSize(QSizeF(c.pageSetup.textWidth(), bodyHeight)); // empty: nothing to lay out
+        openEdit.emplace(c.body.get());
+        openEdit->beginEditBlock();
+    });
+    setContent(std::move(copy), std::move(openEdit));
 }
 
-void RichDocument::setContent(RtfContent &&content)
+void RichDocument::setContent(RtfContent &&content, std::optional<QTextCursor> openEdit)
 {
     const bool pageChanged = !(content.pageSetup == m_pageSetup);
+    m_parts->openEdit.reset();
     m_parts->content = std::move(content);
+    m_parts->openEdit = std::move(openEdit); // before anyone hears of the new content
     m_pageSetup = m_parts->content.pageSetup;
     m_layoutPending = true; // the reader leaves the new parts unlaid
     Q_EMIT loaded();
@@ -191,10 +231,15 @@ int RichDocument::replaceAll(const QString &find, const QString &replace)
 // All replacements of one call go into one edit block, opened at the first change, so the
 // pages are laid out again once and not after every replacement (in a large table a tenfold
 // difference); the document announces the change once at the end.
+//
+// The search is QTextDocument::find's, paragraph by paragraph with letter case ignored and a
+// no-break space taken as a space, but run on a copy of the body's text kept up to date through
+// the replacements: one copy for all passes instead of each paragraph's text made again for
+// every placeholder.
 class RichDocument::EditBatch
 {
 public:
-    explicit EditBatch(RichDocument &document) : m_document(document), m_cursor(document.body()) { }
+    explicit EditBatch(RichDocument &document) : m_document(document), m_cursor(document.bodyText()) { }
     EditBatch(const EditBatch &) = delete;
     EditBatch &operator=(const EditBatch &) = delete;
     ~EditBatch()
@@ -209,18 +254,30 @@ public:
 
     // Replaces every occurrence of `find` in the body (letter case ignored) that is not
     // protected. `replaceMatch` edits the selected occurrence, given the format of its first
-    // character, and returns the length it put in its place; the search goes on behind it.
+    // character, and returns the text it put in its place; the search goes on behind it.
     template <typename ReplaceMatch>
     void replaceEach(const QString &find, ReplaceMatch replaceMatch)
     {
         if (find.isEmpty())
             return;
-        QTextDocument *body = m_document.body();
+        QTextDocument *body = m_document.bodyText();
+        const bool mirrored = mirror() && mirrorable(find);
+        const QString needle = mirrored ? folded(find, false) : QString();
         int from = 0;
         for (;;) {
-            QTextCursor match = body->find(find, from);
-            if (match.isNull())
-                break;
+            QTextCursor match;
+            if (mirrored) {
+                const qsizetype at = m_text.indexOf(needle, from);
+                if (at < 0)
+                    break;
+                match = QTextCursor(body);
+                match.setPosition(int(at));
+                match.setPosition(int(at + find.size()), QTextCursor::KeepAnchor);
+            } else {
+                match = body->find(find, from);
+                if (match.isNull())
+                    break;
+            }
             const int start = match.selectionStart();
             if (isProtected(body, start, match.selectionEnd())) {
                 from = start + 1;
@@ -233,16 +290,66 @@ public:
             }
             QTextCursor first(body);
             first.setPosition(start + 1);
-            from = start + replaceMatch(match, first.charFormat());
+            const QString inserted = replaceMatch(match, first.charFormat());
+            from = start + int(inserted.size());
             ++m_count;
+            if (!mirrored || !mirrorable(inserted))
+                m_mirror = MirrorStale;
+            else
+                m_text.replace(start, find.size(), folded(inserted));
         }
     }
 
 private:
+    // Text as QTextDocument::find compares it: letter case folded and, in the document's text
+    // (not in what is searched for), no-break spaces as spaces. Character for character, so
+    // positions stay those of the document.
+    static QString folded(const QString &text, bool inDocument = true)
+    {
+        QString out = text;
+        for (QChar &c : out)
+            c = inDocument && c == QChar::Nbsp ? QChar(u' ') : c.toCaseFolded();
+        return out;
+    }
+    // Text the copy can stand for: no paragraph or frame marks (a match never spans
+    // paragraphs, and inserting such marks changes the document's length) and no surrogates
+    // (letter case is folded per character here, per code point by find).
+    static bool mirrorable(const QString &text)
+    {
+        for (const QChar c : text) {
+            if (c.isSurrogate() || c == QChar::ParagraphSeparator || c == u'\n' || c == u'\r' || c == QChar(0xfdd0)
+                || c == QChar(0xfdd1)) // beginning and end of a frame
+                return false;
+        }
+        return true;
+    }
+    // The copy of the body's text, made on first use and again after an edit it could not
+    // follow; false when the body holds text it cannot stand for.
+    bool mirror()
+    {
+        if (m_mirror == MirrorStale) {
+            const QString raw = m_document.bodyText()->toRawText();
+            bool surrogates = false;
+            for (const QChar c : raw)
+                surrogates = surrogates || c.isSurrogate();
+            m_mirror = surrogates ? MirrorNone : MirrorKept;
+            if (m_mirror == MirrorKept)
+                m_text = folded(raw);
+        }
+        return m_mirror == MirrorKept;
+    }
+
+    enum Mirror {
+        MirrorStale,
+        MirrorKept,
+        MirrorNone
+    };
     RichDocument &m_document;
     QTextCursor m_cursor;
     bool m_editing = false;
     int m_count = 0;
+    Mirror m_mirror = MirrorStale;
+    QString m_text;
 };
 
 int RichDocument::replaceAll(const QList<std::pair<QString, QString>> &replacements)
@@ -254,7 +361,7 @@ int RichDocument::replaceAll(const QList<std::pair<QString, QString>> &replaceme
                 match.removeSelectedText();
             else
                 match.insertText(replace, format);
-            return int(replace.size());
+            return replace;
         });
     }
     return batch.count();
@@ -262,23 +369,39 @@ int RichDocument::replaceAll(const QList<std::pair<QString, QString>> &replaceme
 
 int RichDocument::replaceAllWithImage(const QString &find, const QImage &image, const QSizeF &sizeTwips)
 {
+    return replaceAllWithImage(find, [&image, &sizeTwips] { return std::pair(image, sizeTwips); });
+}
+
+int RichDocument::replaceAllWithImage(const QString &find, const std::function<std::pair<QImage, QSizeF>()> &picture)
+{
     if (find.isEmpty())
         return 0;
-    QTextDocument *document = body();
-    // The image's cache key names it: the same picture is kept once, another one never
-    // takes its place.
-    const QString name = QStringLiteral("veldora-image:%1").arg(image.cacheKey());
-    document->addResource(QTextDocument::ImageResource, QUrl(name), ImageResource::prepared(image));
+    QTextDocument *document = bodyText();
+    std::optional<std::pair<QImage, QSizeF>> made;
+    QString name;
     EditBatch batch(*this);
     batch.replaceEach(find, [&](QTextCursor &match, const QTextCharFormat &charFormat) {
+        if (!made) {
+            made = picture();
+            if (!made->first.isNull()) {
+                // The image's cache key names it: the same picture is kept once, another one
+                // never takes its place.
+                name = QStringLiteral("veldora-image:%1").arg(made->first.cacheKey());
+                document->addResource(QTextDocument::ImageResource, QUrl(name), ImageResource::prepared(made->first));
+            }
+        }
+        if (made->first.isNull()) {
+            match.removeSelectedText();
+            return QString();
+        }
         QTextImageFormat format;
         format.merge(charFormat);
         format.setName(name);
-        format.setWidth(LayoutUnits::formatLength(sizeTwips.width()));
-        format.setHeight(LayoutUnits::formatLength(sizeTwips.height()));
+        format.setWidth(LayoutUnits::formatLength(made->second.width()));
+        format.setHeight(LayoutUnits::formatLength(made->second.height()));
         match.removeSelectedText();
         match.insertImage(format);
-        return 1;
+        return QString(QChar::ObjectReplacementCharacter);
     });
     return batch.count();
 }
@@ -291,6 +414,18 @@ QString RichDocument::plainText() const
 }
 
 QTextDocument *RichDocument::body() const
+{
+    // Qt completes the structure of a document (its tables) only when its edit ends: whoever
+    // looks at the body gets it whole, laid out or not.
+    if (m_parts->openEdit) {
+        QTextCursor edit = *std::exchange(m_parts->openEdit, std::nullopt);
+        bodyText()->setPageSize(QSizeF(0, 0)); // no layout now; ensureLayout() sets the size
+        edit.endEditBlock();
+    }
+    return bodyText();
+}
+
+QTextDocument *RichDocument::bodyText() const
 {
     return m_parts->content.body.get();
 }
@@ -356,7 +491,7 @@ void RichDocument::suspendLayout()
     if (m_layoutPending)
         return;
     m_layoutPending = true;
-    body()->setPageSize(QSizeF(0, 0));
+    bodyText()->setPageSize(QSizeF(0, 0));
     for (QTextDocument *part : headersAndFooters(true) + headersAndFooters(false))
         part->setPageSize(QSizeF(0, 0));
 }
@@ -367,25 +502,19 @@ void RichDocument::ensureLayout() const
         return;
     DocumentFonts::installPending();
     m_layoutPending = false;
-    const PageSetup &page = m_pageSetup;
-    const qreal width = page.textWidth();
-    // The body is one layout cut into equal pages, so the tallest header or footer decides
-    // for all of them.
-    qreal top = page.marginTop;
-    qreal bottom = page.marginBottom;
-    for (QTextDocument *part : headersAndFooters(true)) {
-        part->setPageSize(QSizeF(width, -1)); // as long as they are
-        if (!part->isEmpty())
-            top = std::max(top, page.headerY + part->size().height());
+    std::tie(m_bodyTop, m_bodyHeight) = layOutMargins(m_parts->content, m_pageSetup);
+    const QSizeF bodySize(m_pageSetup.textWidth(), m_bodyHeight);
+    QTextDocument *text = bodyText();
+    if (m_parts->openEdit) {
+        QTextCursor edit = *std::exchange(m_parts->openEdit, std::nullopt);
+        const bool sized = text->pageSize() == bodySize;
+        if (!sized)
+            text->setPageSize(QSizeF(0, 0)); // the page changed since the copy: no layout yet
+        edit.endEditBlock();                 // the layout of the whole body, in one pass
+        if (sized)
+            return;
     }
-    for (QTextDocument *part : headersAndFooters(false)) {
-        part->setPageSize(QSizeF(width, -1));
-        if (!part->isEmpty())
-            bottom = std::max(bottom, page.footerY + part->size().height());
-    }
-    m_bodyTop = top;
-    m_bodyHeight = std::max<qreal>(page.paperHeight - top - bottom, 720);
-    body()->setPageSize(QSizeF(width, m_bodyHeight));
+    text->setPageSize(bodySize);
 }
 
 qreal RichDocument::bodyTop() const
@@ -403,7 +532,7 @@ qreal RichDocument::bodyHeight() const
 int RichDocument::pageCount() const
 {
     ensureLayout();
-    return std::max(1, body()->pageCount());
+    return std::max(1, bodyText()->pageCount());
 }
 
 void RichDocument::paintPage(

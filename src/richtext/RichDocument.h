@@ -3,11 +3,16 @@
 #include "richtext/PageSetup.h"
 #include "richtext/RtfFaces.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
+#include <QSizeF>
 #include <QString>
+#include <QTextCursor>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 struct RtfContent;
@@ -60,6 +65,9 @@ public:
     // large with the character format of the text it replaces. Returns the number of
     // replacements.
     int replaceAllWithImage(const QString &find, const QImage &image, const QSizeF &sizeTwips);
+    // The same, with the picture made only when `find` occurs (outside protected text), once:
+    // `picture` gives the image and its size in twips; a null image removes the occurrences.
+    int replaceAllWithImage(const QString &find, const std::function<std::pair<QImage, QSizeF>()> &picture);
 
     // The plain text of the body: paragraphs one per line, table cells separated by a tab,
     // one table row per line.
@@ -108,9 +116,12 @@ Q_SIGNALS:
 
 private:
     class EditBatch;
+    // The body as it is, even inside a copy's pending edit: for edits that need no tables.
+    QTextDocument *bodyText() const;
     void suspendLayout();
     QList<QTextDocument *> headersAndFooters(bool headers) const;
-    void setContent(RtfContent &&content);
+    // `openEdit`: the edit block a copy's body was filled in (see loadCopy).
+    void setContent(RtfContent &&content, std::optional<QTextCursor> openEdit = std::nullopt);
 
     struct Parts;
     std::unique_ptr<Parts> m_parts;

@@ -567,22 +567,41 @@ const QTextTableCellFormat &RtfDocumentBuilder::cellFormat(const RtfPlacedCell &
 void RtfDocumentBuilder::setCellFormat(QTextTableCellFormat &format, const RtfPlacedCell &cell, const rtf::Border &top,
     const rtf::Border &left, const rtf::Border &bottom, const rtf::Border &right) const
 {
-    format.setTopBorder(top.set ? px(top.width) : 0);
-    format.setLeftBorder(left.set ? px(left.width) : 0);
-    format.setBottomBorder(bottom.set ? px(bottom.width) : 0);
-    format.setRightBorder(right.set ? px(right.width) : 0);
-    format.setTopBorderStyle(borderStyle(top.style));
-    format.setLeftBorderStyle(borderStyle(left.style));
-    format.setBottomBorderStyle(borderStyle(bottom.style));
-    format.setRightBorderStyle(borderStyle(right.style));
-    format.setTopBorderBrush(borderBrush(top));
-    format.setLeftBorderBrush(borderBrush(left));
-    format.setBottomBorderBrush(borderBrush(bottom));
-    format.setRightBorderBrush(borderBrush(right));
-    format.setLeftPadding(px(cell.rowDef->gap));
-    format.setRightPadding(px(cell.rowDef->gap));
-    // No top or bottom padding: the table's cell padding (0) applies where a cell sets none,
-    // and a property fewer is less for every cell format the document merges and compares.
+    // Only what differs from Qt's defaults goes into the format: the layout copies a cell's
+    // format many times for each cell, at a cost that grows with its properties. A side without
+    // a border (or of no width) has none of its three properties: an edge of no width is
+    // neither drawn nor takes room nor wins over a neighbour's, with or without a style. A
+    // border without a brush is drawn black; no padding is the table's, 0; a span of 1 is the
+    // default.
+    const QBrush blackBrush(Qt::black);
+    if (top.set && top.width != 0) {
+        format.setTopBorder(px(top.width));
+        format.setTopBorderStyle(borderStyle(top.style));
+        if (const QBrush brush = borderBrush(top); brush != blackBrush)
+            format.setTopBorderBrush(brush);
+    }
+    if (left.set && left.width != 0) {
+        format.setLeftBorder(px(left.width));
+        format.setLeftBorderStyle(borderStyle(left.style));
+        if (const QBrush brush = borderBrush(left); brush != blackBrush)
+            format.setLeftBorderBrush(brush);
+    }
+    if (bottom.set && bottom.width != 0) {
+        format.setBottomBorder(px(bottom.width));
+        format.setBottomBorderStyle(borderStyle(bottom.style));
+        if (const QBrush brush = borderBrush(bottom); brush != blackBrush)
+            format.setBottomBorderBrush(brush);
+    }
+    if (right.set && right.width != 0) {
+        format.setRightBorder(px(right.width));
+        format.setRightBorderStyle(borderStyle(right.style));
+        if (const QBrush brush = borderBrush(right); brush != blackBrush)
+            format.setRightBorderBrush(brush);
+    }
+    if (cell.rowDef->gap != 0) {
+        format.setLeftPadding(px(cell.rowDef->gap));
+        format.setRightPadding(px(cell.rowDef->gap));
+    }
     const QColor shade = cellShade(*cell.def);
     if (shade.isValid())
         format.setBackground(shade);
@@ -590,8 +609,10 @@ void RtfDocumentBuilder::setCellFormat(QTextTableCellFormat &format, const RtfPl
         format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
     else if (cell.def->vAlign == 2)
         format.setVerticalAlignment(QTextCharFormat::AlignBottom);
-    format.setTableCellRowSpan(cell.rowSpan);
-    format.setTableCellColumnSpan(cell.columnSpan);
+    if (cell.rowSpan != 1)
+        format.setTableCellRowSpan(cell.rowSpan);
+    if (cell.columnSpan != 1)
+        format.setTableCellColumnSpan(cell.columnSpan);
 }
 
 QBrush RtfDocumentBuilder::borderBrush(const rtf::Border &border) const

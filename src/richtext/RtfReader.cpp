@@ -87,12 +87,24 @@ RtfSnapshot::Part RtfSnapshot::keep(const QTextDocument &document)
 // layout while filling).
 std::unique_ptr<QTextDocument> RtfSnapshot::make(const Part &part)
 {
+    auto copy = makeEmpty(part);
+    insertText(*copy, part);
+    return copy;
+}
+
+std::unique_ptr<QTextDocument> RtfSnapshot::makeEmpty(const Part &part)
+{
     auto copy = newDocument();
     copy->setDefaultFont(part.defaultFont);
     copy->setDefaultTextOption(part.defaultTextOption);
     for (const auto &[name, picture] : part.pictures)
         copy->addResource(QTextDocument::ImageResource, name, picture);
-    QTextCursor cursor(copy.get());
+    return copy;
+}
+
+void RtfSnapshot::insertText(QTextDocument &copy, const Part &part)
+{
+    QTextCursor cursor(&copy);
     if (!part.text.isEmpty())
         cursor.insertFragment(part.text);
     // The inserted text keeps the formats of the block it went into, the copy's first: give
@@ -101,14 +113,17 @@ std::unique_ptr<QTextDocument> RtfSnapshot::make(const Part &part)
     cursor.movePosition(QTextCursor::Start);
     cursor.setBlockFormat(part.blockFormat);
     cursor.setBlockCharFormat(part.blockCharFormat);
-    copy->rootFrame()->setFrameFormat(part.rootFormat);
-    return copy;
+    copy.rootFrame()->setFrameFormat(part.rootFormat);
 }
 
 RtfContent RtfSnapshot::copy() const
 {
+    return copy({});
+}
+
+RtfContent RtfSnapshot::copy(const std::function<void(RtfContent &)> &beforeBodyText) const
+{
     RtfContent result;
-    result.body = make(m_body);
     result.header = make(m_header);
     result.footer = make(m_footer);
     result.headerFirst = make(m_headerFirst);
@@ -118,6 +133,10 @@ RtfContent RtfSnapshot::copy() const
     result.titlePage = m_titlePage;
     result.facingPages = m_facingPages;
     result.pageSetup = m_pageSetup;
+    result.body = makeEmpty(m_body);
+    if (beforeBodyText)
+        beforeBodyText(result);
+    insertText(*result.body, m_body);
     return result;
 }
 

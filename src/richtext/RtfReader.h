@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -48,6 +49,11 @@ class RtfSnapshot
 public:
     explicit RtfSnapshot(const RtfContent &content);
     RtfContent copy() const;
+    // The same, but `beforeBodyText` is called once every other part is made and the body is
+    // still empty (its default font, text option and pictures set): there the caller can set the
+    // body up before its text goes in, e.g. lay it out empty and open an edit block, so that the
+    // text costs no layout until the block is closed.
+    RtfContent copy(const std::function<void(RtfContent &)> &beforeBodyText) const;
 
 private:
     struct Part {
@@ -61,6 +67,8 @@ private:
     };
     static Part keep(const QTextDocument &document);
     static std::unique_ptr<QTextDocument> make(const Part &part);
+    static std::unique_ptr<QTextDocument> makeEmpty(const Part &part);
+    static void insertText(QTextDocument &copy, const Part &part);
 
     Part m_body;
     Part m_header;

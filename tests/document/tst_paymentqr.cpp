@@ -316,6 +316,11 @@ void TestPaymentQr::filledReceiptCarriesTheCode()
     DocumentFill fill(document, QStringLiteral(VELDORA_PROGRAM_DIR));
     FillInput input = fullInput();
     input.amount = {QStringLiteral("1 000,00 руб."), 1000 * CurrencyScale};
+    // A fill before it with another sum: the codes read back must be the last fill's, not a
+    // picture kept from the copy of the template or the fill before.
+    FillInput before = input;
+    before.amount = {QStringLiteral("5,00 руб."), 5 * CurrencyScale};
+    fill.ReplaceAll(before);
     fill.ReplaceAll(input);
     QVERIFY(!document.plainText().contains(QStringLiteral("#QR#")));
     QCOMPARE(document.pageCount(), 1);
@@ -368,6 +373,13 @@ void TestPaymentQr::filledReceiptCarriesTheCode()
     const double distance = (blocks.at(1).top() - blocks.at(0).top()) / mm;
     QVERIFY2(distance > 80.0 && distance < 110.0, qPrintable(QString::number(distance)));
     QVERIFY2(blocks.at(0).top() / mm < 60.0, qPrintable(QString::number(blocks.at(0).top() / mm)));
+
+    // After a fill with codes, one without: the placeholders go, no picture comes.
+    FillInput withoutRecipient = input;
+    withoutRecipient.omitRecipient = true;
+    fill.ReplaceAll(withoutRecipient);
+    QVERIFY(!document.plainText().contains(QStringLiteral("#QR#"), Qt::CaseInsensitive));
+    QCOMPARE(images(document), 0);
 }
 
 void TestPaymentQr::templateWithoutTheCode()

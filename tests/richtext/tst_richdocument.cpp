@@ -3,8 +3,10 @@
 #include "richtext/DocumentPrinter.h"
 #include "richtext/PagePainter.h"
 #include "richtext/RichDocument.h"
+#include "richtext/RtfReader.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QLocale>
 #include <QPrinter>
@@ -13,8 +15,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
@@ -48,6 +52,59 @@ int pdfPages(const QString &pdf)
             return line.mid(6).trimmed().toInt();
     }
     return -1;
+}
+
+using Replacements = QList<std::pair<QString, QString>>;
+
+// Find and replace pairs from UTF-8 text.
+Replacements pairs(std::initializer_list<std::pair<const char *, const char *>> list)
+{
+    Replacements out;
+    for (const auto &[find, replace] : list)
+        out.append({QString::fromUtf8(find), QString::fromUtf8(replace)});
+    return out;
+}
+
+// The passes of replaceAll one by one, each a plain QTextDocument::find from the start that goes
+// on behind what it put in (no protected text in the documents it is used on).
+QString replacedOneSearchEach(const QByteArray &rtf, const Replacements &replacements)
+{
+    RichDocument document;
+    document.loadRtf(rtf);
+    QTextDocument *body = document.body();
+    for (const auto &[find, replace] : replacements) {
+        int from = 0;
+        for (QTextCursor match = body->find(find, from); !match.isNull(); match = body->find(find, from)) {
+            QTextCursor first(body);
+            first.setPosition(match.selectionStart() + 1);
+            from = match.selectionStart() + int(replace.size());
+            if (replace.isEmpty())
+                match.removeSelectedText();
+            else
+                match.insertText(replace, first.charFormat());
+        }
+    }
+    return document.plainText();
+}
+
+// Where every paragraph of the body was put: its rectangle on the document and its lines.
+QStringList bodyGeometry(const RichDocument &document)
+{
+    QStringList out;
+    document.ensureLayout();
+    QTextDocument *body = document.body();
+    for (QTextBlock block = body->begin(); block.isValid(); block = block.next()) {
+        const QRectF r = body->documentLayout()->blockBoundingRect(block);
+        QString line =
+            QStringLiteral("%1 %2 %3 %4 %5:").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(block.text());
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine l = block.layout()->lineAt(i);
+            line +=
+                QStringLiteral(" [%1 %2 %3 %4]").arg(l.x()).arg(l.y()).arg(l.naturalTextWidth()).arg(l.textLength());
+        }
+        out << line;
+    }
+    return out;
 }
 
 } // namespace
@@ -140,6 +197,93 @@ private Q_SLOTS:
         QCOMPARE(document.replaceAll(find, replace), count);
         QCOMPARE(document.plainText(), expected);
         QCOMPARE(changed.count(), count > 0 ? 1 : 0);
+    }
+
+    // Several passes in one call search the text as the passes before them left it, with
+    // QTextDocument::find's rules, whatever the text holds.
+    void passesSearchWhatEarlierPassesLeft_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<Replacements>("replacements");
+        QTest::newRow("placeholder made by an earlier value")
+            << QByteArray("{\\rtf1 ab#1#2# and #2#\\par}") << pairs({{"#1#", "#"}, {"#2#", "Z"}});
+        QTest::newRow("later placeholder inside a value")
+            << QByteArray("{\\rtf1 Pay: #12#, #sum#\\par}") << pairs({{"#12#", "duty #SUM#"}, {"#SUM#", "100"}});
+        QTest::newRow("value with line breaks, then more passes") << QByteArray(
+            "{\\rtf1 a#1#b #2#\\par c#2#\\par}") << pairs({{"#1#", "x\ny\r\nz #2#"}, {"#2#", "Q"}, {"Z #", "-"}});
+        QTest::newRow("no-break space found as a space")
+            << QByteArray("{\\rtf1 a\\~b #1# a b\\par}") << pairs({{"a b", "S"}, {"#1#", "c\u00a0d"}, {"c d", "T"}});
+        QTest::newRow("no-break space searched for")
+            << QByteArray("{\\rtf1 a\\~b a b\\par}") << pairs({{"a\u00a0b", "N"}});
+        QTest::newRow("characters beyond 16 bits")
+            << QByteArray("{\\rtf1 \\u-10179?\\u-8704? #1# \\u-10179?\\u-8704?#2#\\par}")
+            << pairs({{"#1#", "v"}, {"#2#", "w\U0001F600#1#"}, {"#1#", "u"}});
+        QTest::newRow("cyrillic letter case, table cells")
+            << QByteArray("{\\rtf1\\ansicpg1251\\trowd\\cellx1000\\cellx2000\\intbl #\\'d1#\\cell a#\\'f1#\\cell\\row"
+                          "\\trowd\\cellx2000\\intbl #1##\\'f1#\\cell\\row}")
+            << pairs({{"#с#", "#1#"}, {"#1#", ""}, {"##", "!"}});
+        QTest::newRow("nothing found, empty search")
+            << QByteArray("{\\rtf1 text\\par}") << pairs({{"#9#", "x"}, {"", "y"}});
+    }
+
+    void passesSearchWhatEarlierPassesLeft()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(Replacements, replacements);
+        RichDocument document;
+        document.loadRtf(rtf);
+        document.replaceAll(replacements);
+        QCOMPARE(document.plainText(), replacedOneSearchEach(rtf, replacements));
+    }
+
+    // A copy is laid out in one pass when it is first shown; the pages are those of the same
+    // file read and laid out the usual way, with the same replacements, and whoever looks at
+    // the copy's body before that sees all of it.
+    void copyLaidOutAsRead_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("lookFirst");
+        for (const bool lookFirst : {false, true}) {
+            const char *when = lookFirst ? " (body looked at first)" : "";
+            QTest::addRow("kvit3.rtf%s", when) << QStringLiteral(VELDORA_PROGRAM_DIR "/kvit3.rtf") << lookFirst;
+            QTest::addRow("plat.rtf%s", when) << QStringLiteral(VELDORA_PROGRAM_DIR "/plat.rtf") << lookFirst;
+            QTest::addRow("nested.rtf%s", when) << fixture("nested.rtf") << lookFirst;
+            QTest::addRow("header.rtf%s", when) << fixture("header.rtf") << lookFirst;
+        }
+    }
+
+    void copyLaidOutAsRead()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, lookFirst);
+        const Replacements replacements = pairs({{"#1#", "Арбитражный суд Тульской области"}, {"#12#", "Госпошлина"},
+            {"#101#", "Иванов Иван Иванович"}, {"#SUM#", "1 234,56"}, {"Second", "Другая"}});
+        RichDocument read;
+        read.loadRtfFile(path);
+        read.replaceAll(replacements);
+        const RtfSnapshot snapshot(RichDocument::readRtfFile(path));
+        RichDocument copy;
+        copy.loadCopy(snapshot);
+        copy.replaceAll(replacements);
+        if (lookFirst)
+            QCOMPARE(copy.plainText(), read.plainText());
+        QCOMPARE(copy.pageCount(), read.pageCount());
+        QCOMPARE(copy.bodyTop(), read.bodyTop());
+        QCOMPARE(copy.bodyHeight(), read.bodyHeight());
+        QCOMPARE(bodyGeometry(copy), bodyGeometry(read));
+        QCOMPARE(copy.plainText(), read.plainText());
+        // A second copy into the same document, and one after a change of margins.
+        copy.loadCopy(snapshot);
+        copy.replaceAll(replacements);
+        QCOMPARE(bodyGeometry(copy), bodyGeometry(read));
+        copy.loadCopy(snapshot);
+        PageSetup narrower = copy.pageSetup();
+        narrower.marginLeft += 720;
+        copy.setPageSetup(narrower);
+        read.setPageSetup(narrower);
+        QCOMPARE(bodyGeometry(copy).size(), bodyGeometry(read).size());
+        copy.replaceAll(replacements);
+        QCOMPARE(bodyGeometry(copy), bodyGeometry(read));
     }
 
     void replacementTakesFormatOfFirstCharacter()
