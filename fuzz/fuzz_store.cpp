@@ -6,7 +6,7 @@
 
 #include "data/DMUNIT.h"
 #include "data/DataSet.h"
-#include "data/UnicodeLike.h"
+#include "platform/UnicodeLike.h"
 #include "platform/VeldoraError.h"
 
 #include <QCoreApplication>

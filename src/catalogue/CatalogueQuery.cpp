@@ -1,7 +1,7 @@
 #include "catalogue/CatalogueQuery.h"
 
 #include "data/DataSet.h"
-#include "data/UnicodeLike.h"
+#include "platform/UnicodeLike.h"
 #include "platform/VeldoraError.h"
 
 namespace CatalogueQuery {

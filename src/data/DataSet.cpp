@@ -31,13 +31,9 @@ PlainSelect plainSelect(const QString &command)
 {
     const qsizetype n = command.size();
     qsizetype i = 0;
-    auto blank = [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\v')
-            || c == QLatin1Char('\f') || c == QLatin1Char('\r');
-    };
     auto blanks = [&] {
         const qsizetype from = i;
-        while (i < n && blank(command.at(i)))
+        while (i < n && command.at(i).isSpace())
             ++i;
         return i > from;
     };
@@ -79,7 +75,7 @@ PlainSelect plainSelect(const QString &command)
             return {};
         ++i;
     }
-    if (i < n && !blank(command.at(i)) && command.at(i) != QLatin1Char(';'))
+    if (i < n && !command.at(i).isSpace() && command.at(i) != QLatin1Char(';'))
         return {};
     found.end = i;
     return found;

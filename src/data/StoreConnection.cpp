@@ -1,7 +1,7 @@
 #include "data/StoreConnection.h"
 
 #include "data/StoreCopy.h"
-#include "data/UnicodeLike.h"
+#include "platform/UnicodeLike.h"
 #include "platform/VeldoraError.h"
 
 #include <QAtomicInt>
@@ -164,20 +164,16 @@ const QHash<QString, QString> &usualNames()
         // start-up asks.
         const QString script = StoreConnection::schemaScript();
         const qsizetype n = script.size();
-        auto blank = [](QChar c) {
-            return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\v')
-                || c == QLatin1Char('\f') || c == QLatin1Char('\r');
-        };
         const QLatin1String createTable("CREATE TABLE");
         for (qsizetype lineStart = 0; lineStart < n;) {
             qsizetype i = lineStart;
-            while (i < n && blank(script.at(i)))
+            while (i < n && script.at(i).isSpace())
                 ++i;
             bool isTable = false;
             if (QStringView(script).sliced(i).startsWith(createTable)) {
                 qsizetype after = i + createTable.size();
                 const qsizetype blanksFrom = after;
-                while (after < n && blank(script.at(after)))
+                while (after < n && script.at(after).isSpace())
                     ++after;
                 if (after > blanksFrom && after < n && script.at(after) == QLatin1Char('"')) {
                     isTable = true;

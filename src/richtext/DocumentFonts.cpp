@@ -36,13 +36,9 @@ QString withoutScriptSuffix(const QString &name)
         if (!base.endsWith(suffix, Qt::CaseInsensitive))
             continue;
         qsizetype start = base.size() - suffix.size();
-        auto blank = [&base](qsizetype at) {
-            const QChar c = base.at(at);
-            return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r'));
-        };
-        if (start == 0 || !blank(start - 1))
+        if (start == 0 || !base.at(start - 1).isSpace())
             continue;
-        while (start > 0 && blank(start - 1))
+        while (start > 0 && base.at(start - 1).isSpace())
             --start;
         base.truncate(start);
         break;

@@ -573,30 +573,24 @@ void RtfDocumentBuilder::setCellFormat(QTextTableCellFormat &format, const RtfPl
     // neither drawn nor takes room nor wins over a neighbour's, with or without a style. A
     // border without a brush is drawn black; no padding is the table's, 0; a span of 1 is the
     // default.
+    using Format = QTextTableCellFormat;
+    struct Side {
+        const rtf::Border &border;
+        void (Format::*width)(qreal);
+        void (Format::*style)(QTextFrameFormat::BorderStyle);
+        void (Format::*brush)(const QBrush &);
+    };
     const QBrush blackBrush(Qt::black);
-    if (top.set && top.width != 0) {
-        format.setTopBorder(px(top.width));
-        format.setTopBorderStyle(borderStyle(top.style));
-        if (const QBrush brush = borderBrush(top); brush != blackBrush)
-            format.setTopBorderBrush(brush);
-    }
-    if (left.set && left.width != 0) {
-        format.setLeftBorder(px(left.width));
-        format.setLeftBorderStyle(borderStyle(left.style));
-        if (const QBrush brush = borderBrush(left); brush != blackBrush)
-            format.setLeftBorderBrush(brush);
-    }
-    if (bottom.set && bottom.width != 0) {
-        format.setBottomBorder(px(bottom.width));
-        format.setBottomBorderStyle(borderStyle(bottom.style));
-        if (const QBrush brush = borderBrush(bottom); brush != blackBrush)
-            format.setBottomBorderBrush(brush);
-    }
-    if (right.set && right.width != 0) {
-        format.setRightBorder(px(right.width));
-        format.setRightBorderStyle(borderStyle(right.style));
-        if (const QBrush brush = borderBrush(right); brush != blackBrush)
-            format.setRightBorderBrush(brush);
+    for (const Side &side : {Side{top, &Format::setTopBorder, &Format::setTopBorderStyle, &Format::setTopBorderBrush},
+             Side{left, &Format::setLeftBorder, &Format::setLeftBorderStyle, &Format::setLeftBorderBrush},
+             Side{bottom, &Format::setBottomBorder, &Format::setBottomBorderStyle, &Format::setBottomBorderBrush},
+             Side{right, &Format::setRightBorder, &Format::setRightBorderStyle, &Format::setRightBorderBrush}}) {
+        if (!side.border.set || side.border.width == 0)
+            continue;
+        (format.*side.width)(px(side.border.width));
+        (format.*side.style)(borderStyle(side.border.style));
+        if (const QBrush brush = borderBrush(side.border); brush != blackBrush)
+            (format.*side.brush)(brush);
     }
     if (cell.rowDef->gap != 0) {
         format.setLeftPadding(px(cell.rowDef->gap));

@@ -6,7 +6,8 @@
 #include <QStringView>
 
 // The store's LIKE and its case folding. SQLite's own are ASCII-only, so "суд" would not
-// find "Суд"; these fold every letter Unicode knows, Cyrillic included.
+// find "Суд"; these fold every letter Unicode knows, Cyrillic included. The same matching
+// serves file name masks ("*" and "?").
 namespace UnicodeLike {
 
 // A LIKE pattern read once and matched against many texts: "%" any run of characters,
@@ -17,10 +18,14 @@ class Pattern
 {
 public:
     Pattern(QStringView pattern, QChar escape);
+    // A file name mask: "*" any run of characters, "?" exactly one, letter case ignored.
+    static Pattern wildcard(QStringView mask);
     bool matches(QStringView text) const;
     QChar escape() const { return m_escape; }
 
 private:
+    Pattern(QStringView pattern, QChar escape, char16_t anyRun, char16_t anyOne);
+
     struct Item {
         enum Kind {
             Literal,

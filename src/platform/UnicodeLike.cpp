@@ -1,4 +1,4 @@
-#include "data/UnicodeLike.h"
+#include "platform/UnicodeLike.h"
 
 namespace UnicodeLike {
 
@@ -27,18 +27,25 @@ int compare(QStringView a, QStringView b)
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-Pattern::Pattern(QStringView pattern, QChar escape) : m_escape(escape)
+Pattern::Pattern(QStringView pattern, QChar escape) : Pattern(pattern, escape, u'%', u'_') { }
+
+Pattern Pattern::wildcard(QStringView mask)
+{
+    return Pattern(mask, QChar(), u'*', u'?');
+}
+
+Pattern::Pattern(QStringView pattern, QChar escape, char16_t anyRun, char16_t anyOne) : m_escape(escape)
 {
     m_items.reserve(pattern.size());
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const char16_t c = pattern.at(i).unicode();
         if (!escape.isNull() && c == escape.unicode() && i + 1 < pattern.size()) {
             m_items.append({Item::Literal, foldUnit(pattern.at(++i).unicode())});
-        } else if (c == u'%') {
-            // A run of "%" means the same as one.
+        } else if (c == anyRun) {
+            // A run of them means the same as one.
             if (m_items.isEmpty() || m_items.constLast().kind != Item::AnyRun)
                 m_items.append({Item::AnyRun, 0});
-        } else if (c == u'_') {
+        } else if (c == anyOne) {
             m_items.append({Item::AnyOne, 0});
         } else {
             m_items.append({Item::Literal, foldUnit(c)});
