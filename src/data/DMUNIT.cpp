@@ -86,7 +86,19 @@ void TDM::openStore(const QString &path)
 {
     closeStore();
     ADOConnection1->open(path);
+    // Each of the two directory data sets asks for the document when it opens; one fill
+    // after both shows the same, and the first would be thrown away at once.
+    struct Opening {
+        TDM &dm;
+        explicit Opening(TDM &module) : dm(module)
+        {
+            dm.m_opening = true;
+            dm.m_changedWhileOpening = false;
+        }
+        ~Opening() { dm.m_opening = false; }
+    };
     try {
+        const Opening opening(*this);
         for (DataSet *ds : {adsMain, ADODataSet1, ADODataSet2, ADODataSet3, ADODataSet4})
             ds->open();
     } catch (const VeldoraError &error) {
@@ -98,6 +110,8 @@ void TDM::openStore(const QString &path)
         closeStore();
         throw;
     }
+    if (m_changedWhileOpening)
+        Q_EMIT directoryChanged();
 }
 
 void TDM::closeStore()
@@ -129,14 +143,22 @@ void TDM::DataSource3DataChange(const QString &)
 {
     if (ADODataSet3->state() != DataSet::State::Insert)
         Q_EMIT payerRowChanged();
-    Q_EMIT directoryChanged();
+    announceDirectoryChange();
 }
 
 void TDM::DataSource4DataChange(const QString &)
 {
     if (ADODataSet4->state() != DataSet::State::Insert)
         Q_EMIT directoryRowChanged();
-    Q_EMIT directoryChanged();
+    announceDirectoryChange();
+}
+
+void TDM::announceDirectoryChange()
+{
+    if (m_opening)
+        m_changedWhileOpening = true;
+    else
+        Q_EMIT directoryChanged();
 }
 
 QString storeFilePath(const QString &dataFolder)

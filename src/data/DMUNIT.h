@@ -29,7 +29,9 @@ public:
     QString NewGUID() const;
 
     // Opens the file and the five data sets in their order. Throws VeldoraError, leaving
-    // everything closed, when the file cannot be opened.
+    // everything closed, when the file cannot be opened. The rows the opening makes current
+    // are announced as each data set opens; the document is asked once, after the last one,
+    // to show the state they leave (directoryChanged).
     void openStore(const QString &path);
     // Closes the connection and every data set with it; pending changes are dropped.
     void closeStore();
@@ -47,6 +49,12 @@ public:
     static QStringList mainFields();
     static QStringList payerFields();
     static QStringList directoryFields();
+
+private:
+    // While the data sets open, their changes are gathered into one directoryChanged.
+    bool m_opening = false;
+    bool m_changedWhileOpening = false;
+    void announceDirectoryChange();
 
 Q_SIGNALS:
     // The current row of the payer rows (ADODataSet3) or of the directory list (ADODataSet4)

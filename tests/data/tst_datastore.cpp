@@ -313,8 +313,9 @@ void TestDataStore::adoconnectingStartupCases()
         QVERIFY(dm.isConnected());
         QCOMPARE(calls,
             QStringList({// Opening the payer rows touches no details: the directory list is still closed.
-                QStringLiteral("PLTfromDB:0"), QStringLiteral("ReplaceAll"),
-                // Opening the directory loads its first recipient.
+                QStringLiteral("PLTfromDB:0"),
+                // Opening the directory loads its first recipient; the document is filled once,
+                // after both.
                 QStringLiteral("GSPfromDB:Суды общей юрисдикции и мировые судьи"), QStringLiteral("ReplaceAll"),
                 QStringLiteral("preloadlist(0):6"), QStringLiteral("bindTypesEditor"),
                 QStringLiteral("preloadlist(1):12")}));
