@@ -4,6 +4,7 @@
 #include "app/DocumentOutput.h"
 #include "app/KeyIndicatorPanel.h"
 #include "calc/uCalcGSP.h"
+#include "catalogue/CatalogueCommands.h"
 #include "catalogue/uGSP_BD_frm.h"
 #include "details/DetailsCheck.h"
 #include "details/DetailsFillText.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +56,24 @@ QIcon ellipsisIcon()
     for (int x : {3, 7, 11})
         painter.drawEllipse(QRectF(x, 10, 2.4, 2.4));
     return QIcon(pixmap);
+}
+
+// The pictures of the two tool buttons are the style's own, read straight from the images the
+// toolkit carries. Asking the style for them looks the names up in the desktop's icon theme
+// first, which reads and parses the theme's whole index before the window can show (a third of
+// the start-up's own work); the toolkit's images are what the style falls back to anyway.
+QIcon toolBarIcon(const QString &image, QStyle::StandardPixmap fallback, const QStyle *style)
+{
+    const QString path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png");
+    QIcon icon;
+    for (const int side : {16, 32}) {
+        // Read as PNG by name: a picture of no given format makes the reader load every image
+        // plug-in to ask it.
+        const QImage picture(path.arg(image).arg(side), "PNG");
+        if (!picture.isNull())
+            icon.addPixmap(QPixmap::fromImage(picture));
+    }
+    return icon.isNull() ? style->standardIcon(fallback) : icon;
 }
 
 QGroupBox *framedBox(const QString &title, QWidget *parent)
@@ -236,8 +256,8 @@ void TForm1::createToolBars()
     menuToolBar = addToolBar(QStringLiteral("Menu"));
     menuToolBar->setObjectName(QStringLiteral("menuToolBar"));
     menuToolBar->setMovable(false);
-    dxBarButton1->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    dxBarButton26->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    dxBarButton1->setIcon(toolBarIcon(QStringLiteral("standardbutton-open"), QStyle::SP_DialogOpenButton, style()));
+    dxBarButton26->setIcon(toolBarIcon(QStringLiteral("file"), QStyle::SP_FileIcon, style()));
     menuToolBar->addAction(dxBarButton1);
     menuToolBar->addAction(dxBarButton26);
     if (auto *printButton = qobject_cast<QToolButton *>(menuToolBar->widgetForAction(dxBarButton26)))
@@ -380,10 +400,10 @@ void TForm1::cxButtonEdit2PropertiesButtonClick()
     openDetails(0);
 }
 
-void TForm1::setAmountWindows(TCalcGSPfrm *calc, TGSP_BD_frm *catalogue)
+void TForm1::setAmountWindows(std::function<TCalcGSPfrm &()> calc, std::function<TGSP_BD_frm &()> catalogue)
 {
-    m_calc = calc;
-    m_catalogue = catalogue;
+    m_calc = std::move(calc);
+    m_catalogue = std::move(catalogue);
 }
 
 void TForm1::setDocumentFill(DocumentFill *fill, const DetailsSession *session)
@@ -426,7 +446,7 @@ void TForm1::fill()
 void TForm1::dxBarButton16Click()
 {
     if (m_about)
-        m_about->exec();
+        m_about().exec();
 }
 
 void TForm1::cxRadioButton7Click()
@@ -446,17 +466,23 @@ void TForm1::CheckBox2Click()
 
 void TForm1::cxButton2Click()
 {
-    if (!m_calc || m_calc->exec() != QDialog::Accepted)
+    if (!m_calc)
         return;
-    amountBox->cxCurrencyEdit8->setValue(m_calc->resultValue());
+    TCalcGSPfrm &calc = m_calc();
+    if (calc.exec() != QDialog::Accepted)
+        return;
+    amountBox->cxCurrencyEdit8->setValue(calc.resultValue());
     fill();
 }
 
 void TForm1::cxButton3Click()
 {
-    if (!m_catalogue || m_catalogue->exec() != QDialog::Accepted)
+    if (!m_catalogue)
         return;
-    amountBox->cxCurrencyEdit9->setValueText(m_catalogue->chosenAmount());
+    TGSP_BD_frm &catalogue = m_catalogue();
+    if (catalogue.exec() != QDialog::Accepted)
+        return;
+    amountBox->cxCurrencyEdit9->setValueText(catalogue.chosenAmount());
     fill();
 }
 
@@ -508,7 +534,7 @@ void TForm1::savePdfClick()
     saveDocumentAsPdf(*WPRichText1, QDir(folder).filePath(proposedPdfName(dxBarCombo2->currentIndex())));
 }
 
-void TForm1::LoadFromParam(const QStringList &arguments, TGSP_BD_frm &catalogue)
+void TForm1::LoadFromParam(const QStringList &arguments, CatalogueCommands &catalogue)
 {
     const CommandLineDecision decision = decideArguments(arguments);
     for (const QString &text : decision.messages)

@@ -5,8 +5,11 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 struct FillInput;
 class AmountBox;
+class CatalogueCommands;
 class QDialog;
 class DetailsSession;
 class DocumentFill;
@@ -40,19 +43,20 @@ public:
 
     // Handles the command line, connects the store and loads the two lists. `arguments` are
     // the program's arguments without the program itself.
-    void LoadFromParam(const QStringList &arguments, TGSP_BD_frm &catalogue);
+    void LoadFromParam(const QStringList &arguments, CatalogueCommands &catalogue);
     void SETCURFILE(const QString &filePath);
     // Reopens entry `index` of the recent-files menu (0: the newest). A file that is gone is
     // offered for removal from the list instead.
     void LASTFILE1Click(int index);
     void dxBarButton5Click();
 
-    // The windows the amount box's "..." buttons open; not owned.
-    void setAmountWindows(TCalcGSPfrm *calc, TGSP_BD_frm *catalogue);
+    // The windows the amount box's "..." buttons open, asked for when a button is pressed;
+    // not owned.
+    void setAmountWindows(std::function<TCalcGSPfrm &()> calc, std::function<TGSP_BD_frm &()> catalogue);
     // The fill of the document view and the details it shows; not owned.
     void setDocumentFill(DocumentFill *fill, const DetailsSession *session);
-    // The about window of "О программе"; not owned.
-    void setAboutBox(QDialog *about) { m_about = about; }
+    // The about window of "О программе", asked for when chosen; not owned.
+    void setAboutBox(std::function<QDialog &()> about) { m_about = std::move(about); }
     void dxBarButton16Click();
     // What a fill reads now: the chosen kind, the details, the omit flags and the amount.
     FillInput fillInput() const;
@@ -155,10 +159,10 @@ private:
     StartupSeams &m_seams;
     QString m_dataFolder;
     RecentFiles m_recent;
-    TCalcGSPfrm *m_calc = nullptr;
-    TGSP_BD_frm *m_catalogue = nullptr;
+    std::function<TCalcGSPfrm &()> m_calc;
+    std::function<TGSP_BD_frm &()> m_catalogue;
     DocumentFill *m_fill = nullptr;
     const DetailsSession *m_session = nullptr;
-    QDialog *m_about = nullptr;
+    std::function<QDialog &()> m_about;
     bool m_shown = false;
 };

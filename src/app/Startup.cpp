@@ -33,7 +33,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QIcon>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 
 VeldoraProgram::VeldoraProgram()
     : programFolder(QCoreApplication::applicationDirPath()), session(std::make_unique<DetailsSession>())
@@ -45,18 +47,41 @@ void VeldoraProgram::createWindows()
 {
     Form1 = std::make_unique<TForm1>(seams);
     QtPrompts::setParentWindow(Form1.get());
-    frmRecipient = std::make_unique<TfrmRecipient>(Form1.get());
     DM = std::make_unique<TDM>();
-    frmEdType = std::make_unique<TfrmEdType>(Form1.get());
-    frmADDrec = std::make_unique<TfrmADDrec>(Form1.get());
-    frmADDRECGSP = std::make_unique<TfrmADDRECGSP>(Form1.get());
-    AboutBox = std::make_unique<TAboutBox>(Form1.get());
-    // Plug-ins are tried in the helper beside the program before they are loaded; the
-    // verdicts are kept in the data folder.
-    auto gate = std::make_shared<PluginGate>(
-        programFolder + QStringLiteral("/veldora-plugcheck"), Form1->dataFolder() + QStringLiteral("plugins.cache"));
-    CalcGSPfrm = std::make_unique<TCalcGSPfrm>(Form1.get(), VeldoraIdentity::pluginFolder(programFolder), gate);
-    GSP_BD_frm = std::make_unique<TGSP_BD_frm>(Form1.get());
+}
+
+TfrmRecipient &VeldoraProgram::detailsWindow()
+{
+    if (!frmRecipient) {
+        frmRecipient = std::make_unique<TfrmRecipient>(Form1.get());
+        frmRecipient->setServices(*session, *detailsCommands, directory.get(), DM.get());
+    }
+    return *frmRecipient;
+}
+
+TCalcGSPfrm &VeldoraProgram::calcWindow()
+{
+    if (!CalcGSPfrm) {
+        // Plug-ins are tried in the helper beside the program before they are loaded; the
+        // verdicts are kept in the data folder. A plug-in that fails says so now, when the
+        // window that lists them is first opened.
+        auto gate = std::make_shared<PluginGate>(programFolder + QStringLiteral("/veldora-plugcheck"),
+            Form1->dataFolder() + QStringLiteral("plugins.cache"));
+        CalcGSPfrm = std::make_unique<TCalcGSPfrm>(Form1.get(), VeldoraIdentity::pluginFolder(programFolder), gate);
+    }
+    return *CalcGSPfrm;
+}
+
+TAboutBox &VeldoraProgram::aboutBox()
+{
+    if (!AboutBox)
+        AboutBox = std::make_unique<TAboutBox>(Form1.get());
+    return *AboutBox;
+}
+
+TGSP_BD_frm &VeldoraProgram::catalogueWindow()
+{
+    return catalogueCommands->catalogue();
 }
 
 void VeldoraProgram::createServices()
@@ -77,16 +102,17 @@ void VeldoraProgram::createServices()
 
     directory = std::make_unique<Directory>(
         *session, *DM, Directory::Callbacks{refill, [this] { detailsCommands->dxBarButton29Click(); }});
-    frmRecipient->setServices(*session, *detailsCommands, directory.get(), DM.get());
 
-    catalogueCommands = std::make_unique<CatalogueCommands>(*DM, *GSP_BD_frm, *frmADDRECGSP, *frmEdType, *frmADDrec);
+    catalogueCommands = std::make_unique<CatalogueCommands>(
+        *DM, Form1.get(), [this](TGSP_BD_frm &window) { wireCatalogueWindow(window); });
 }
 
 void VeldoraProgram::wireCommands()
 {
     TForm1 *form = Form1.get();
-    form->setAmountWindows(CalcGSPfrm.get(), GSP_BD_frm.get());
-    form->setAboutBox(AboutBox.get());
+    form->setAmountWindows(
+        [this]() -> TCalcGSPfrm & { return calcWindow(); }, [this]() -> TGSP_BD_frm & { return catalogueWindow(); });
+    form->setAboutBox([this]() -> QDialog & { return aboutBox(); });
     QObject::connect(form->dxBarButton16, &QAction::triggered, form, &TForm1::dxBarButton16Click);
     QObject::connect(form->dxBarButton13, &QAction::triggered, form, [this] { showHelp(); });
 
@@ -123,19 +149,25 @@ void VeldoraProgram::wireCommands()
     bind(form->dxBarButton18, onList(payers, &Directory::dxBarButton18Click, dir));
     bind(form->dxBarButton30, onList(payers, &Directory::dxBarButton30Click, dir));
 
-    // The catalogue window reaches the main window's catalogue commands and the openers of
-    // the types editor.
+    // The main window's catalogue commands, which the catalogue window starts.
     CatalogueCommands &catalogue = *catalogueCommands;
     bind(form->dxBarButton19, [&catalogue] { catalogue.dxBarButton19Click(); });
     bind(form->dxBarButton21, [&catalogue] { catalogue.dxBarButton21Click(); });
     bind(form->dxBarButton22, [&catalogue] { catalogue.dxBarButton22Click(); });
-    TGSP_BD_frm *window = GSP_BD_frm.get();
-    QObject::connect(window, &TGSP_BD_frm::addRequested, form->dxBarButton19, &QAction::trigger);
-    QObject::connect(window, &TGSP_BD_frm::editRequested, form->dxBarButton21, &QAction::trigger);
-    QObject::connect(window, &TGSP_BD_frm::deleteRequested, form->dxBarButton22, &QAction::trigger);
-    QObject::connect(window, &TGSP_BD_frm::typesEditorRequested, window,
+}
+
+// The catalogue window, once made, reaches the main window's catalogue commands and the
+// openers of the types editor.
+void VeldoraProgram::wireCatalogueWindow(TGSP_BD_frm &window)
+{
+    TForm1 *form = Form1.get();
+    CatalogueCommands &catalogue = *catalogueCommands;
+    QObject::connect(&window, &TGSP_BD_frm::addRequested, form->dxBarButton19, &QAction::trigger);
+    QObject::connect(&window, &TGSP_BD_frm::editRequested, form->dxBarButton21, &QAction::trigger);
+    QObject::connect(&window, &TGSP_BD_frm::deleteRequested, form->dxBarButton22, &QAction::trigger);
+    QObject::connect(&window, &TGSP_BD_frm::typesEditorRequested, &window,
         [&catalogue] { catalogue.cxComboBox2PropertiesButtonClick(); });
-    QObject::connect(window, &TGSP_BD_frm::subtypesEditorRequested, window,
+    QObject::connect(&window, &TGSP_BD_frm::subtypesEditorRequested, &window,
         [&catalogue] { catalogue.cxComboBox3PropertiesButtonClick(); });
 }
 
@@ -162,7 +194,7 @@ void VeldoraProgram::wireSeams()
     seams.setCurFileGSP = [this](const QString &path) { session->CurFileGSP = path; };
     seams.setCurFilePLT = [this](const QString &path) { session->CurFilePLT = path; };
     seams.refreshDocument = [this] { Form1->ReplaceAll(); };
-    seams.showDetailsWindow = [this](int mode) { frmRecipient->execForMode(mode); };
+    seams.showDetailsWindow = [this](int mode) { detailsWindow().execForMode(mode); };
     seams.documentProblems = [this] { return DetailsCheck::documentProblems(Form1->fillInput()); };
 }
 
@@ -185,7 +217,7 @@ void VeldoraProgram::createAll(const StartupSeams *replacement)
 
 void VeldoraProgram::loadFromParam(const QStringList &arguments)
 {
-    Form1->LoadFromParam(arguments, *GSP_BD_frm);
+    Form1->LoadFromParam(arguments, *catalogueCommands);
     showSampleUnlessFilled();
 }
 
@@ -201,9 +233,13 @@ int runVeldora(int argc, char **argv)
     VeldoraIdentity::nameApplication();
     Prompts::install(std::make_unique<QtPrompts>());
     Prompts::setDefaultCaption(QStringLiteral("Велдора"));
+    // The sizes a title bar, a task bar and a window switcher take. Every size given here is
+    // decoded at start-up and sent to the display with the window; the large pictures come from
+    // the icon theme through the desktop entry. Read as PNG by name: a file given to the icon
+    // alone makes the image reader load every image plug-in to ask it.
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/veldora-%1.png").arg(size), QSize(size, size));
+    for (const int size : {16, 24, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(QImage(QStringLiteral(":/icons/veldora-%1.png").arg(size), "PNG")));
     QApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral("veldora"));
     // Before any document is read, so the templates lay out with faces of their own widths.

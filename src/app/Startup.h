@@ -19,15 +19,14 @@ class TCalcGSPfrm;
 class TDM;
 class TForm1;
 class TGSP_BD_frm;
-class TfrmADDRECGSP;
-class TfrmADDrec;
-class TfrmEdType;
 class TfrmRecipient;
 
-// Every window and the data module, created once in this order and destroyed in the reverse
-// order at the end of the run (members are destroyed in reverse order of declaration). The
-// details of the run come first and go last; the services that work on the windows come
-// after them and go first.
+// Every window and the data module, created once and destroyed in the reverse order of their
+// declaration at the end of the run. The main window and the data module are made at start;
+// the windows it opens (the details, the calculation, the about box, and through the catalogue
+// commands the catalogue and its editors) when first asked for, so that a start lays out only
+// what shows. The details of the run come first and go last; the services that work on the
+// windows come after them and go first.
 class VeldoraProgram
 {
 public:
@@ -47,6 +46,12 @@ public:
     // "Справка" (F1): the user guide.
     void showHelp();
 
+    // The windows the main window opens, each made when first asked for (after createAll).
+    TfrmRecipient &detailsWindow();
+    TCalcGSPfrm &calcWindow();
+    TAboutBox &aboutBox();
+    TGSP_BD_frm &catalogueWindow();
+
     // Where the templates, the seed store and Plugins/ lie: the program's own folder unless a
     // test points elsewhere before start().
     QString programFolder;
@@ -54,15 +59,11 @@ public:
     StartupSeams seams;
 
     std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TfrmRecipient> frmRecipient;
+    std::unique_ptr<TfrmRecipient> frmRecipient; // made by detailsWindow()
     std::unique_ptr<TDM> DM;
-    std::unique_ptr<TfrmEdType> frmEdType;
-    std::unique_ptr<TfrmADDrec> frmADDrec;
-    std::unique_ptr<TfrmADDRECGSP> frmADDRECGSP;
-    std::unique_ptr<TAboutBox> AboutBox;
-    std::unique_ptr<TCalcGSPfrm> CalcGSPfrm;
-    std::unique_ptr<TGSP_BD_frm> GSP_BD_frm;
-    std::unique_ptr<HelpWindow> helpWindow; // created by the first "Справка"
+    std::unique_ptr<TAboutBox> AboutBox;     // made by aboutBox()
+    std::unique_ptr<TCalcGSPfrm> CalcGSPfrm; // made by calcWindow()
+    std::unique_ptr<HelpWindow> helpWindow;  // created by the first "Справка"
 
     std::unique_ptr<DetailsFiles> detailsFiles;
     std::unique_ptr<DetailsCommands> detailsCommands;
@@ -75,6 +76,7 @@ private:
     void createServices();
     void wireCommands();
     void wireSeams();
+    void wireCatalogueWindow(TGSP_BD_frm &window);
     // The sample receipt, when nothing was loaded into the document yet.
     void showSampleUnlessFilled();
 

@@ -9,18 +9,72 @@
 #include "platform/QtPrompts.h"
 #include "platform/VeldoraError.h"
 
-CatalogueCommands::CatalogueCommands(
-    TDM &dm, TGSP_BD_frm &catalogue, TfrmADDRECGSP &recordEditor, TfrmEdType &typesEditor, TfrmADDrec &typeEditor)
-    : m_dm(dm),
-      m_catalogue(catalogue),
-      m_recordEditor(recordEditor),
-      m_typesEditor(typesEditor),
-      m_typeEditor(typeEditor)
+CatalogueCommands::CatalogueCommands(TDM &dm, QWidget *windowParent, std::function<void(TGSP_BD_frm &)> catalogueMade)
+    : m_dm(dm), m_windowParent(windowParent), m_catalogueMade(std::move(catalogueMade))
 {
-    m_catalogue.setDataModule(&dm);
-    m_recordEditor.setDataSet(dm.adsMain);
-    m_typesEditor.setDataSets(dm.ADODataSet1, dm.ADODataSet2);
-    m_typesEditor.setRecordEditor(&typeEditor);
+}
+
+CatalogueCommands::~CatalogueCommands()
+{
+    try {
+        m_history.save();
+    } catch (const VeldoraError &error) {
+        // At the end of the run there is no handler above us; tell the user and go on.
+        prompts().error(error.message());
+    }
+}
+
+TGSP_BD_frm &CatalogueCommands::catalogue()
+{
+    if (!m_catalogue) {
+        m_catalogue = std::make_unique<TGSP_BD_frm>(m_windowParent);
+        m_catalogue->setDataModule(&m_dm);
+        m_catalogue->setSearchHistory(&m_history);
+        if (m_types)
+            m_catalogue->setTypeList(*m_types);
+        if (m_subtypes)
+            m_catalogue->setSubtypeList(*m_subtypes);
+        if (m_catalogueMade)
+            m_catalogueMade(*m_catalogue);
+    }
+    return *m_catalogue;
+}
+
+TfrmADDRECGSP &CatalogueCommands::recordEditor()
+{
+    if (!m_recordEditor) {
+        m_recordEditor = std::make_unique<TfrmADDRECGSP>(m_windowParent);
+        m_recordEditor->setDataSet(m_dm.adsMain);
+        if (m_types)
+            m_recordEditor->setTypeChoices(*m_types);
+        if (m_subtypes)
+            m_recordEditor->setSubtypeChoices(*m_subtypes);
+    }
+    return *m_recordEditor;
+}
+
+TfrmEdType &CatalogueCommands::typesEditor()
+{
+    if (!m_typesEditor) {
+        m_typesEditor = std::make_unique<TfrmEdType>(m_windowParent);
+        m_typesEditor->setDataSets(m_dm.ADODataSet1, m_dm.ADODataSet2);
+        m_typesEditor->setRecordEditor(&typeEditor());
+    }
+    return *m_typesEditor;
+}
+
+TfrmADDrec &CatalogueCommands::typeEditor()
+{
+    if (!m_typeEditor)
+        m_typeEditor = std::make_unique<TfrmADDrec>(m_windowParent);
+    return *m_typeEditor;
+}
+
+void CatalogueCommands::loadSearchHistory(const QString &dataFolder)
+{
+    m_history.load(dataFolder + QStringLiteral("settings/lastsearch"));
+    if (m_catalogue)
+        m_catalogue->setSearchHistory(&m_history);
 }
 
 QStringList CatalogueCommands::names(const DataSet &list, const QString &field)
@@ -37,28 +91,34 @@ QStringList CatalogueCommands::names(const DataSet &list, const QString &field)
 void CatalogueCommands::preloadlist(int v)
 {
     if (v == 0) {
-        const QStringList types = names(*m_dm.ADODataSet1, QStringLiteral("Type"));
-        m_recordEditor.setTypeChoices(types);
-        m_catalogue.setTypeList(types);
+        m_types = names(*m_dm.ADODataSet1, QStringLiteral("Type"));
+        if (m_recordEditor)
+            m_recordEditor->setTypeChoices(*m_types);
+        if (m_catalogue)
+            m_catalogue->setTypeList(*m_types);
     } else if (v == 1) {
-        const QStringList subtypes = names(*m_dm.ADODataSet2, QStringLiteral("SubType"));
-        m_recordEditor.setSubtypeChoices(subtypes);
-        m_catalogue.setSubtypeList(subtypes);
+        m_subtypes = names(*m_dm.ADODataSet2, QStringLiteral("SubType"));
+        if (m_recordEditor)
+            m_recordEditor->setSubtypeChoices(*m_subtypes);
+        if (m_catalogue)
+            m_catalogue->setSubtypeList(*m_subtypes);
     }
 }
 
 void CatalogueCommands::bind(int tag)
 {
-    m_typesEditor.showView(tag);
+    typesEditor().showView(tag);
     if (tag == TfrmEdType::TypesView)
-        m_typeEditor.bind(m_dm.ADODataSet1, QStringLiteral("Type"));
+        typeEditor().bind(m_dm.ADODataSet1, QStringLiteral("Type"));
     else
-        m_typeEditor.bind(m_dm.ADODataSet2, QStringLiteral("subType"));
+        typeEditor().bind(m_dm.ADODataSet2, QStringLiteral("subType"));
 }
 
 void CatalogueCommands::bindSubtypes()
 {
-    bind(TfrmEdType::SubtypesView);
+    // The editor opens only through openTypesEditor, which binds it to its list first.
+    if (m_typesEditor)
+        bind(TfrmEdType::SubtypesView);
 }
 
 void CatalogueCommands::editRate(bool adding)
@@ -72,13 +132,14 @@ void CatalogueCommands::editRate(bool adding)
         else
             rates.edit();
     } catch (const VeldoraError &error) {
-        const QtPrompts::ScopedParent owner(&m_catalogue);
+        const QtPrompts::ScopedParent owner(&catalogue());
         prompts().error(error.message());
         return;
     }
-    m_recordEditor.load();
+    TfrmADDRECGSP &editor = recordEditor();
+    editor.load();
     // The editor writes the row on its "ОК"; anything else drops the change.
-    if (m_recordEditor.exec() != TfrmADDRECGSP::ResultOk)
+    if (editor.exec() != TfrmADDRECGSP::ResultOk)
         rates.cancel();
 }
 
@@ -97,7 +158,7 @@ void CatalogueCommands::dxBarButton22Click()
     DataSet &rates = *m_dm.adsMain;
     if (!rates.isActive() || rates.isEmpty())
         return;
-    const QtPrompts::ScopedParent owner(&m_catalogue);
+    const QtPrompts::ScopedParent owner(&catalogue());
     const Prompts::Button answer =
         prompts().message({QStringLiteral("Удаление записи"), QStringLiteral("Вы желаете удалить запись?"),
             Prompts::Ok | Prompts::Cancel, Prompts::Icon::Question, Prompts::Ok});
@@ -113,7 +174,7 @@ void CatalogueCommands::dxBarButton22Click()
 void CatalogueCommands::openTypesEditor(int tag)
 {
     bind(tag);
-    m_typesEditor.exec();
+    typesEditor().exec();
     preloadlist(tag == TfrmEdType::TypesView ? 0 : 1);
 }
 

@@ -1,5 +1,20 @@
 #include "catalogue/SearchHistory.h"
 
+#include "platform/ListFile.h"
+
+void SearchHistory::load(const QString &file)
+{
+    const ListFileContent content = readListFile(file);
+    assign(content.entries, content.encoding);
+    m_file = file;
+}
+
+void SearchHistory::save() const
+{
+    if (!m_file.isEmpty())
+        writeListFile(m_file, m_entries, m_encoding);
+}
+
 void SearchHistory::assign(const QStringList &entries, TextEncoding encoding)
 {
     m_entries = entries;

@@ -3,7 +3,6 @@
 #include "catalogue/RecordGrid.h"
 #include "catalogue/RecordGridModel.h"
 #include "data/DMUNIT.h"
-#include "platform/ListFile.h"
 #include "platform/Prompts.h"
 #include "platform/QtPrompts.h"
 #include "platform/VeldoraError.h"
@@ -44,10 +43,7 @@ TGSP_BD_frm::TGSP_BD_frm(QWidget *parent) : QDialog(parent)
     updateState();
 }
 
-TGSP_BD_frm::~TGSP_BD_frm()
-{
-    FormDestroy();
-}
+TGSP_BD_frm::~TGSP_BD_frm() = default;
 
 void TGSP_BD_frm::createMenu()
 {
@@ -315,43 +311,21 @@ void TGSP_BD_frm::setSubtypeList(const QStringList &subtypes)
     setList(cxComboBox3, subtypes);
 }
 
-void TGSP_BD_frm::loadSearchHistory(const QString &dataFolder)
+void TGSP_BD_frm::setSearchHistory(SearchHistory *history)
 {
-    m_historyFile = dataFolder + QStringLiteral("settings/lastsearch");
-    const ListFileContent content = readListFile(m_historyFile);
-    m_history.assign(content.entries, content.encoding);
+    m_history = history;
     showHistory();
-}
-
-void TGSP_BD_frm::saveHistory()
-{
-    if (m_historyFile.isEmpty())
-        return;
-    writeListFile(m_historyFile, m_history.entries(), m_history.encoding());
-}
-
-void TGSP_BD_frm::FormDestroy()
-{
-    if (m_historyFile.isEmpty())
-        return;
-    try {
-        saveHistory();
-    } catch (const VeldoraError &error) {
-        // At the end of the run there is no handler above us; tell the user and go on.
-        prompts().error(error.message());
-    }
-    m_historyFile.clear();
 }
 
 void TGSP_BD_frm::searchConfirmed()
 {
     const QString text = cxcombobox1->currentText();
-    if (!m_history.remember(text))
+    if (!m_history || !m_history->remember(text))
         return;
     showHistory();
     // Written at once, so that a crash or a killed session loses no search.
     try {
-        saveHistory();
+        m_history->save();
     } catch (const VeldoraError &error) {
         const QtPrompts::ScopedParent owner(this);
         prompts().error(error.message());
@@ -363,6 +337,7 @@ void TGSP_BD_frm::showHistory()
     const QString text = cxcombobox1->currentText();
     const QSignalBlocker blocker(cxcombobox1);
     cxcombobox1->clear();
-    cxcombobox1->addItems(m_history.entries());
+    if (m_history)
+        cxcombobox1->addItems(m_history->entries());
     cxcombobox1->setCurrentText(text);
 }

@@ -23,18 +23,14 @@ class TGSP_BD_frm final : public QDialog
     Q_OBJECT
 public:
     explicit TGSP_BD_frm(QWidget *parent = nullptr);
-    // Saves the search history to the data folder's "settings/lastsearch".
     ~TGSP_BD_frm() override;
 
     // The data module whose catalogue (adsMain) the grid shows; not owned.
     void setDataModule(TDM *dm);
 
-    // Loads the search history from the data folder's "settings/lastsearch" into the search
-    // box's list; the data folder is kept for saving it whenever it changes.
-    void loadSearchHistory(const QString &dataFolder);
-    void FormDestroy();
-
-    const SearchHistory &searchHistory() const { return m_history; }
+    // The search history the search box lists and adds to; not owned. A confirmed search
+    // that changes it is saved at once.
+    void setSearchHistory(SearchHistory *history);
     // The `Summa` of the rate chosen with "Выбрать и закрыть", as text; read after OK.
     const QString &chosenAmount() const { return m_chosenAmount; }
     // The texts of the three boxes as a filter.
@@ -86,14 +82,12 @@ private:
     void updateState();
     void searchConfirmed();
     void showHistory();
-    void saveHistory();
     void setList(QComboBox *box, const QStringList &entries);
 
     TDM *m_dm = nullptr;
     RecordGridModel *m_model = nullptr;
     QWidget *m_strip = nullptr;
-    SearchHistory m_history;
-    QString m_historyFile;
+    SearchHistory *m_history = nullptr;
     QString m_chosenAmount;
     bool m_sized = false;
 };

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void zoomList();
     void printingAsksAboutTheDetails();
     void detailsWindowFromTheEllipsis();
+    void windowsMadeWhenFirstOpened();
 
 private:
     QString text() const { return m_program->Form1->WPRichText1->plainText(); }
@@ -142,7 +143,7 @@ void TestProgram::amountSources()
 
 void TestProgram::calculatedDutyGoesIntoTheDocument()
 {
-    TCalcGSPfrm &calc = *m_program->CalcGSPfrm;
+    TCalcGSPfrm &calc = m_program->calcWindow();
     QVERIFY2(calc.manager().ModuleList().size() >= 2, "the Russian plug-ins are built beside the program");
     // Cancel changes nothing.
     QTimer::singleShot(0, &calc, [&calc] { calc.cxButton1->click(); });
@@ -166,7 +167,7 @@ void TestProgram::calculatedDutyGoesIntoTheDocument()
 // the document's; "Закрыть" later hands nothing back.
 void TestProgram::chosenRateGoesIntoTheDocument()
 {
-    TGSP_BD_frm &catalogue = *m_program->GSP_BD_frm;
+    TGSP_BD_frm &catalogue = m_program->catalogueWindow();
     AmountBox &box = *m_program->Form1->amountBox;
     box.cxRadioButton14->click();
     // The store filled the type list; the catalogue lists every rate.
@@ -265,13 +266,29 @@ void TestProgram::printingAsksAboutTheDetails()
     QCOMPARE(m_prompts->asked().first().kind, ScriptedPrompts::Asked::Kind::Print);
 }
 
+// A start lays out the main window only; the others are made when first opened, once.
+void TestProgram::windowsMadeWhenFirstOpened()
+{
+    QVERIFY(!m_program->frmRecipient);
+    QVERIFY(!m_program->CalcGSPfrm);
+    QVERIFY(!m_program->AboutBox);
+    QVERIFY(!m_program->Form1->findChild<TGSP_BD_frm *>());
+    TGSP_BD_frm &catalogue = m_program->catalogueWindow();
+    QCOMPARE(&m_program->catalogueWindow(), &catalogue);
+    QCOMPARE(catalogue.parentWidget(), m_program->Form1.get());
+    TfrmRecipient *details = &m_program->detailsWindow();
+    QCOMPARE(details, m_program->frmRecipient.get());
+    TCalcGSPfrm *calc = &m_program->calcWindow();
+    QCOMPARE(calc, m_program->CalcGSPfrm.get());
+}
+
 QTEST_MAIN(TestProgram)
 #include "tst_program.moc"
 
 void TestProgram::detailsWindowFromTheEllipsis()
 {
     TForm1 &form = *m_program->Form1;
-    TfrmRecipient &window = *m_program->frmRecipient;
+    TfrmRecipient &window = m_program->detailsWindow();
     QVERIFY(form.cxButtonEdit1->isReadOnly());
     QVERIFY(form.cxButtonEdit2->isReadOnly());
     QVERIFY(form.cxButtonEdit1->statusTip().contains(TForm1::detailsKeyHint()));

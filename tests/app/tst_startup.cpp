@@ -123,7 +123,7 @@ void TestStartup::listsLoadedAndSavedInTheirEncoding()
     QCOMPARE(program->Form1->recentFiles().entries(), recent);
     QCOMPARE(program->Form1->dxBarMRUListItem1->actions().size(), 3);
     QVERIFY(program->Form1->dxBarMRUListItem1->actions().at(0)->text().startsWith(QLatin1String("&1 ")));
-    QComboBox *search = program->GSP_BD_frm->cxcombobox1;
+    QComboBox *search = program->catalogueWindow().cxcombobox1;
     QCOMPARE(search->count(), 2);
     QCOMPARE(search->itemText(0), QStringLiteral("иск"));
 

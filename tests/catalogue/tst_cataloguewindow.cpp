@@ -59,11 +59,12 @@ private:
     ScriptedPrompts *m_prompts = nullptr;
     std::unique_ptr<StoreFixture> m_store;
     std::unique_ptr<TDM> m_dm;
-    std::unique_ptr<TGSP_BD_frm> m_catalogue;
-    std::unique_ptr<TfrmADDRECGSP> m_rateEditor;
-    std::unique_ptr<TfrmEdType> m_typesEditor;
-    std::unique_ptr<TfrmADDrec> m_typeEditor;
     std::unique_ptr<CatalogueCommands> m_commands;
+    // Made by the commands, which own them.
+    TGSP_BD_frm *m_catalogue = nullptr;
+    TfrmADDRECGSP *m_rateEditor = nullptr;
+    TfrmEdType *m_typesEditor = nullptr;
+    TfrmADDrec *m_typeEditor = nullptr;
 };
 
 void TestCatalogueWindow::init()
@@ -73,13 +74,13 @@ void TestCatalogueWindow::init()
     m_prompts = prompts.get();
     Prompts::install(std::move(prompts));
     m_dm = std::make_unique<TDM>();
-    m_catalogue = std::make_unique<TGSP_BD_frm>();
-    m_rateEditor = std::make_unique<TfrmADDRECGSP>();
-    m_typesEditor = std::make_unique<TfrmEdType>();
-    m_typeEditor = std::make_unique<TfrmADDrec>();
-    m_commands = std::make_unique<CatalogueCommands>(*m_dm, *m_catalogue, *m_rateEditor, *m_typesEditor, *m_typeEditor);
-    QObject::connect(m_catalogue.get(), &TGSP_BD_frm::editRequested, m_catalogue.get(),
-        [this] { m_commands->dxBarButton21Click(); });
+    m_commands = std::make_unique<CatalogueCommands>(*m_dm);
+    m_catalogue = &m_commands->catalogue();
+    m_rateEditor = &m_commands->recordEditor();
+    m_typesEditor = &m_commands->typesEditor();
+    m_typeEditor = &m_commands->typeEditor();
+    QObject::connect(
+        m_catalogue, &TGSP_BD_frm::editRequested, m_catalogue, [this] { m_commands->dxBarButton21Click(); });
 }
 
 void TestCatalogueWindow::open(bool withSeed)
@@ -95,10 +96,6 @@ void TestCatalogueWindow::open(bool withSeed)
 void TestCatalogueWindow::cleanup()
 {
     m_commands.reset();
-    m_catalogue.reset();
-    m_rateEditor.reset();
-    m_typesEditor.reset();
-    m_typeEditor.reset();
     m_dm.reset();
     m_store.reset();
     Prompts::install(nullptr);
@@ -190,7 +187,7 @@ void TestCatalogueWindow::choosingARate()
     type(m_catalogue->cxcombobox1, QStringLiteral("дубликата"));
     QCOMPARE(rows(), 1);
     QVERIFY(m_catalogue->dxBarButton2->isEnabled());
-    QTimer::singleShot(0, m_catalogue.get(), [this] { m_catalogue->dxBarButton2->trigger(); });
+    QTimer::singleShot(0, m_catalogue, [this] { m_catalogue->dxBarButton2->trigger(); });
     QCOMPARE(m_catalogue->exec(), int(QDialog::Accepted));
     QCOMPARE(m_catalogue->chosenAmount(), QStringLiteral("1500"));
 
@@ -419,7 +416,7 @@ void TestCatalogueWindow::searchHistoryWrittenWhenItChanges()
     QFile empty(folder + QStringLiteral("settings/lastsearch"));
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
-    m_catalogue->loadSearchHistory(folder);
+    m_commands->loadSearchHistory(folder);
     open();
     type(m_catalogue->cxcombobox1, QStringLiteral("арбитраж"));
     Q_EMIT m_catalogue->cxcombobox1->lineEdit()->editingFinished();
