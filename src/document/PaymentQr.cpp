@@ -270,21 +270,25 @@ QImage symbol(const QByteArray &bytes)
     constexpr int quiet = 4;
     const int width = code->width;
     const int side = (width + 2 * quiet) * PixelsPerModule;
-    // Drawn at its final size in 32 bits, each module a square of whole pixels so every edge
-    // stays sharp; the document shows the image as it is, without converting it.
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const QRgb black = qRgb(0, 0, 0);
+    // One bit per pixel, each module a square of whole pixels so every edge stays sharp. In
+    // 32 bits the symbol held 1.8 MB for as long as the document showed it; the document keeps
+    // it in this form and converts it only where it draws it.
+    QImage image(side, side, QImage::Format_Mono);
+    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    image.fill(0);
     for (int y = 0; y < width; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine((y + quiet) * PixelsPerModule));
+        uchar *line = image.scanLine((y + quiet) * PixelsPerModule);
         for (int x = 0; x < width; ++x) {
             // Bit 0 of each byte: the module is dark.
-            if ((code->data[y * width + x] & 1) != 0)
-                std::fill_n(line + (x + quiet) * PixelsPerModule, PixelsPerModule, black);
+            if ((code->data[y * width + x] & 1) == 0)
+                continue;
+            // The most significant bit of a byte is its leftmost pixel.
+            for (int px = (x + quiet) * PixelsPerModule, end = px + PixelsPerModule; px < end; ++px)
+                line[px >> 3] |= uchar(0x80 >> (px & 7));
         }
         // The module's other pixel rows repeat its first.
         for (int r = 1; r < PixelsPerModule; ++r)
-            std::copy_n(line, side, reinterpret_cast<QRgb *>(image.scanLine((y + quiet) * PixelsPerModule + r)));
+            std::copy_n(line, image.bytesPerLine(), image.scanLine((y + quiet) * PixelsPerModule + r));
     }
     return image;
 }

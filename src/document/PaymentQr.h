@@ -31,7 +31,8 @@ namespace PaymentQr {
 // value holds, and no code when every one occurs.
 PaymentQrPayload payload(const FillInput &input, const QString &amountText, Currency amount);
 
-// Pixels per module of symbol(): enough for 600 dpi at the printed size.
+// Pixels per module of symbol(): enough for 600 dpi at the printed size where the picture is
+// used as an image. In a document it is drawn as the squares of its modules instead.
 inline constexpr int PixelsPerModule = 8;
 // The printed symbol is SideMillimetres square, quiet zone included, unless its modules would
 // come out narrower than MinModuleMillimetres; then it grows, up to MaxSideMillimetres.
@@ -40,8 +41,8 @@ inline constexpr double MinModuleMillimetres = 0.25;
 inline constexpr double MaxSideMillimetres = 40.0;
 
 // The symbol at error correction level M: black modules on white, with a quiet zone of four
-// modules, PixelsPerModule pixels per module. Null when `bytes` is empty or does not fit a
-// symbol.
+// modules, PixelsPerModule pixels per module, one bit per pixel. Null when `bytes` is empty or
+// does not fit a symbol.
 QImage symbol(const QByteArray &bytes);
 
 // The side of the printed symbol in millimetres (see SideMillimetres).

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
+#include <QVariant>
 
 namespace ImageResource {
 
@@ -14,6 +16,16 @@ inline QImage prepared(const QImage &image)
     if (image.isNull())
         return image;
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+// A picture the program makes itself and puts into a document: a one-bit picture (the payment
+// QR code) goes in as a pixmap that keeps its one bit per pixel, which the layout takes as it
+// is and the painter converts only for the part it draws; any other picture as prepared().
+inline QVariant forDocument(const QImage &image)
+{
+    if (!image.isNull() && image.depth() == 1)
+        return QPixmap::fromImage(image, Qt::NoFormatConversion);
+    return prepared(image);
 }
 
 } // namespace ImageResource

@@ -6,6 +6,7 @@
 #include "richtext/ImageResource.h"
 #include "richtext/LayoutUnits.h"
 #include "richtext/PagePainter.h"
+#include "richtext/PixelPictures.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TextProperties.h"
 
@@ -387,7 +388,8 @@ int RichDocument::replaceAllWithImage(const QString &find, const std::function<s
                 // The image's cache key names it: the same picture is kept once, another one
                 // never takes its place.
                 name = QStringLiteral("veldora-image:%1").arg(made->first.cacheKey());
-                document->addResource(QTextDocument::ImageResource, QUrl(name), ImageResource::prepared(made->first));
+                document->addResource(
+                    QTextDocument::ImageResource, QUrl(name), ImageResource::forDocument(made->first));
             }
         }
         if (made->first.isNull()) {
@@ -397,6 +399,10 @@ int RichDocument::replaceAllWithImage(const QString &find, const std::function<s
         QTextImageFormat format;
         format.merge(charFormat);
         format.setName(name);
+        if (made->first.depth() == 1) {
+            format.setProperty(TextProperties::PixelPicture, true);
+            PixelPictures::install(*document);
+        }
         format.setWidth(LayoutUnits::formatLength(made->second.width()));
         format.setHeight(LayoutUnits::formatLength(made->second.height()));
         match.removeSelectedText();

@@ -24,6 +24,9 @@ constexpr int ParagraphBorders = QTextFormat::UserProperty + 6;
 // Block property: the distance of each of those borders from the text, QList<qreal>, twips,
 // then how far the side borders reach up and down to the next paragraph of the same box.
 constexpr int ParagraphBorderSpace = QTextFormat::UserProperty + 7;
+// Image property: a one-bit picture the program made (the payment QR code), drawn as the
+// squares of its dark pixels by PixelPictures rather than scaled as an image.
+constexpr int PixelPicture = QTextFormat::UserProperty + 8;
 // Dynamic property of a QTextDocument that holds paragraphs with borders.
 constexpr char HasParagraphBorders[] = "veldoraParagraphBorders";
 

@@ -2,6 +2,7 @@
 #include "richtext/DocumentFonts.h"
 #include "richtext/DocumentPrinter.h"
 #include "richtext/PagePainter.h"
+#include "richtext/PixelPictures.h"
 #include "richtext/RichDocument.h"
 #include "richtext/RtfReader.h"
 #include "tests/support/TestEnvironment.h"
@@ -114,6 +115,54 @@ class TestRichDocument : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The rectangles a one-bit picture is drawn with cover its dark pixels exactly, once each:
+    // runs across byte boundaries, rows that repeat and rows that change, either bit dark.
+    void pixelPictureRects_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<int>("expectedRects"); // -1: not counted
+        auto picture = [](int w, int h, bool oneIsDark, const std::function<bool(int, int)> &dark) {
+            QImage image(w, h, QImage::Format_Mono);
+            const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+            image.setColorTable(oneIsDark ? QList<QRgb>{white, black} : QList<QRgb>{black, white});
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    image.setPixel(x, y, dark(x, y) == oneIsDark ? 1 : 0);
+            return image;
+        };
+        QTest::newRow("modules of 3 pixels")
+            << picture(29, 17, true, [](int x, int y) { return ((x / 3) * 7 + (y / 3) * 5) % 3 == 0; }) << -1;
+        QTest::newRow("checkerboard") << picture(13, 9, true, [](int x, int y) { return (x + y) % 2 == 0; })
+                                      << 13 * 9 / 2 + 1;
+        QTest::newRow("zero is dark") << picture(21, 11, false, [](int x, int y) { return x > 6 && y % 4 != 1; }) << 4;
+        QTest::newRow("all light") << picture(16, 4, true, [](int, int) { return false; }) << 0;
+        QTest::newRow("all dark") << picture(10, 3, true, [](int, int) { return true; }) << 1;
+    }
+
+    void pixelPictureRects()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(int, expectedRects);
+        const QList<QRectF> rects = PixelPictures::darkRects(picture);
+        QList<int> cover(picture.width() * picture.height(), 0);
+        for (const QRectF &r : rects) {
+            const QRect whole = r.toRect();
+            QCOMPARE(QRectF(whole), r);
+            for (int y = whole.top(); y <= whole.bottom(); ++y)
+                for (int x = whole.left(); x <= whole.right(); ++x)
+                    ++cover[y * picture.width() + x];
+        }
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const bool dark = qGray(picture.pixel(x, y)) < 128;
+                QVERIFY2(cover[y * picture.width() + x] == (dark ? 1 : 0),
+                    qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        // Rows that repeat share their rectangles.
+        if (expectedRects >= 0)
+            QCOMPARE(rects.size(), expectedRects);
+    }
+
     void initTestCase()
     {
         TestEnvironment::enterTestMode();

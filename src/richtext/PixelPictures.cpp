@@ -1,0 +1,131 @@
+#include "richtext/PixelPictures.h"
+
+#include "richtext/TextProperties.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QTextDocument>
+#include <QVariant>
+
+#include <vector>
+
+namespace {
+
+QImage pictureOf(QTextDocument *doc, const QTextImageFormat &format)
+{
+    const QVariant resource = doc->resource(QTextDocument::ImageResource, QUrl(format.name()));
+    if (resource.userType() == QMetaType::QPixmap)
+        return resource.value<QPixmap>().toImage();
+    if (resource.userType() == QMetaType::QImage)
+        return resource.value<QImage>();
+    return {};
+}
+
+} // namespace
+
+PixelPictures::PixelPictures(QObject *standard, QObject *parent)
+    : QObject(parent), m_standard(standard), m_standardInterface(qobject_cast<QTextObjectInterface *>(standard))
+{
+}
+
+void PixelPictures::install(QTextDocument &document)
+{
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    QTextObjectInterface *current = layout->handlerForObject(QTextFormat::ImageObject);
+    if (dynamic_cast<PixelPictures *>(current))
+        return;
+    // Qt's image handler is a child of the layout and stays alive beside ours.
+    auto *standard = dynamic_cast<QObject *>(current);
+    layout->registerHandler(QTextFormat::ImageObject, new PixelPictures(standard, layout));
+}
+
+QList<QRectF> PixelPictures::darkRects(const QImage &image)
+{
+    QList<QRectF> rects;
+    if (image.isNull() || image.depth() != 1)
+        return rects;
+    const QImage bits = image.format() == QImage::Format_Mono ? image : image.convertToFormat(QImage::Format_Mono);
+    const QList<QRgb> colors = bits.colorTable();
+    // Which bit value is dark: the darker of the two colours (black on white for the QR code).
+    const bool oneIsDark = colors.size() < 2 || qGray(colors.at(1)) < qGray(colors.at(0));
+    struct Run {
+        int start, end, top;
+        bool operator==(const Run &o) const { return start == o.start && end == o.end; }
+    };
+    std::vector<Run> open, row;
+    auto flush = [&rects](const Run &run, int bottom) {
+        rects.append(QRectF(run.start, run.top, run.end - run.start, bottom - run.top));
+    };
+    for (int y = 0; y <= bits.height(); ++y) {
+        row.clear();
+        if (y < bits.height()) {
+            const uchar *line = bits.constScanLine(y);
+            int x = 0;
+            const uchar lightByte = oneIsDark ? 0x00 : 0xFF;
+            auto dark = [&](int px) { return (((line[px >> 3] >> (7 - (px & 7))) & 1) != 0) == oneIsDark; };
+            while (x < bits.width()) {
+                if ((x & 7) == 0 && line[x >> 3] == lightByte) {
+                    x += 8;
+                    continue;
+                }
+                if (!dark(x)) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < bits.width() && dark(x))
+                    ++x;
+                row.push_back({start, x, y});
+            }
+        }
+        // A row with the same runs as the one above continues its rectangles.
+        if (row.size() == open.size() && std::equal(row.begin(), row.end(), open.begin()))
+            continue;
+        for (const Run &run : open)
+            flush(run, y);
+        open.swap(row);
+    }
+    return rects;
+}
+
+QSizeF PixelPictures::intrinsicSize(QTextDocument *doc, int posInDocument, const QTextFormat &format)
+{
+    return m_standard && m_standardInterface ? m_standardInterface->intrinsicSize(doc, posInDocument, format)
+                                             : QSizeF();
+}
+
+void PixelPictures::drawObject(
+    QPainter *painter, const QRectF &rect, QTextDocument *doc, int posInDocument, const QTextFormat &format)
+{
+    const QTextImageFormat imageFormat = format.toImageFormat();
+    const QImage picture =
+        imageFormat.boolProperty(TextProperties::PixelPicture) ? pictureOf(doc, imageFormat) : QImage();
+    if (picture.isNull() || picture.depth() != 1) {
+        if (m_standard && m_standardInterface)
+            m_standardInterface->drawObject(painter, rect, doc, posInDocument, format);
+        return;
+    }
+    if (picture.cacheKey() != m_rectsKey) {
+        m_rects = darkRects(picture);
+        m_rectsKey = picture.cacheKey();
+    }
+    const QList<QRgb> colors = picture.colorTable();
+    const QColor dark = colors.size() == 2
+        ? QColor(qGray(colors.at(1)) < qGray(colors.at(0)) ? colors.at(1) : colors.at(0))
+        : QColor(Qt::black);
+    const QColor light = colors.size() == 2
+        ? QColor(qGray(colors.at(1)) < qGray(colors.at(0)) ? colors.at(0) : colors.at(1))
+        : QColor(Qt::white);
+    painter->save();
+    painter->fillRect(rect, light);
+    painter->translate(rect.topLeft());
+    painter->scale(rect.width() / picture.width(), rect.height() / picture.height());
+    // Squares that meet must not show a seam: on screen each edge goes to whole pixels; a
+    // printer or a PDF gets the rectangles exactly.
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(dark);
+    painter->drawRects(m_rects.constData(), int(m_rects.size()));
+    painter->restore();
+}
