@@ -131,17 +131,21 @@ std::pair<qreal, qreal> layOutMargins(const RtfContent &c, const PageSetup &page
     const qreal width = page.textWidth();
     qreal top = page.marginTop;
     qreal bottom = page.marginBottom;
+    // An empty part is neither drawn nor measured, so it is not laid out either (each layout of
+    // an empty part cost as much as a paragraph of the body).
     for (QTextDocument *part : {c.header.get(), c.headerFirst.get(), c.headerLeft.get()}) {
+        if (part->isEmpty())
+            continue;
         if (part->pageSize() != QSizeF(width, -1))
             part->setPageSize(QSizeF(width, -1)); // as long as they are
-        if (!part->isEmpty())
-            top = std::max(top, page.headerY + part->size().height());
+        top = std::max(top, page.headerY + part->size().height());
     }
     for (QTextDocument *part : {c.footer.get(), c.footerFirst.get(), c.footerLeft.get()}) {
+        if (part->isEmpty())
+            continue;
         if (part->pageSize() != QSizeF(width, -1))
             part->setPageSize(QSizeF(width, -1));
-        if (!part->isEmpty())
-            bottom = std::max(bottom, page.footerY + part->size().height());
+        bottom = std::max(bottom, page.footerY + part->size().height());
     }
     return {top, std::max<qreal>(page.paperHeight - top - bottom, 720)};
 }
