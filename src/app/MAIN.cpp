@@ -13,6 +13,7 @@
 #include "document/CurrencyEdit.h"
 #include "document/DocumentFill.h"
 #include "platform/CommandLine.h"
+#include "platform/PaneFont.h"
 #include "platform/Prompts.h"
 #include "platform/VeldoraError.h"
 #include "richtext/RichTextView.h"
@@ -177,11 +178,13 @@ void TForm1::createLayout()
     pageControl = new QTabWidget;
     pageControl->setObjectName(QStringLiteral("PageControl1"));
     pageControl->setMinimumWidth(383);
-    QFont paneFont(QStringLiteral("Tahoma"));
-    paneFont.setPointSize(8);
-    pageControl->setFont(paneFont);
+    const QFont pane = paneFont(8);
+    pageControl->setFont(pane);
 
+    // The page has the pane's font before its boxes are made: added to the pane afterwards,
+    // every box would measure and lay out its text a second time in the new font.
     auto *page = new QWidget;
+    page->setFont(pane);
     auto *pageLayout = new QVBoxLayout(page);
 
     auto *payerBox = framedBox(QStringLiteral(" Плательщик "), page);

@@ -9,6 +9,7 @@
 #include "details/DetailsGrid.h"
 #include "details/DetailsSession.h"
 #include "details/Directory.h"
+#include "platform/PaneFont.h"
 #include "platform/Prompts.h"
 #include "platform/VeldoraApplication.h"
 
@@ -73,9 +74,7 @@ TfrmRecipient::TfrmRecipient(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRecipient"));
     setWindowTitle(QStringLiteral("Получатель"));
-    QFont windowFont(QStringLiteral("Tahoma"));
-    windowFont.setPointSize(8);
-    setFont(windowFont);
+    setFont(paneFont(8));
     createMenus();
     createLayout();
     resize(784, 383);

@@ -13,6 +13,7 @@
 #include "details/Directory.h"
 #include "details/Recipient.h"
 #include "platform/Clock.h"
+#include "platform/PaneFont.h"
 #include "platform/ScriptedPrompts.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -169,7 +170,8 @@ void TestRecipient::layoutAndNames()
 {
     Rig rig;
     TfrmRecipient &w = rig.window;
-    QCOMPARE(w.font().family(), QStringLiteral("Tahoma"));
+    // Tahoma where the system has it, else the window's own sans face.
+    QCOMPARE(w.font().family(), paneFont(8).family());
     QCOMPARE(w.font().pointSize(), 8);
     QCOMPARE(w.size(), QSize(784, 383));
     QCOMPARE(w.VG2->rowCount(), 15);
