@@ -98,6 +98,7 @@ void VeldoraProgram::createServices()
     // the document before the window shows never needs it (see loadFromParam).
     QObject::connect(&form->WPRichText1->document(), &RichDocument::loaded, form, [this] { m_documentLoaded = true; });
     documentFill = std::make_unique<DocumentFill>(form->WPRichText1->document(), programFolder);
+    documentFill->adopt(std::move(m_receiptAhead));
     form->setDocumentFill(documentFill.get(), session.get());
 
     directory = std::make_unique<Directory>(
@@ -206,6 +207,9 @@ void VeldoraProgram::start(const QStringList &arguments, const StartupSeams *rep
 
 void VeldoraProgram::createAll(const StartupSeams *replacement)
 {
+    // The first fill shows the receipt: its template is read on a thread of its own while
+    // the main window is built and the store opened.
+    m_receiptAhead = DocumentFill::readAhead(programFolder, ReceiptKind);
     createWindows();
     createServices();
     wireCommands();

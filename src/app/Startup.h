@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/StartupSeams.h"
+#include "document/DocumentFill.h"
 #include "document/FillInput.h"
 
 #include <QStringList>
@@ -12,7 +13,6 @@ class DetailsCommands;
 class DetailsFiles;
 class DetailsSession;
 class Directory;
-class DocumentFill;
 class HelpWindow;
 class TAboutBox;
 class TCalcGSPfrm;
@@ -81,6 +81,7 @@ private:
     void showSampleUnlessFilled();
 
     bool m_documentLoaded = false;
+    std::shared_ptr<DocumentFill::ReadAhead> m_receiptAhead;
 };
 
 // The whole run: application, start-up, message loop, shut-down. Returns the exit code.

@@ -111,27 +111,63 @@ FillResult DocumentFill::ReplaceAll(const FillInput &input)
     return shownNames(input);
 }
 
+DocumentFill::ReadTemplate DocumentFill::stamped(const QString &path)
+{
+    const QFileInfo info(path);
+    return {path, info.size(), info.lastModified(), info.metadataChangeTime(), nullptr};
+}
+
+std::shared_ptr<DocumentFill::ReadAhead> DocumentFill::readAhead(const QString &programFolder, int documentKind)
+{
+    const QString name = templateFileName(documentKind);
+    if (name.isEmpty())
+        return nullptr;
+    auto ahead = std::make_shared<ReadAhead>();
+    // The file's stamps before its bytes: a file changed during the read is read again.
+    ahead->file = stamped(QDir(programFolder).filePath(name));
+    ahead->content = std::async(std::launch::async,
+        [path = ahead->file.path] { return std::make_shared<const RtfSnapshot>(RichDocument::readRtfFile(path)); });
+    return ahead;
+}
+
+void DocumentFill::adopt(std::shared_ptr<ReadAhead> readAhead)
+{
+    m_readAhead = std::move(readAhead);
+}
+
 const RtfSnapshot &DocumentFill::templateContent(const QString &path)
 {
-    // A file is taken as unchanged while its size and both of its times are.
-    const QFileInfo info(path);
-    const qint64 size = info.size();
-    const QDateTime modified = info.lastModified();
-    const QDateTime metadataChanged = info.metadataChangeTime();
     auto kept =
         std::find_if(m_templates.begin(), m_templates.end(), [&path](const ReadTemplate &t) { return t.path == path; });
-    if (kept != m_templates.end() && kept->size == size && kept->modified == modified
-        && kept->metadataChanged == metadataChanged)
+    if (m_readAhead && m_readAhead->file.path == path) {
+        const std::shared_ptr<ReadAhead> ahead = std::exchange(m_readAhead, nullptr);
+        ReadTemplate read = ahead->file;
+        read.content = ahead->content.get(); // throws what the read threw, before anything is kept
+        ++m_templateReads;
+        if (kept == m_templates.end()) {
+            m_templates.push_back(std::move(read));
+            kept = std::prev(m_templates.end());
+        } else {
+            *kept = std::move(read);
+        }
+    }
+
+    // A file is taken as unchanged while its size and both of its times are.
+    const ReadTemplate now = stamped(path);
+    if (kept != m_templates.end() && kept->size == now.size && kept->modified == now.modified
+        && kept->metadataChanged == now.metadataChanged)
         return *kept->content;
 
     // Throws before anything is kept.
     auto content = std::make_shared<const RtfSnapshot>(RichDocument::readRtfFile(path));
     ++m_templateReads;
+    ReadTemplate read = now;
+    read.content = std::move(content);
     if (kept == m_templates.end()) {
-        m_templates.push_back({path, size, modified, metadataChanged, std::move(content)});
+        m_templates.push_back(std::move(read));
         return *m_templates.back().content;
     }
-    *kept = {path, size, modified, metadataChanged, std::move(content)};
+    *kept = std::move(read);
     return *kept->content;
 }
 
