@@ -37,6 +37,10 @@
 #include <QLineEdit>
 #include <QPixmap>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 VeldoraProgram::VeldoraProgram()
     : programFolder(QCoreApplication::applicationDirPath()), session(std::make_unique<DetailsSession>())
 {
@@ -233,6 +237,13 @@ void VeldoraProgram::showSampleUnlessFilled()
 
 int runVeldora(int argc, char **argv)
 {
+#if defined(__GLIBC__)
+    // The program's other threads are short-lived helpers (the template read ahead, the
+    // raster engine's fills) and the display's event reader. glibc gives each thread that
+    // allocates a heap of its own, whose freed pages stay resident; two heaps for all of them
+    // are plenty.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     VeldoraApplication app(argc, argv);
     VeldoraIdentity::nameApplication();
     Prompts::install(std::make_unique<QtPrompts>());
