@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTextDocument>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -125,8 +127,16 @@ std::shared_ptr<DocumentFill::ReadAhead> DocumentFill::readAhead(const QString &
     auto ahead = std::make_shared<ReadAhead>();
     // The file's stamps before its bytes: a file changed during the read is read again.
     ahead->file = stamped(QDir(programFolder).filePath(name));
-    ahead->content = std::async(std::launch::async,
-        [path = ahead->file.path] { return std::make_shared<const RtfSnapshot>(RichDocument::readRtfFile(path)); });
+    ahead->content = std::async(std::launch::async, [path = ahead->file.path, owner = QThread::currentThread()] {
+        RtfContent content = RichDocument::readRtfFile(path);
+        for (QTextDocument *part :
+            {content.body.get(), content.header.get(), content.footer.get(), content.headerFirst.get(),
+                content.footerFirst.get(), content.headerLeft.get(), content.footerLeft.get()}) {
+            if (part)
+                part->moveToThread(owner);
+        }
+        return content;
+    });
     return ahead;
 }
 
@@ -142,7 +152,8 @@ const RtfSnapshot &DocumentFill::templateContent(const QString &path)
     if (m_readAhead && m_readAhead->file.path == path) {
         const std::shared_ptr<ReadAhead> ahead = std::exchange(m_readAhead, nullptr);
         ReadTemplate read = ahead->file;
-        read.content = ahead->content.get(); // throws what the read threw, before anything is kept
+        // Throws what the read threw, before anything is kept.
+        read.content = std::make_shared<const RtfSnapshot>(ahead->content.get());
         ++m_templateReads;
         if (kept == m_templates.end()) {
             m_templates.push_back(std::move(read));

@@ -81,5 +81,7 @@ private:
 
 struct DocumentFill::ReadAhead {
     ReadTemplate file; // what the file looked like when the read began
-    std::future<std::shared_ptr<const RtfSnapshot>> content;
+    // The documents as read, handed over to the thread that started the read: the copy that
+    // a fill starts from is kept on that thread, whose documents it makes objects in.
+    std::future<RtfContent> content;
 };
