@@ -82,7 +82,7 @@ QString TDM::NewGUID() const
     return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
 }
 
-void TDM::openStore(const QString &path)
+void TDM::openStore(const QString &path, bool withCatalogue)
 {
     closeStore();
     ADOConnection1->open(path);
@@ -99,8 +99,10 @@ void TDM::openStore(const QString &path)
     };
     try {
         const Opening opening(*this);
-        for (DataSet *ds : {adsMain, ADODataSet1, ADODataSet2, ADODataSet3, ADODataSet4})
-            ds->open();
+        for (DataSet *ds : {adsMain, ADODataSet1, ADODataSet2, ADODataSet3, ADODataSet4}) {
+            if (ds != adsMain || withCatalogue)
+                ds->open();
+        }
     } catch (const VeldoraError &error) {
         // Damage deep in a table shows only when its rows are read: still name the store.
         const QString shown = StoreLocation::looksLikeUrl(path) ? path.trimmed() : QDir::toNativeSeparators(path);
@@ -226,7 +228,9 @@ void adoconnecting(
     const QString backupFolder = backupFolderPath(dataFolder);
     dm.ADOConnection1->setBackupFolder(backupFolder);
     try {
-        dm.openStore(location);
+        // The rates are read when the catalogue window first shows (it reads them again at
+        // every showing): most runs never open it.
+        dm.openStore(location, false);
     } catch (const VeldoraError &error) {
         if (ownFile)
             throw;

@@ -31,8 +31,9 @@ public:
     // Opens the file and the five data sets in their order. Throws VeldoraError, leaving
     // everything closed, when the file cannot be opened. The rows the opening makes current
     // are announced as each data set opens; the document is asked once, after the last one,
-    // to show the state they leave (directoryChanged).
-    void openStore(const QString &path);
+    // to show the state they leave (directoryChanged). Without `withCatalogue` the catalogue
+    // of rates (adsMain) stays closed: the catalogue window reads it each time it shows.
+    void openStore(const QString &path, bool withCatalogue = true);
     // Closes the connection and every data set with it; pending changes are dropped.
     void closeStore();
     bool isConnected() const { return ADOConnection1->isOpen(); }
@@ -90,8 +91,9 @@ QString backupFolderPath(const QString &dataFolder);
 // when there is neither.
 void ensureStoreFile(const QString &dataFolder, const QString &programFolder);
 
-// Connecting (true): open the configured store and the data sets (for the data folder's own
-// file, first make sure it exists and, once a day, back it up), then fill the type lists,
+// Connecting (true): open the configured store and the data sets but the catalogue of rates,
+// which the catalogue window reads when it shows (for the data folder's own file, first make
+// sure it exists and, once a day, back it up), then fill the type lists,
 // bind the types editor and fill the subtype lists. Disconnecting (false): close the
 // connection and every data set with it.
 void adoconnecting(

@@ -319,8 +319,10 @@ void TestDataStore::adoconnectingStartupCases()
                 QStringLiteral("GSPfromDB:Суды общей юрисдикции и мировые судьи"), QStringLiteral("ReplaceAll"),
                 QStringLiteral("preloadlist(0):6"), QStringLiteral("bindTypesEditor"),
                 QStringLiteral("preloadlist(1):12")}));
-        for (DataSet *ds : {dm.adsMain, dm.ADODataSet1, dm.ADODataSet2, dm.ADODataSet3, dm.ADODataSet4})
+        for (DataSet *ds : {dm.ADODataSet1, dm.ADODataSet2, dm.ADODataSet3, dm.ADODataSet4})
             QVERIFY(ds->isActive());
+        // The rates wait for the catalogue window.
+        QVERIFY(!dm.adsMain->isActive());
     } else {
         try {
             adoconnecting(dm, true, dataFolder, programDir.path(), seams);
