@@ -84,12 +84,21 @@ QString DocumentFill::amountInWordsText(Currency value)
 
 FillResult DocumentFill::ReplaceAll(const FillInput &input)
 {
+    // What banks read: the budget fields of the order and the receipt's payment QR code.
+    const Currency bankAmount = BankFields::amountOf(input.amount.value);
+    const PaymentQrPayload qr = PaymentQr::payload(input, input.amount.text, bankAmount);
+    // A template that shows the code has its symbol encoded on a thread of its own while the
+    // copy of the template is made and filled.
+    std::future<std::pair<QImage, QSizeF>> symbol;
     const QString path = templatePath(input.documentKind);
     if (!path.isEmpty()) {
         if (!QFileInfo(path).isFile())
             throw VeldoraError(
                 QStringLiteral("Не найден шаблон платежного документа %1").arg(QDir::toNativeSeparators(path)));
-        m_document.loadCopy(templateContent(path));
+        const ReadTemplate &read = templateContent(path);
+        if (read.holdsCode && !qr.isEmpty())
+            symbol = std::async(std::launch::async, [bytes = qr.bytes] { return PaymentQr::picture(bytes); });
+        m_document.loadCopy(*read.content);
     }
 
     QList<std::pair<QString, QString>> replacements;
@@ -102,13 +111,12 @@ FillResult DocumentFill::ReplaceAll(const FillInput &input)
     m_amount = input.amount;
     replacements.append({QStringLiteral("#SUM#"), m_amount.text});
     replacements.append({QStringLiteral("#SOMPR#"), amountInWordsText(m_amount.value)});
-    // What banks read: the budget fields of the order and the receipt's payment QR code.
-    const Currency bankAmount = BankFields::amountOf(m_amount.value);
     for (const BankFields::Placeholder &bank : BankFields::placeholders(input, bankAmount))
         replacements.append({bank.text, bank.value});
     // All passes in one edit: the document is laid out once, not after every replacement.
     m_document.replaceAll(replacements);
-    PaymentQr::replacePlaceholder(m_document, PaymentQr::payload(input, m_amount.text, bankAmount));
+    PaymentQr::replacePlaceholder(
+        m_document, [&] { return symbol.valid() ? symbol.get() : PaymentQr::picture(qr.bytes); });
 
     return shownNames(input);
 }
@@ -145,7 +153,7 @@ void DocumentFill::adopt(std::shared_ptr<ReadAhead> readAhead)
     m_readAhead = std::move(readAhead);
 }
 
-const RtfSnapshot &DocumentFill::templateContent(const QString &path)
+const DocumentFill::ReadTemplate &DocumentFill::templateContent(const QString &path)
 {
     auto kept =
         std::find_if(m_templates.begin(), m_templates.end(), [&path](const ReadTemplate &t) { return t.path == path; });
@@ -154,6 +162,7 @@ const RtfSnapshot &DocumentFill::templateContent(const QString &path)
         ReadTemplate read = ahead->file;
         // Throws what the read threw, before anything is kept.
         read.content = std::make_shared<const RtfSnapshot>(ahead->content.get());
+        read.holdsCode = read.content->bodyContains(QStringLiteral("#QR#"));
         ++m_templateReads;
         if (kept == m_templates.end()) {
             m_templates.push_back(std::move(read));
@@ -167,19 +176,20 @@ const RtfSnapshot &DocumentFill::templateContent(const QString &path)
     const ReadTemplate now = stamped(path);
     if (kept != m_templates.end() && kept->size == now.size && kept->modified == now.modified
         && kept->metadataChanged == now.metadataChanged)
-        return *kept->content;
+        return *kept;
 
     // Throws before anything is kept.
     auto content = std::make_shared<const RtfSnapshot>(RichDocument::readRtfFile(path));
     ++m_templateReads;
     ReadTemplate read = now;
     read.content = std::move(content);
+    read.holdsCode = read.content->bodyContains(QStringLiteral("#QR#"));
     if (kept == m_templates.end()) {
         m_templates.push_back(std::move(read));
-        return *m_templates.back().content;
+        return m_templates.back();
     }
     *kept = std::move(read);
-    return *kept->content;
+    return *kept;
 }
 
 void DocumentFill::tw(const QString &dest, const QString &src)

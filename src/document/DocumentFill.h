@@ -67,8 +67,9 @@ private:
         QDateTime modified;
         QDateTime metadataChanged;
         std::shared_ptr<const RtfSnapshot> content;
+        bool holdsCode = false; // the body shows the payment QR code ("#QR#")
     };
-    const RtfSnapshot &templateContent(const QString &path);
+    const ReadTemplate &templateContent(const QString &path);
     static ReadTemplate stamped(const QString &path);
 
     RichDocument &m_document;

@@ -299,13 +299,21 @@ double printedSide(const QImage &symbol)
     return std::min(std::max(SideMillimetres, modules * MinModuleMillimetres), MaxSideMillimetres);
 }
 
+std::pair<QImage, QSizeF> picture(const QByteArray &bytes)
+{
+    QImage image = symbol(bytes);
+    const double twips = image.isNull() ? 0 : printedSide(image) * 1440.0 / 25.4;
+    return {std::move(image), QSizeF(twips, twips)};
+}
+
 int replacePlaceholder(RichDocument &document, const PaymentQrPayload &payload)
 {
-    return document.replaceAllWithImage(QStringLiteral("#QR#"), [&payload] {
-        QImage image = symbol(payload.bytes);
-        const double twips = image.isNull() ? 0 : printedSide(image) * 1440.0 / 25.4;
-        return std::pair(std::move(image), QSizeF(twips, twips));
-    });
+    return replacePlaceholder(document, [&payload] { return picture(payload.bytes); });
+}
+
+int replacePlaceholder(RichDocument &document, const std::function<std::pair<QImage, QSizeF>()> &made)
+{
+    return document.replaceAllWithImage(QStringLiteral("#QR#"), made);
 }
 
 } // namespace PaymentQr

@@ -5,7 +5,11 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSizeF>
 #include <QString>
+
+#include <functional>
+#include <utility>
 
 class RichDocument;
 
@@ -48,9 +52,16 @@ QImage symbol(const QByteArray &bytes);
 // The side of the printed symbol in millimetres (see SideMillimetres).
 double printedSide(const QImage &symbol);
 
+// The symbol of `bytes` and its printed size in twips, as the document shows it; a null
+// picture when there is no code.
+std::pair<QImage, QSizeF> picture(const QByteArray &bytes);
+
 // Replaces every "#QR#" of the document by the symbol of `payload` at its printed size, or
 // removes it when there is no code. Returns the number of placeholders replaced. The symbol
 // is encoded only when the document holds the placeholder: a template without it costs none.
 int replacePlaceholder(RichDocument &document, const PaymentQrPayload &payload);
+// The same with the picture `made` gives (picture() of the payload, perhaps encoded
+// elsewhere), asked for at the first placeholder.
+int replacePlaceholder(RichDocument &document, const std::function<std::pair<QImage, QSizeF>()> &made);
 
 } // namespace PaymentQr

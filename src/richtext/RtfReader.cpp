@@ -53,6 +53,11 @@ RtfSnapshot::RtfSnapshot(const RtfContent &content)
 {
 }
 
+bool RtfSnapshot::bodyContains(const QString &text) const
+{
+    return m_body.text.toRawText().contains(text, Qt::CaseInsensitive);
+}
+
 RtfSnapshot::Part RtfSnapshot::keep(const QTextDocument &document)
 {
     Part part;

@@ -54,6 +54,8 @@ public:
     // body up before its text goes in, e.g. lay it out empty and open an edit block, so that the
     // text costs no layout until the block is closed.
     RtfContent copy(const std::function<void(RtfContent &)> &beforeBodyText) const;
+    // Whether the body's text holds `text`, letter case not counting.
+    bool bodyContains(const QString &text) const;
 
 private:
     struct Part {
