@@ -36,6 +36,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QThreadPool>
+
+#include <algorithm>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -245,6 +248,11 @@ int runVeldora(int argc, char **argv)
     mallopt(M_ARENA_MAX, 2);
 #endif
     VeldoraApplication app(argc, argv);
+    // Qt's raster engine hands large fills to the global thread pool, which grows to a thread
+    // per core: a form window gains nothing from more than two, and each idle one keeps its
+    // stack and allocations.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(std::min(pool->maxThreadCount(), 2));
     VeldoraIdentity::nameApplication();
     Prompts::install(std::make_unique<QtPrompts>());
     Prompts::setDefaultCaption(QStringLiteral("Велдора"));

@@ -621,6 +621,8 @@ void StoreConnection::checkIntegrity(QSqlQuery &query)
         throw VeldoraError(QStringLiteral("файл базы данных повреждён (%1%2)")
                                .arg(first, findings.size() > 1 ? QStringLiteral(" и другое") : QString()));
     }
+    // The check read every page into the connection's cache; the work ahead reads few of them.
+    query.exec(QStringLiteral("PRAGMA shrink_memory"));
 }
 
 QString StoreConnection::backupHint() const
