@@ -2,6 +2,7 @@
 #include "platform/VeldoraIdentity.h"
 
 #include "app/ABOUT.h"
+#include "app/DataFolder.h"
 #include "app/HelpWindow.h"
 #include "app/MAIN.h"
 #include "calc/PluginGate.h"
@@ -55,6 +56,7 @@ void VeldoraProgram::createWindows()
     Form1 = std::make_unique<TForm1>(seams);
     QtPrompts::setParentWindow(Form1.get());
     DM = std::make_unique<TDM>();
+    DM->ADOConnection1->adoptCheck(std::move(m_storeAhead));
 }
 
 TfrmRecipient &VeldoraProgram::detailsWindow()
@@ -217,6 +219,10 @@ void VeldoraProgram::createAll(const StartupSeams *replacement)
     // The first fill shows the receipt: its template is read on a thread of its own while
     // the main window is built and the store opened.
     m_receiptAhead = DocumentFill::readAhead(programFolder, ReceiptKind);
+    // And the store file is checked, on a connection of its own.
+    const QString store = configuredStoreLocation(dataFolderPath());
+    if (!StoreLocation::looksLikeUrl(store))
+        m_storeAhead = StoreConnection::checkAhead(store);
     createWindows();
     createServices();
     wireCommands();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/StartupSeams.h"
+#include "data/StoreConnection.h"
 #include "document/DocumentFill.h"
 #include "document/FillInput.h"
 
@@ -82,6 +83,7 @@ private:
 
     bool m_documentLoaded = false;
     std::shared_ptr<DocumentFill::ReadAhead> m_receiptAhead;
+    std::shared_ptr<StoreConnection::IntegrityAhead> m_storeAhead;
 };
 
 // The whole run: application, start-up, message loop, shut-down. Returns the exit code.

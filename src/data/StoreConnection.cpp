@@ -14,12 +14,14 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <QVariant>
 
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <optional>
 
@@ -599,17 +601,60 @@ void StoreConnection::checkSchema()
                                .arg(nativePath(m_path)));
 }
 
+std::shared_ptr<StoreConnection::IntegrityAhead> StoreConnection::checkAhead(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return nullptr;
+    auto ahead = std::make_shared<IntegrityAhead>();
+    ahead->path = path;
+    ahead->size = file.size();
+    ahead->modified = file.lastModified();
+    const QString uri = QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded);
+    ahead->findings = std::async(std::launch::async, [uri] {
+        // A connection of this thread alone, read-only, gone before the thread ends.
+        const QString name = QStringLiteral("veldora-check-%1").arg(quintptr(QThread::currentThreadId()));
+        QStringList findings;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(uri + QStringLiteral("?mode=ro"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+            if (db.open()) {
+                QSqlQuery query(db);
+                if (query.exec(QStringLiteral("PRAGMA quick_check(5)"))) {
+                    while (query.next())
+                        findings << query.value(0).toString();
+                    if (query.lastError().isValid())
+                        findings.clear();
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return findings;
+    });
+    return ahead;
+}
+
 void StoreConnection::checkIntegrity(QSqlQuery &query)
 {
     // The store is small: a quick check of every page costs little at each connect and keeps
     // a damaged file from being worked on (and from being backed up over good copies).
-    if (!query.exec(QStringLiteral("PRAGMA quick_check(5)")))
-        throw VeldoraError(errorMessage(query.lastError()));
     QStringList problems;
-    while (query.next())
-        problems << query.value(0).toString();
-    if (query.lastError().isValid())
-        throw VeldoraError(errorMessage(query.lastError()));
+    if (const std::shared_ptr<IntegrityAhead> ahead = std::exchange(m_checkAhead, nullptr);
+        ahead && ahead->path == m_path) {
+        const QFileInfo file(m_path);
+        QStringList findings = ahead->findings.get();
+        if (file.size() == ahead->size && file.lastModified() == ahead->modified)
+            problems = std::move(findings);
+    }
+    if (problems.isEmpty()) {
+        if (!query.exec(QStringLiteral("PRAGMA quick_check(5)")))
+            throw VeldoraError(errorMessage(query.lastError()));
+        while (query.next())
+            problems << query.value(0).toString();
+        if (query.lastError().isValid())
+            throw VeldoraError(errorMessage(query.lastError()));
+    }
     if (problems != QStringList{QStringLiteral("ok")}) {
         // SQLite lists its findings over several lines; the first one says enough.
         QStringList findings;
@@ -621,7 +666,7 @@ void StoreConnection::checkIntegrity(QSqlQuery &query)
         throw VeldoraError(QStringLiteral("файл базы данных повреждён (%1%2)")
                                .arg(first, findings.size() > 1 ? QStringLiteral(" и другое") : QString()));
     }
-    // The check read every page into the connection's cache; the work ahead reads few of them.
+    // A check here read every page into the connection's cache; the work ahead reads few of them.
     query.exec(QStringLiteral("PRAGMA shrink_memory"));
 }
 

@@ -3,10 +3,15 @@
 #include "data/FieldValue.h"
 #include "data/StoreLocation.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+
+#include <future>
+#include <memory>
 
 class QSqlError;
 class QSqlQuery;
@@ -34,6 +39,15 @@ public:
     void setBusyTimeout(int milliseconds) { m_busyTimeout = milliseconds; }
     // Where the backups of the store lie, for the message that refuses a damaged store.
     void setBackupFolder(const QString &folder) { m_backupFolder = folder; }
+
+    // The integrity check of a store file, run ahead on a thread and a connection of its own.
+    struct IntegrityAhead;
+    // Starts checking the store file `path` so (nothing for a file that is not there); the
+    // start-up checks the store while it builds the main window.
+    static std::shared_ptr<IntegrityAhead> checkAhead(const QString &path);
+    // The next opening of that file takes the findings of `ahead` instead of checking the file
+    // again, as long as the file is as it was when the check began.
+    void adoptCheck(std::shared_ptr<IntegrityAhead> ahead) { m_checkAhead = std::move(ahead); }
 
     // Opens an existing store; never creates or changes it. Throws VeldoraError naming the
     // store when it is missing, locked, damaged, out of reach, not a store of ours or of
@@ -134,4 +148,14 @@ private:
     QString m_backupFolder;
     QHash<QString, ColumnKind> m_kinds;
     int m_busyTimeout = BusyTimeoutMs;
+    std::shared_ptr<IntegrityAhead> m_checkAhead;
+};
+
+struct StoreConnection::IntegrityAhead {
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    // What the check listed ("ok" for a sound file); empty when it could not run, and the
+    // opening then checks the file itself.
+    std::future<QStringList> findings;
 };

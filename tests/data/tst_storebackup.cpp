@@ -78,27 +78,37 @@ void TestStoreBackup::damagedStoreIsRefused_data()
 {
     QTest::addColumn<QByteArray>("how");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("checkedAhead"); // the file checked on a thread of its own before
 
-    QTest::newRow("truncated") << QByteArray("truncated") << "повреждён";
-    QTest::newRow("scribbled first page") << QByteArray("scribbled first page") << "повреждён";
-    QTest::newRow("flipped byte in schema") << QByteArray("flipped byte in schema") << "malformed database schema";
-    QTest::newRow("scribbled table page") << QByteArray("scribbled table page") << "повреждён";
+    for (const bool ahead : {false, true}) {
+        const char *suffix = ahead ? ", checked ahead" : "";
+        QTest::addRow("truncated%s", suffix) << QByteArray("truncated") << "повреждён" << ahead;
+        QTest::addRow("scribbled first page%s", suffix) << QByteArray("scribbled first page") << "повреждён" << ahead;
+        QTest::addRow("flipped byte in schema%s", suffix)
+            << QByteArray("flipped byte in schema") << "malformed database schema" << ahead;
+        QTest::addRow("scribbled table page%s", suffix) << QByteArray("scribbled table page") << "повреждён" << ahead;
+    }
 }
 
 void TestStoreBackup::damagedStoreIsRefused()
 {
     QFETCH(QByteArray, how);
     QFETCH(QString, expected);
+    QFETCH(bool, checkedAhead);
     StoreFixture store;
-    const QByteArray bytes = damaged(store.bytes(), how);
-    {
+    const QByteArray sound = store.bytes();
+    const QByteArray bytes = damaged(sound, how);
+    auto write = [&store](const QByteArray &content) {
         QFile file(store.path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
+        file.write(content);
+    };
+    write(bytes);
     const QString backups = store.dir.filePath(QStringLiteral("backup"));
     StoreConnection connection;
     connection.setBackupFolder(backups);
+    if (checkedAhead)
+        connection.adoptCheck(StoreConnection::checkAhead(store.path));
     try {
         connection.open(store.path);
         QFAIL("a damaged store was opened");
@@ -114,6 +124,24 @@ void TestStoreBackup::damagedStoreIsRefused()
     }
     QVERIFY(!connection.isOpen());
     QCOMPARE(store.bytes(), bytes);
+
+    // A check made ahead of a file that was sound then is not taken once the file changed.
+    if (!checkedAhead)
+        return;
+    write(sound);
+    auto ahead = StoreConnection::checkAhead(store.path);
+    ahead->findings.wait();
+    write(bytes);
+    {
+        // Some damages keep the size: the file's time says it changed.
+        QFile file(store.path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+    }
+    StoreConnection again;
+    again.adoptCheck(ahead);
+    QVERIFY_THROWS_EXCEPTION(VeldoraError, again.open(store.path));
+    QVERIFY(!again.isOpen());
 }
 
 void TestStoreBackup::engineErrorsExplained_data()
