@@ -262,12 +262,13 @@ int runVeldora(int argc, char **argv)
     VeldoraIdentity::nameApplication();
     Prompts::install(std::make_unique<QtPrompts>());
     Prompts::setDefaultCaption(QStringLiteral("Велдора"));
-    // The sizes a title bar, a task bar and a window switcher take. Every size given here is
-    // decoded at start-up and sent to the display with the window; the large pictures come from
-    // the icon theme through the desktop entry. Read as PNG by name: a file given to the icon
-    // alone makes the image reader load every image plug-in to ask it.
+    // The sizes a title bar, a task bar and a window switcher take (the window manager scales
+    // the nearest). Every size given here is decoded at start-up and sent to the display with
+    // the window; the large pictures come from the icon theme through the desktop entry. Read
+    // as PNG by name: a file given to the icon alone makes the image reader load every image
+    // plug-in to ask it.
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64})
+    for (const int size : {16, 32, 48})
         icon.addPixmap(QPixmap::fromImage(QImage(QStringLiteral(":/icons/veldora-%1.png").arg(size), "PNG")));
     QApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral("veldora"));
