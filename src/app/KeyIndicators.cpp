@@ -7,6 +7,9 @@
 #include <windows.h>
 #elif defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include <QLibrary>
+
+#include <algorithm>
+#include <array>
 #endif
 
 namespace {
@@ -15,11 +18,11 @@ namespace {
 // libX11 is loaded when needed rather than linked: the program also runs without X (Wayland,
 // offscreen), and then the locks are simply unknown. Declared here with the plain types of
 // Xlib's ABI (Display *, Atom = unsigned long, Bool = int).
-using XInternAtomFn = unsigned long (*)(void *display, const char *name, int onlyIfExists);
+using XInternAtomsFn = int (*)(void *display, char **names, int count, int onlyIfExists, unsigned long *atoms);
 using XkbGetNamedIndicatorFn = int (*)(void *display, unsigned long name, int *index, int *state, void *map, int *real);
 
 struct X11Keyboard {
-    XInternAtomFn internAtom = nullptr;
+    XInternAtomsFn internAtoms = nullptr;
     XkbGetNamedIndicatorFn namedIndicator = nullptr;
 
     static const X11Keyboard &instance()
@@ -28,7 +31,7 @@ struct X11Keyboard {
             X11Keyboard k;
             QLibrary x11(QStringLiteral("X11"), 6);
             if (x11.load()) {
-                k.internAtom = reinterpret_cast<XInternAtomFn>(x11.resolve("XInternAtom"));
+                k.internAtoms = reinterpret_cast<XInternAtomsFn>(x11.resolve("XInternAtoms"));
                 k.namedIndicator = reinterpret_cast<XkbGetNamedIndicatorFn>(x11.resolve("XkbGetNamedIndicator"));
             }
             return k;
@@ -49,12 +52,27 @@ void *x11Display()
     return nullptr;
 }
 
-std::optional<bool> x11Indicator(void *display, const char *name)
+// The atoms of the three lock indicators' names, asked of the display in one round trip and
+// kept: the panel reads the locks twice a second, and every question is a round trip. Zero
+// for a name the display does not have (asked again next time).
+const std::array<unsigned long, 3> &indicatorAtoms(void *display)
+{
+    static std::array<unsigned long, 3> atoms{};
+    static void *atomsDisplay = nullptr;
+    if (atomsDisplay == display && std::all_of(atoms.cbegin(), atoms.cend(), [](unsigned long a) { return a != 0; }))
+        return atoms;
+    atomsDisplay = display;
+    atoms.fill(0);
+    const X11Keyboard &k = X11Keyboard::instance();
+    char caps[] = "Caps Lock", num[] = "Num Lock", scroll[] = "Scroll Lock";
+    char *names[] = {caps, num, scroll};
+    k.internAtoms(display, names, 3, 1, atoms.data());
+    return atoms;
+}
+
+std::optional<bool> x11Indicator(void *display, unsigned long atom)
 {
     const X11Keyboard &k = X11Keyboard::instance();
-    if (!k.internAtom || !k.namedIndicator)
-        return std::nullopt;
-    const unsigned long atom = k.internAtom(display, name, 1);
     if (atom == 0)
         return std::nullopt;
     int state = 0;
@@ -75,10 +93,12 @@ KeyLockStates readKeyLocks()
     locks.scrollLock = (GetKeyState(VK_SCROLL) & 1) != 0;
     locks.overwrite = (GetKeyState(VK_INSERT) & 1) != 0;
 #elif defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    if (void *display = x11Display()) {
-        locks.capsLock = x11Indicator(display, "Caps Lock");
-        locks.numLock = x11Indicator(display, "Num Lock");
-        locks.scrollLock = x11Indicator(display, "Scroll Lock");
+    void *display = x11Display();
+    if (display && X11Keyboard::instance().internAtoms && X11Keyboard::instance().namedIndicator) {
+        const std::array<unsigned long, 3> &atoms = indicatorAtoms(display);
+        locks.capsLock = x11Indicator(display, atoms[0]);
+        locks.numLock = x11Indicator(display, atoms[1]);
+        locks.scrollLock = x11Indicator(display, atoms[2]);
     }
 #endif
     return locks;
