@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -284,5 +285,10 @@ int runVeldora(int argc, char **argv)
         return 1;
     }
     program.Form1->showMaximized();
+#if defined(__GLIBC__)
+    // What the start-up's helpers read and threw away (the template's parse, the store's
+    // check) is handed back to the system once the message loop runs.
+    QTimer::singleShot(0, [] { malloc_trim(0); });
+#endif
     return QApplication::exec();
 }
