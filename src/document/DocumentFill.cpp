@@ -8,8 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTextDocument>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -135,15 +133,13 @@ std::shared_ptr<DocumentFill::ReadAhead> DocumentFill::readAhead(const QString &
     auto ahead = std::make_shared<ReadAhead>();
     // The file's stamps before its bytes: a file changed during the read is read again.
     ahead->file = stamped(QDir(programFolder).filePath(name));
-    ahead->content = std::async(std::launch::async, [path = ahead->file.path, owner = QThread::currentThread()] {
-        RtfContent content = RichDocument::readRtfFile(path);
-        for (QTextDocument *part :
-            {content.body.get(), content.header.get(), content.footer.get(), content.headerFirst.get(),
-                content.footerFirst.get(), content.headerLeft.get(), content.footerLeft.get()}) {
-            if (part)
-                part->moveToThread(owner);
-        }
-        return content;
+    ahead->content = std::async(std::launch::async, [path = ahead->file.path] {
+        auto snapshot = std::make_shared<const RtfSnapshot>(RichDocument::readRtfFile(path));
+        // The kept text lives in documents of this thread. Its first copy brings objects of
+        // those documents into being (their frames), which only their own thread may make: one
+        // copy made here, and the fills' copies on the main thread only read them.
+        snapshot->copy();
+        return snapshot;
     });
     return ahead;
 }
@@ -160,8 +156,7 @@ const DocumentFill::ReadTemplate &DocumentFill::templateContent(const QString &p
     if (m_readAhead && m_readAhead->file.path == path) {
         const std::shared_ptr<ReadAhead> ahead = std::exchange(m_readAhead, nullptr);
         ReadTemplate read = ahead->file;
-        // Throws what the read threw, before anything is kept.
-        read.content = std::make_shared<const RtfSnapshot>(ahead->content.get());
+        read.content = ahead->content.get(); // throws what the read threw, before anything is kept
         read.holdsCode = read.content->bodyContains(QStringLiteral("#QR#"));
         ++m_templateReads;
         if (kept == m_templates.end()) {

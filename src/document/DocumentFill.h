@@ -82,7 +82,6 @@ private:
 
 struct DocumentFill::ReadAhead {
     ReadTemplate file; // what the file looked like when the read began
-    // The documents as read, handed over to the thread that started the read: the copy that
-    // a fill starts from is kept on that thread, whose documents it makes objects in.
-    std::future<RtfContent> content;
+    // The template as kept for its fills, made on the reading thread.
+    std::future<std::shared_ptr<const RtfSnapshot>> content;
 };
