@@ -282,6 +282,20 @@ QStringList statements(const QString &script)
     return result;
 }
 
+// The lines of SQLite's quick check of every page ("ok" for a sound file); nothing when the
+// check could not run, and the query's error says why.
+std::optional<QStringList> quickCheck(QSqlQuery &query)
+{
+    if (!query.exec(QStringLiteral("PRAGMA quick_check(5)")))
+        return std::nullopt;
+    QStringList findings;
+    while (query.next())
+        findings << query.value(0).toString();
+    if (query.lastError().isValid())
+        return std::nullopt;
+    return findings;
+}
+
 } // namespace
 
 StoreConnection::StoreConnection(QObject *parent)
@@ -621,12 +635,7 @@ std::shared_ptr<StoreConnection::IntegrityAhead> StoreConnection::checkAhead(con
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
             if (db.open()) {
                 QSqlQuery query(db);
-                if (query.exec(QStringLiteral("PRAGMA quick_check(5)"))) {
-                    while (query.next())
-                        findings << query.value(0).toString();
-                    if (query.lastError().isValid())
-                        findings.clear();
-                }
+                findings = quickCheck(query).value_or(QStringList());
             }
         }
         QSqlDatabase::removeDatabase(name);
@@ -648,12 +657,13 @@ void StoreConnection::checkIntegrity(QSqlQuery &query)
             problems = std::move(findings);
     }
     if (problems.isEmpty()) {
-        if (!query.exec(QStringLiteral("PRAGMA quick_check(5)")))
+        const std::optional<QStringList> checked = quickCheck(query);
+        if (!checked)
             throw VeldoraError(errorMessage(query.lastError()));
-        while (query.next())
-            problems << query.value(0).toString();
-        if (query.lastError().isValid())
-            throw VeldoraError(errorMessage(query.lastError()));
+        problems = *checked;
+        // The check read every page into the connection's cache; the work ahead reads few of
+        // them.
+        query.exec(QStringLiteral("PRAGMA shrink_memory"));
     }
     if (problems != QStringList{QStringLiteral("ok")}) {
         // SQLite lists its findings over several lines; the first one says enough.
@@ -666,8 +676,6 @@ void StoreConnection::checkIntegrity(QSqlQuery &query)
         throw VeldoraError(QStringLiteral("файл базы данных повреждён (%1%2)")
                                .arg(first, findings.size() > 1 ? QStringLiteral(" и другое") : QString()));
     }
-    // A check here read every page into the connection's cache; the work ahead reads few of them.
-    query.exec(QStringLiteral("PRAGMA shrink_memory"));
 }
 
 QString StoreConnection::backupHint() const

@@ -153,10 +153,7 @@ const DocumentFill::ReadTemplate &DocumentFill::templateContent(const QString &p
 {
     auto kept =
         std::find_if(m_templates.begin(), m_templates.end(), [&path](const ReadTemplate &t) { return t.path == path; });
-    if (m_readAhead && m_readAhead->file.path == path) {
-        const std::shared_ptr<ReadAhead> ahead = std::exchange(m_readAhead, nullptr);
-        ReadTemplate read = ahead->file;
-        read.content = ahead->content.get(); // throws what the read threw, before anything is kept
+    const auto keep = [this, &kept](ReadTemplate read) -> const ReadTemplate & {
         read.holdsCode = read.content->bodyContains(QStringLiteral("#QR#"));
         ++m_templateReads;
         if (kept == m_templates.end()) {
@@ -165,26 +162,23 @@ const DocumentFill::ReadTemplate &DocumentFill::templateContent(const QString &p
         } else {
             *kept = std::move(read);
         }
+        return *kept;
+    };
+    if (m_readAhead && m_readAhead->file.path == path) {
+        const std::shared_ptr<ReadAhead> ahead = std::exchange(m_readAhead, nullptr);
+        ReadTemplate read = ahead->file;
+        read.content = ahead->content.get(); // throws what the read threw, before anything is kept
+        keep(std::move(read));
     }
 
     // A file is taken as unchanged while its size and both of its times are.
-    const ReadTemplate now = stamped(path);
+    ReadTemplate now = stamped(path);
     if (kept != m_templates.end() && kept->size == now.size && kept->modified == now.modified
         && kept->metadataChanged == now.metadataChanged)
         return *kept;
 
-    // Throws before anything is kept.
-    auto content = std::make_shared<const RtfSnapshot>(RichDocument::readRtfFile(path));
-    ++m_templateReads;
-    ReadTemplate read = now;
-    read.content = std::move(content);
-    read.holdsCode = read.content->bodyContains(QStringLiteral("#QR#"));
-    if (kept == m_templates.end()) {
-        m_templates.push_back(std::move(read));
-        return m_templates.back();
-    }
-    *kept = std::move(read);
-    return *kept;
+    now.content = std::make_shared<const RtfSnapshot>(RichDocument::readRtfFile(path)); // throws before keeping
+    return keep(std::move(now));
 }
 
 void DocumentFill::tw(const QString &dest, const QString &src)

@@ -1,5 +1,7 @@
 #include "richtext/DocumentFonts.h"
 
+#include "platform/PaneFont.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -152,18 +154,10 @@ Report install(const QString &programFolder)
     }
 
     // A face the system has by its own name wins; QFontDatabase lists real families only, not
-    // the aliases fontconfig would answer a request with. The list is searched here rather than
-    // through hasFamily, which asks fontconfig to resolve the name as an alias each time.
+    // the aliases fontconfig would answer a request with.
     const QStringList families = QFontDatabase::families();
-    const auto hasRealFamily = [&families](const QString &name) {
-        // A family of several foundries is listed once per foundry, as "Family [Foundry]".
-        return std::any_of(families.cbegin(), families.cend(), [&name](const QString &listed) {
-            return listed.startsWith(name, Qt::CaseInsensitive)
-                && (listed.size() == name.size() || listed.mid(name.size()).startsWith(QLatin1String(" [")));
-        });
-    };
     for (const Substitute &s : substitutes()) {
-        if (hasRealFamily(s.family) || !hasRealFamily(s.standIn))
+        if (listsFamily(families, s.family) || !listsFamily(families, s.standIn))
             continue;
         if (!QFont::substitutes(s.family).contains(s.standIn, Qt::CaseInsensitive))
             QFont::insertSubstitution(s.family, s.standIn);

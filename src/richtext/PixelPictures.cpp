@@ -22,6 +22,22 @@ QImage pictureOf(QTextDocument *doc, const QTextImageFormat &format)
     return {};
 }
 
+// Whether bit value 1 of a one-bit picture is its dark colour (black on white for the QR
+// code): the darker of its two colours, or 1 without a colour table.
+bool oneIsDark(const QImage &bits)
+{
+    const QList<QRgb> colors = bits.colorTable();
+    return colors.size() < 2 || qGray(colors.at(1)) < qGray(colors.at(0));
+}
+
+QColor bitColor(const QImage &bits, bool dark)
+{
+    const QList<QRgb> colors = bits.colorTable();
+    if (colors.size() < 2)
+        return dark ? QColor(Qt::black) : QColor(Qt::white);
+    return QColor(colors.at(dark == oneIsDark(bits) ? 1 : 0));
+}
+
 } // namespace
 
 PixelPictures::PixelPictures(QObject *standard, QObject *parent)
@@ -46,9 +62,7 @@ QList<QRectF> PixelPictures::darkRects(const QImage &image)
     if (image.isNull() || image.depth() != 1)
         return rects;
     const QImage bits = image.format() == QImage::Format_Mono ? image : image.convertToFormat(QImage::Format_Mono);
-    const QList<QRgb> colors = bits.colorTable();
-    // Which bit value is dark: the darker of the two colours (black on white for the QR code).
-    const bool oneIsDark = colors.size() < 2 || qGray(colors.at(1)) < qGray(colors.at(0));
+    const bool oneDark = oneIsDark(bits);
     struct Run {
         int start, end, top;
         bool operator==(const Run &o) const { return start == o.start && end == o.end; }
@@ -62,8 +76,8 @@ QList<QRectF> PixelPictures::darkRects(const QImage &image)
         if (y < bits.height()) {
             const uchar *line = bits.constScanLine(y);
             int x = 0;
-            const uchar lightByte = oneIsDark ? 0x00 : 0xFF;
-            auto dark = [&](int px) { return (((line[px >> 3] >> (7 - (px & 7))) & 1) != 0) == oneIsDark; };
+            const uchar lightByte = oneDark ? 0x00 : 0xFF;
+            auto dark = [&](int px) { return (((line[px >> 3] >> (7 - (px & 7))) & 1) != 0) == oneDark; };
             while (x < bits.width()) {
                 if ((x & 7) == 0 && line[x >> 3] == lightByte) {
                     x += 8;
@@ -110,22 +124,15 @@ void PixelPictures::drawObject(
         m_rects = darkRects(picture);
         m_rectsKey = picture.cacheKey();
     }
-    const QList<QRgb> colors = picture.colorTable();
-    const QColor dark = colors.size() == 2
-        ? QColor(qGray(colors.at(1)) < qGray(colors.at(0)) ? colors.at(1) : colors.at(0))
-        : QColor(Qt::black);
-    const QColor light = colors.size() == 2
-        ? QColor(qGray(colors.at(1)) < qGray(colors.at(0)) ? colors.at(0) : colors.at(1))
-        : QColor(Qt::white);
     painter->save();
-    painter->fillRect(rect, light);
+    painter->fillRect(rect, bitColor(picture, false));
     painter->translate(rect.topLeft());
     painter->scale(rect.width() / picture.width(), rect.height() / picture.height());
     // Squares that meet must not show a seam: on screen each edge goes to whole pixels; a
     // printer or a PDF gets the rectangles exactly.
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(dark);
+    painter->setBrush(bitColor(picture, true));
     painter->drawRects(m_rects.constData(), int(m_rects.size()));
     painter->restore();
 }

@@ -394,6 +394,8 @@ int RichDocument::replaceAllWithImage(const QString &find, const std::function<s
                 name = QStringLiteral("veldora-image:%1").arg(made->first.cacheKey());
                 document->addResource(
                     QTextDocument::ImageResource, QUrl(name), ImageResource::forDocument(made->first));
+                if (made->first.depth() == 1)
+                    PixelPictures::install(*document);
             }
         }
         if (made->first.isNull()) {
@@ -403,10 +405,8 @@ int RichDocument::replaceAllWithImage(const QString &find, const std::function<s
         QTextImageFormat format;
         format.merge(charFormat);
         format.setName(name);
-        if (made->first.depth() == 1) {
+        if (made->first.depth() == 1)
             format.setProperty(TextProperties::PixelPicture, true);
-            PixelPictures::install(*document);
-        }
         format.setWidth(LayoutUnits::formatLength(made->second.width()));
         format.setHeight(LayoutUnits::formatLength(made->second.height()));
         match.removeSelectedText();
