@@ -120,6 +120,13 @@ RtfDocumentBuilder::RtfDocumentBuilder(const rtf::Model &model, int textWidth, R
 
 void RtfDocumentBuilder::build(QTextDocument &document, const std::vector<rtf::Block> &blocks)
 {
+    begin(document, blocks.empty() ? nullptr : &blocks.front());
+    write(blocks, 0, blocks.size());
+    end();
+}
+
+void RtfDocumentBuilder::begin(QTextDocument &document, const rtf::Block *first)
+{
     m_document = &document;
     const QString family = familyOf(m_model.defaultFont);
     QFont defaultFont(family.isEmpty() ? QStringLiteral("Times New Roman") : family);
@@ -133,24 +140,48 @@ void RtfDocumentBuilder::build(QTextDocument &document, const std::vector<rtf::B
     document.setDefaultTextOption(option);
 
     // Qt drops the space before the first block of a document; a word processor keeps it.
-    if (!blocks.empty() && !blocks.front().table && blocks.front().paragraph.format.spaceBefore > 0) {
+    if (first && !first->table && first->paragraph.format.spaceBefore > 0) {
         QTextFrameFormat root = document.rootFrame()->frameFormat();
-        root.setTopMargin(px(blocks.front().paragraph.format.spaceBefore));
+        root.setTopMargin(px(first->paragraph.format.spaceBefore));
         document.rootFrame()->setFrameFormat(root);
     }
 
-    QTextCursor cursor(&document);
-    cursor.beginEditBlock();
-    writeBlocks(cursor, blocks);
-    cursor.endEditBlock();
+    m_cursor.emplace(&document);
+    m_cursor->beginEditBlock();
+    m_flow = Flow();
+}
+
+void RtfDocumentBuilder::write(const std::vector<rtf::Block> &blocks, size_t from, size_t to)
+{
+    writeBlocks(*m_cursor, blocks, from, to, m_flow);
+}
+
+void RtfDocumentBuilder::end()
+{
+    endBlocks(*m_cursor, m_flow);
+    m_cursor->endEditBlock();
+    m_cursor.reset();
 }
 
 void RtfDocumentBuilder::writeBlocks(QTextCursor &cursor, const std::vector<rtf::Block> &blocks)
 {
-    // The cursor stands in an empty block nobody wrote to yet ("fresh").
-    bool fresh = true;
-    bool lastWasTable = false;
-    for (size_t i = 0; i < blocks.size(); ++i) {
+    Flow flow;
+    writeBlocks(cursor, blocks, 0, blocks.size(), flow);
+    endBlocks(cursor, flow);
+}
+
+void RtfDocumentBuilder::endBlocks(QTextCursor &cursor, const Flow &flow)
+{
+    if (flow.lastWasTable)
+        markFiller(cursor);
+}
+
+void RtfDocumentBuilder::writeBlocks(
+    QTextCursor &cursor, const std::vector<rtf::Block> &blocks, size_t from, size_t to, Flow &flow)
+{
+    bool &fresh = flow.fresh;
+    bool &lastWasTable = flow.lastWasTable;
+    for (size_t i = from; i < to; ++i) {
         const rtf::Block &block = blocks[i];
         if (block.table) {
             if (fresh)
@@ -186,8 +217,6 @@ void RtfDocumentBuilder::writeBlocks(QTextCursor &cursor, const std::vector<rtf:
         fresh = false;
         lastWasTable = false;
     }
-    if (lastWasTable)
-        markFiller(cursor);
 }
 
 void RtfDocumentBuilder::dropSpaceWithinStyle(

@@ -4,15 +4,16 @@
 #include "richtext/RtfModel.h"
 
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextTableCellFormat>
 
 #include <array>
 #include <map>
+#include <optional>
 
 #include <unordered_map>
 #include <vector>
 
-class QTextCursor;
 class QTextDocument;
 class QTextTable;
 class RtfCellGrid;
@@ -29,6 +30,14 @@ public:
     // Fills `document` (empty, laid out on LayoutUnits::device()) with `blocks`.
     void build(QTextDocument &document, const std::vector<rtf::Block> &blocks);
 
+    // The same in steps, for blocks that arrive while the file is still being parsed: begin
+    // with the first block (null: there is none), write blocks [from, to) of `blocks` as they
+    // come, then end. A block is written with its neighbours in view: `blocks` holds the one
+    // after `to - 1` too, unless that is the last of all.
+    void begin(QTextDocument &document, const rtf::Block *first);
+    void write(const std::vector<rtf::Block> &blocks, size_t from, size_t to);
+    void end();
+
     static constexpr int MaxGridColumns = 64;
     // Table cells in one document: beyond this, rows become lines of tab-separated text so
     // that a hostile file cannot make the layout explode.
@@ -38,7 +47,14 @@ public:
     static constexpr int MaxNesting = 5;
 
 private:
+    // Where writing a list of blocks stands between two of them.
+    struct Flow {
+        bool fresh = true; // the cursor stands in an empty block nobody wrote to yet
+        bool lastWasTable = false;
+    };
     void writeBlocks(QTextCursor &cursor, const std::vector<rtf::Block> &blocks);
+    void writeBlocks(QTextCursor &cursor, const std::vector<rtf::Block> &blocks, size_t from, size_t to, Flow &flow);
+    void endBlocks(QTextCursor &cursor, const Flow &flow);
     void writeParagraph(QTextCursor &cursor, const rtf::Paragraph &paragraph, bool fresh);
     void writeTable(QTextCursor &cursor, const rtf::Table &table);
     void writeTableRows(
@@ -101,6 +117,9 @@ private:
     int m_textWidth;
     RtfFaces m_faces;
     QTextDocument *m_document = nullptr;
+    // The document being built in steps, where its top level stands.
+    std::optional<QTextCursor> m_cursor;
+    Flow m_flow;
     std::unordered_map<rtf::CharState, QTextCharFormat, StateHash> m_formats;
     std::unordered_map<rtf::ParaState, QTextBlockFormat, StateHash> m_blockFormats;
     QHash<int, QString> m_families;

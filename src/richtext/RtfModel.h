@@ -152,6 +152,8 @@ struct Font {
     QString alternative; // \falt: the face to use when `name` is missing
     int codePage = 0;    // 0: the document's
     int family = 0;      // 0 any, 1 serif, 2 sans, 3 mono, 4 script, 5 decorative
+
+    bool operator==(const Font &) const = default;
 };
 
 // Everything read from one file.

@@ -1,5 +1,6 @@
 #include "richtext/RtfParser.h"
 
+#include "richtext/RtfBlockStream.h"
 #include "richtext/RtfControlWords.h"
 #include "richtext/RtfFormatWords.h"
 #include "richtext/RtfTokenizer.h"
@@ -8,6 +9,7 @@
 #include <cctype>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 using namespace RtfControlWords;
 
@@ -66,8 +68,11 @@ void RtfParser::parse(const QByteArray &data)
     RtfTokenizer tokenizer(data);
     RtfToken next;
     // What follows the brace that closes the document's group is no part of it.
-    while (!m_documentClosed && tokenizer.next(next))
+    while (!m_documentClosed && tokenizer.next(next)) {
         token(next, tokenizer);
+        if (m_stream && m_body.tables.finishedCount() >= HandOverBlocks)
+            handOver(m_body.tables.takeFinished());
+    }
     flushBytes();
     while (m_stack.size() > 1)
         closeGroup();
@@ -76,6 +81,16 @@ void RtfParser::parse(const QByteArray &data)
     takeHeadersAndFooters();
     std::move(m_footnotes.begin(), m_footnotes.end(), std::back_inserter(m_model.body));
     m_page.normalize();
+    if (m_stream)
+        handOver(std::exchange(m_model.body, {}));
+}
+
+void RtfParser::handOver(std::vector<rtf::Block> blocks)
+{
+    // The text width as the finished page set-up would give it from what was read so far.
+    PageSetup page = m_page;
+    page.normalize();
+    m_stream->put(std::move(blocks), m_model, page.textWidth());
 }
 
 void RtfParser::token(const RtfToken &token, RtfTokenizer &tokenizer)

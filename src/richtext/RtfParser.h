@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class RtfBlockStream;
 struct RtfToken;
 class RtfTokenizer;
 
@@ -29,6 +30,9 @@ public:
     ~RtfParser();
 
     void parse(const QByteArray &data);
+    // Hands the body's blocks to `stream` as they are finished, while parse() runs, instead of
+    // keeping them in model().body.
+    void handBodyTo(RtfBlockStream *stream) { m_stream = stream; }
 
     rtf::Model &model() { return m_model; }
     const PageSetup &pageSetup() const { return m_page; }
@@ -107,8 +111,14 @@ private:
 
     Group &g() { return m_stack.back(); }
 
+    void handOver(std::vector<rtf::Block> blocks);
+
     rtf::Model m_model;
     PageSetup m_page;
+    RtfBlockStream *m_stream = nullptr;
+    // Blocks handed over together: few enough for the builder to start soon, enough to make
+    // the locking rare.
+    static constexpr size_t HandOverBlocks = 64;
     bool m_sectionPageSeen = false;
     std::vector<Group> m_stack;
     int m_overflowDepth = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/VeldoraError.h"
 #include "richtext/LayoutUnits.h"
+#include "richtext/RtfBlockStream.h"
 #include "richtext/RtfDocumentBuilder.h"
 #include "richtext/RtfParser.h"
 
@@ -14,6 +15,10 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QUrl>
+
+#include <future>
+#include <iterator>
+#include <optional>
 
 RtfContent::RtfContent() = default;
 RtfContent::RtfContent(RtfContent &&) noexcept = default;
@@ -165,33 +170,101 @@ bool RtfReader::looksLikeRtf(const QByteArray &bytes)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-RtfContent RtfReader::read(const QByteArray &rtf, RtfFaces faces)
+namespace {
+
+// The body as the stream hands it over, built while the rest of the file is parsed. Returns
+// the builder that wrote it, for the headers and footers, or nothing when the file changed
+// what the builder had read of it after the first blocks (a font or colour table, a default
+// or the page width late in the file): then the body is whole in the parser's model and is
+// built again from there.
+std::optional<RtfDocumentBuilder> buildWhileParsing(
+    RtfParser &parser, const QByteArray &rtf, RtfFaces faces, QTextDocument &document, rtf::Model &shown)
+{
+    RtfBlockStream stream;
+    parser.handBodyTo(&stream);
+    auto parsing = std::async(std::launch::async, [&parser, &rtf, &stream] {
+        struct Closing {
+            RtfBlockStream &stream;
+            ~Closing() { stream.close(); }
+        } closing{stream};
+        parser.parse(rtf);
+    });
+    std::optional<RtfDocumentBuilder> builder;
+    std::vector<rtf::Block> &body = shown.body;
+    size_t written = 0;
+    bool begun = false;
+    RtfBlockStream::Chunk chunk;
+    while (stream.take(chunk)) {
+        if (!builder) {
+            const RtfBlockStream::Start &start = stream.start();
+            shown.fonts = start.fonts;
+            shown.colors = start.colors;
+            shown.defaultFont = start.defaultFont;
+            shown.defaultTab = start.defaultTab;
+            builder.emplace(shown, start.textWidth, faces);
+        }
+        std::move(chunk.pictures.begin(), chunk.pictures.end(), std::back_inserter(shown.pictures));
+        std::move(chunk.blocks.begin(), chunk.blocks.end(), std::back_inserter(body));
+        if (!begun && !body.empty()) {
+            builder->begin(document, &body.front());
+            begun = true;
+        }
+        // The last block waits for the one after it.
+        if (body.size() > written + 1) {
+            builder->write(body, written, body.size() - 1);
+            written = body.size() - 1;
+        }
+    }
+    parsing.get(); // what went wrong in the parsing, if anything
+    const rtf::Model &model = parser.model();
+    if (!builder || shown.fonts != model.fonts || shown.colors != model.colors || shown.defaultFont != model.defaultFont
+        || shown.defaultTab != model.defaultTab || stream.start().textWidth != parser.pageSetup().textWidth()) {
+        parser.model().body = std::move(body);
+        return std::nullopt;
+    }
+    if (!begun)
+        builder->begin(document, nullptr);
+    builder->write(body, written, body.size());
+    builder->end();
+    return builder;
+}
+
+} // namespace
+
+RtfContent RtfReader::read(const QByteArray &rtf, RtfFaces faces, Threads threads)
 {
     if (!looksLikeRtf(rtf))
         throw VeldoraError(QCoreApplication::translate("RtfReader", "это не документ RTF"));
     RtfParser parser;
-    parser.parse(rtf);
-
     RtfContent content;
-    content.pageSetup = parser.pageSetup();
-    const int textWidth = content.pageSetup.textWidth();
-    RtfDocumentBuilder builder(parser.model(), textWidth, faces);
     content.body = newDocument();
-    builder.build(*content.body, parser.model().body);
-    content.header = newDocument();
-    builder.build(*content.header, parser.model().header);
-    content.footer = newDocument();
-    builder.build(*content.footer, parser.model().footer);
+    rtf::Model shown; // what the builder of the body saw, when it was built while parsing
+    const bool two = threads == Threads::Two || (threads == Threads::BySize && rtf.size() >= TwoThreadsFrom);
+    std::optional<RtfDocumentBuilder> builder =
+        two ? buildWhileParsing(parser, rtf, faces, *content.body, shown) : std::nullopt;
+    if (!two)
+        parser.parse(rtf);
+    content.pageSetup = parser.pageSetup();
     const rtf::Model &model = parser.model();
+    if (!builder) {
+        builder.emplace(model, content.pageSetup.textWidth(), faces);
+        if (two)
+            content.body = newDocument(); // in place of the one begun while parsing
+        builder->build(*content.body, model.body);
+    }
+    content.header = newDocument();
+    builder->build(*content.header, model.header);
+    content.footer = newDocument();
+    builder->build(*content.footer, model.footer);
     content.titlePage = model.titlePage;
     content.facingPages = model.facingPages;
     content.headerFirst = newDocument();
-    builder.build(*content.headerFirst, model.headerFirst);
+    builder->build(*content.headerFirst, model.headerFirst);
     content.footerFirst = newDocument();
-    builder.build(*content.footerFirst, model.footerFirst);
+    builder->build(*content.footerFirst, model.footerFirst);
     content.headerLeft = newDocument();
-    builder.build(*content.headerLeft, model.headerLeft);
+    builder->build(*content.headerLeft, model.headerLeft);
     content.footerLeft = newDocument();
-    builder.build(*content.footerLeft, model.footerLeft);
+    builder->build(*content.footerLeft, model.footerLeft);
     return content;
 }

@@ -90,7 +90,17 @@ private:
 class RtfReader
 {
 public:
-    static RtfContent read(const QByteArray &rtf, RtfFaces faces = RtfFaces::Available);
+    // A large file is parsed on a second thread while its document is built from the blocks
+    // parsed so far; the result is the same either way.
+    enum class Threads : quint8 {
+        BySize,
+        One,
+        Two
+    };
+    static RtfContent read(
+        const QByteArray &rtf, RtfFaces faces = RtfFaces::Available, Threads threads = Threads::BySize);
+    // From this size on, BySize takes two threads: below, starting one costs more than it saves.
+    static constexpr qsizetype TwoThreadsFrom = 128 * 1024;
     // True when the bytes start as an RTF file does.
     static bool looksLikeRtf(const QByteArray &bytes);
 };

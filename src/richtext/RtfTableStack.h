@@ -2,6 +2,7 @@
 
 #include "richtext/RtfModel.h"
 
+#include <utility>
 #include <vector>
 
 // The row definition as the table control words give it (\trowd, \cellx, the cell and row
@@ -55,6 +56,9 @@ public:
     void endRow(int level);
     // Closes every table and hands over the story's blocks.
     std::vector<rtf::Block> takeBlocks();
+    // The story's blocks finished so far, outside any open table: nothing changes them later.
+    size_t finishedCount() const { return m_blocks.size(); }
+    std::vector<rtf::Block> takeFinished() { return std::exchange(m_blocks, {}); }
 
     static constexpr int MaxNesting = 16;
 

@@ -1,0 +1,45 @@
+#include "richtext/RtfBlockStream.h"
+
+#include <iterator>
+
+void RtfBlockStream::put(std::vector<rtf::Block> blocks, const rtf::Model &model, int textWidth)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_started) {
+            m_start = Start{model.fonts, model.colors, model.defaultFont, model.defaultTab, textWidth};
+            m_started = true;
+        }
+        for (; m_picturesPut < model.pictures.size(); ++m_picturesPut)
+            m_pending.pictures.push_back(model.pictures[m_picturesPut]);
+        if (m_pending.blocks.empty())
+            m_pending.blocks = std::move(blocks);
+        else
+            std::move(blocks.begin(), blocks.end(), std::back_inserter(m_pending.blocks));
+    }
+    m_ready.notify_one();
+}
+
+void RtfBlockStream::close()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closed = true;
+    }
+    m_ready.notify_one();
+}
+
+bool RtfBlockStream::take(Chunk &chunk)
+{
+    std::unique_lock lock(m_mutex);
+    // The first hand-over counts even when it brings nothing, for its start.
+    const auto waiting = [this] {
+        return !m_pending.blocks.empty() || !m_pending.pictures.empty() || (m_started && !m_startTaken);
+    };
+    m_ready.wait(lock, [&] { return m_closed || waiting(); });
+    if (!waiting())
+        return false;
+    m_startTaken = true;
+    chunk = std::exchange(m_pending, Chunk());
+    return true;
+}
