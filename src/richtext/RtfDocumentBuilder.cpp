@@ -284,7 +284,8 @@ void RtfDocumentBuilder::writeParagraph(QTextCursor &cursor, const rtf::Paragrap
     if (fresh) {
         // Merge, not set: the first block of a table cell carries the cell's format (its
         // spans among it) in its character format.
-        cursor.setBlockFormat(format);
+        if (cursor.blockFormat() != format)
+            cursor.setBlockFormat(format);
         mergeBlockChars(cursor, endFormat, &paragraph.endFormat);
     } else {
         cursor.insertBlock(format, endFormat);
@@ -710,8 +711,11 @@ const QTextBlockFormat &RtfDocumentBuilder::blockFormat(const rtf::ParaState &st
     if (known != m_blockFormats.end())
         return known->second;
     QTextBlockFormat f;
+    // Left is what a block without an alignment has: a paragraph that changes nothing has an
+    // empty format, as Qt's new blocks do, and needs no change where one stands.
     static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
-    f.setAlignment(aligns[std::clamp(state.align, 0, 3)]);
+    if (const Qt::Alignment align = aligns[std::clamp(state.align, 0, 3)]; align != Qt::AlignLeft)
+        f.setAlignment(align);
     if (state.leftIndent)
         f.setLeftMargin(LayoutUnits::indentLength(state.leftIndent));
     if (state.rightIndent)
