@@ -666,7 +666,9 @@ QTextCharFormat RtfDocumentBuilder::charFormat(const rtf::CharState &state)
         f.setFontFamilies(QStringList{familyOf(font.key())});
         static const QFont::StyleHint hints[] = {
             QFont::AnyStyle, QFont::Serif, QFont::SansSerif, QFont::Monospace, QFont::Cursive, QFont::Decorative};
-        f.setFontStyleHint(hints[std::clamp(font->family, 0, 5)]);
+        // The hint alone: setFontStyleHint would add the default strategy as a property of
+        // its own, one more in every format the document and its layout copy.
+        f.setProperty(QTextFormat::FontStyleHint, int(hints[std::clamp(font->family, 0, 5)]));
     }
     f.setFontPointSize(state.size / 2.0);
     if (state.bold)
