@@ -43,3 +43,36 @@ bool RtfBlockStream::take(Chunk &chunk)
     chunk = std::exchange(m_pending, Chunk());
     return true;
 }
+
+void RtfBlockStream::discard(std::vector<rtf::Block> blocks)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_discarded.push_back(std::move(blocks));
+    }
+    m_discardedReady.notify_one();
+}
+
+void RtfBlockStream::endDiscards()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_discardsEnded = true;
+    }
+    m_discardedReady.notify_one();
+}
+
+void RtfBlockStream::freeDiscarded()
+{
+    for (;;) {
+        std::vector<std::vector<rtf::Block>> batch;
+        {
+            std::unique_lock lock(m_mutex);
+            m_discardedReady.wait(lock, [this] { return m_discardsEnded || !m_discarded.empty(); });
+            if (m_discarded.empty())
+                return;
+            batch.swap(m_discarded);
+        }
+        batch.clear(); // outside the lock
+    }
+}

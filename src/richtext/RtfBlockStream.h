@@ -12,6 +12,9 @@
 // pictures parsed since, and, once, what else the builder reads of the model (fonts, colours,
 // defaults, the text width) as it stood at the first hand-over: the reader compares that with
 // the finished model and builds again in the rare file that changes it later.
+//
+// Back the other way go the blocks once written: the parsing thread, done with the file,
+// frees them while the building goes on, in the memory it took them from.
 class RtfBlockStream
 {
 public:
@@ -38,6 +41,13 @@ public:
     // Valid once a take returned true.
     const Start &start() const { return m_start; }
 
+    // The building side: blocks written and no longer needed.
+    void discard(std::vector<rtf::Block> blocks);
+    // No more blocks come back (also when building failed); called more than once is once.
+    void endDiscards();
+    // The parsing side, once done: frees what comes back until endDiscards.
+    void freeDiscarded();
+
 private:
     std::mutex m_mutex;
     std::condition_variable m_ready;
@@ -47,4 +57,7 @@ private:
     bool m_startTaken = false;
     bool m_closed = false;
     size_t m_picturesPut = 0;
+    std::condition_variable m_discardedReady;
+    std::vector<std::vector<rtf::Block>> m_discarded;
+    bool m_discardsEnded = false;
 };

@@ -149,6 +149,7 @@ void RtfDocumentBuilder::begin(QTextDocument &document, const rtf::Block *first)
     m_cursor.emplace(&document);
     m_cursor->beginEditBlock();
     m_flow = Flow();
+    m_cellCursors.clear();
 }
 
 void RtfDocumentBuilder::write(const std::vector<rtf::Block> &blocks, size_t from, size_t to)
@@ -161,6 +162,7 @@ void RtfDocumentBuilder::end()
     endBlocks(*m_cursor, m_flow);
     m_cursor->endEditBlock();
     m_cursor.reset();
+    m_cellCursors.clear();
 }
 
 void RtfDocumentBuilder::writeBlocks(QTextCursor &cursor, const std::vector<rtf::Block> &blocks)
@@ -333,18 +335,23 @@ void RtfDocumentBuilder::writeTable(QTextCursor &cursor, const rtf::Table &table
 {
     size_t begin = 0;
     const size_t rows = table.rows.size();
+    std::vector<std::vector<int>> edges;
+    edges.reserve(rows);
+    for (const rtf::Row &row : table.rows)
+        edges.push_back(rowEdges(row));
+    std::vector<int> grid;
+    std::vector<int> merged;
     while (begin < rows) {
-        std::vector<int> grid;
+        grid.clear();
         size_t end = begin;
         while (end < rows) {
-            std::vector<int> edges = rowEdges(table.rows[end]);
-            std::vector<int> merged;
-            std::merge(grid.begin(), grid.end(), edges.begin(), edges.end(), std::back_inserter(merged));
+            merged.clear();
+            std::merge(grid.begin(), grid.end(), edges[end].begin(), edges[end].end(), std::back_inserter(merged));
             merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
             // A row that would make the grid too wide starts a table of its own.
             if (end > begin && int(merged.size()) > MaxGridColumns + 1)
                 break;
-            grid = std::move(merged);
+            grid.swap(merged);
             ++end;
         }
         if (int(grid.size()) > MaxGridColumns + 1)
@@ -353,7 +360,7 @@ void RtfDocumentBuilder::writeTable(QTextCursor &cursor, const rtf::Table &table
         if (m_cells + cells > MaxCells || m_depth >= MaxNesting)
             writeRowsAsText(cursor, table, begin, end);
         else
-            writeTableRows(cursor, table, begin, end, grid);
+            writeTableRows(cursor, table, begin, end, grid, edges);
         m_cells += int(std::min<qint64>(cells, MaxCells));
         begin = end;
     }
@@ -425,12 +432,12 @@ std::vector<RtfDocumentBuilder::TableCell> RtfDocumentBuilder::readingOrder(
     return order;
 }
 
-void RtfDocumentBuilder::writeTableRows(
-    QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end, const std::vector<int> &grid)
+void RtfDocumentBuilder::writeTableRows(QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end,
+    const std::vector<int> &grid, const std::vector<std::vector<int>> &edges)
 {
     RtfCellGrid cells(grid);
     for (size_t r = begin; r < end; ++r)
-        cells.addRow(table.rows[r], rowEdges(table.rows[r]));
+        cells.addRow(table.rows[r], edges[r]);
     // A row's own height (\trrh, borders included) comes from a spacer: a column of no width
     // on the right whose cell in that row is one empty line that tall, so that the text of the
     // other cells stays at their top and a row of several lines is not made taller.
@@ -509,7 +516,13 @@ void RtfDocumentBuilder::writeSpacer(int position, int height)
 
 int RtfDocumentBuilder::writeCell(const RtfPlacedCell &cell, int start, int rows)
 {
-    QTextCursor inner(m_document);
+    // One cursor for the cells of each level of nesting, not one made and dropped per cell.
+    if (m_cellCursors.size() < size_t(m_depth))
+        m_cellCursors.resize(size_t(m_depth));
+    std::unique_ptr<QTextCursor> &slot = m_cellCursors[size_t(m_depth - 1)];
+    if (!slot)
+        slot = std::make_unique<QTextCursor>(m_document);
+    QTextCursor &inner = *slot; // stays where it is when a nested table adds a level
     inner.setPosition(start);
     // The cell's format lives on the character format of its first block: the content's
     // first paragraph (or filler) merges its own end format there and the cell's properties
@@ -655,11 +668,16 @@ QColor RtfDocumentBuilder::cellShade(const rtf::CellDef &def) const
     return shade;
 }
 
-QTextCharFormat RtfDocumentBuilder::charFormat(const rtf::CharState &state)
+const QTextCharFormat &RtfDocumentBuilder::charFormat(const rtf::CharState &state)
 {
+    // Runs and paragraph ends mostly repeat the state just asked for.
+    if (m_lastChars && m_lastChars->first == state)
+        return m_lastChars->second;
     auto it = m_formats.find(state);
-    if (it != m_formats.end())
+    if (it != m_formats.end()) {
+        m_lastChars = &*it;
         return it->second;
+    }
     QTextCharFormat f;
     const auto font = m_model.fonts.constFind(state.font < 0 ? m_model.defaultFont : state.font);
     if (font != m_model.fonts.constEnd() && !font->name.isEmpty()) {
@@ -701,17 +719,21 @@ QTextCharFormat RtfDocumentBuilder::charFormat(const rtf::CharState &state)
     }
     if (state.pageField)
         f.setProperty(TextProperties::PageField, int(state.pageField));
-    m_formats.emplace(state, f);
-    return f;
+    m_lastChars = &*m_formats.emplace(state, f).first;
+    return m_lastChars->second;
 }
 
 const QTextBlockFormat &RtfDocumentBuilder::blockFormat(const rtf::ParaState &state)
 {
     // Made once for each paragraph state: a document repeats a few, and a format used again
     // keeps the hash the document's format collection computed for it.
+    if (m_lastBlock && m_lastBlock->first == state)
+        return m_lastBlock->second;
     auto known = m_blockFormats.find(state);
-    if (known != m_blockFormats.end())
+    if (known != m_blockFormats.end()) {
+        m_lastBlock = &*known;
         return known->second;
+    }
     QTextBlockFormat f;
     // Left is what a block without an alignment has: a paragraph that changes nothing has an
     // empty format, as Qt's new blocks do, and needs no change where one stands.
@@ -763,7 +785,8 @@ const QTextBlockFormat &RtfDocumentBuilder::blockFormat(const rtf::ParaState &st
             [](const QTextOption::Tab &a, const QTextOption::Tab &b) { return a.position < b.position; });
         f.setTabPositions(tabs);
     }
-    return m_blockFormats.emplace(state, f).first->second;
+    m_lastBlock = &*m_blockFormats.emplace(state, f).first;
+    return m_lastBlock->second;
 }
 
 QString RtfDocumentBuilder::familyOf(int fontNumber)

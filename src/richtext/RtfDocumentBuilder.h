@@ -9,6 +9,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <unordered_map>
@@ -57,8 +58,9 @@ private:
     void endBlocks(QTextCursor &cursor, const Flow &flow);
     void writeParagraph(QTextCursor &cursor, const rtf::Paragraph &paragraph, bool fresh);
     void writeTable(QTextCursor &cursor, const rtf::Table &table);
-    void writeTableRows(
-        QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end, const std::vector<int> &grid);
+    // `edges`: rowEdges of each row of the table.
+    void writeTableRows(QTextCursor &cursor, const rtf::Table &table, size_t begin, size_t end,
+        const std::vector<int> &grid, const std::vector<std::vector<int>> &edges);
     // A cell of a QTextTable in reading order: a placed cell, the spacer of a row's height
     // (spacerRow), or an empty square of the grid.
     struct TableCell {
@@ -89,7 +91,7 @@ private:
     static void appendRuns(const std::vector<rtf::Block> &blocks, std::vector<rtf::Run> &runs);
     std::vector<int> rowEdges(const rtf::Row &row) const;
 
-    QTextCharFormat charFormat(const rtf::CharState &state);
+    const QTextCharFormat &charFormat(const rtf::CharState &state);
     const QTextBlockFormat &blockFormat(const rtf::ParaState &state);
     // The paragraph's borders and the room they take; within a box of paragraphs (joined
     // above or below) no top or bottom border but \brdrbtw. False: the paragraph has none.
@@ -120,8 +122,13 @@ private:
     // The document being built in steps, where its top level stands.
     std::optional<QTextCursor> m_cursor;
     Flow m_flow;
+    // The cursor writing the cells at each depth of nesting (writeCell).
+    std::vector<std::unique_ptr<QTextCursor>> m_cellCursors;
     std::unordered_map<rtf::CharState, QTextCharFormat, StateHash> m_formats;
     std::unordered_map<rtf::ParaState, QTextBlockFormat, StateHash> m_blockFormats;
+    // The formats last asked for (entries of the two above, which do not move).
+    const std::pair<const rtf::CharState, QTextCharFormat> *m_lastChars = nullptr;
+    const std::pair<const rtf::ParaState, QTextBlockFormat> *m_lastBlock = nullptr;
     QHash<int, QString> m_families;
     // Four borders (set, width, style, colour), gap, shading, shading per cent, vertical
     // alignment, row and column span.

@@ -175,8 +175,8 @@ namespace {
 // The body as the stream hands it over, built while the rest of the file is parsed. Returns
 // the builder that wrote it, for the headers and footers, or nothing when the file changed
 // what the builder had read of it after the first blocks (a font or colour table, a default
-// or the page width late in the file): then the body is whole in the parser's model and is
-// built again from there.
+// or the page width late in the file): then the file is to be read again in one pass. The
+// blocks written go back to the parsing thread to be freed there.
 std::optional<RtfDocumentBuilder> buildWhileParsing(
     RtfParser &parser, const QByteArray &rtf, RtfFaces faces, QTextDocument &document, rtf::Model &shown)
 {
@@ -188,8 +188,17 @@ std::optional<RtfDocumentBuilder> buildWhileParsing(
             ~Closing() { stream.close(); }
         } closing{stream};
         parser.parse(rtf);
+        stream.close();
+        stream.freeDiscarded();
     });
+    // Before the parsing thread is waited for, whatever happens here.
+    struct EndingDiscards {
+        RtfBlockStream &stream;
+        ~EndingDiscards() { stream.endDiscards(); }
+    } endingDiscards{stream};
+
     std::optional<RtfDocumentBuilder> builder;
+    // The blocks not yet written, after the last one written (what the next looks back at).
     std::vector<rtf::Block> &body = shown.body;
     size_t written = 0;
     bool begun = false;
@@ -213,15 +222,21 @@ std::optional<RtfDocumentBuilder> buildWhileParsing(
         if (body.size() > written + 1) {
             builder->write(body, written, body.size() - 1);
             written = body.size() - 1;
+            if (written > 1) {
+                std::vector<rtf::Block> done(std::make_move_iterator(body.begin()),
+                    std::make_move_iterator(body.begin() + qsizetype(written - 1)));
+                body.erase(body.begin(), body.begin() + qsizetype(written - 1));
+                written = 1;
+                stream.discard(std::move(done));
+            }
         }
     }
+    stream.endDiscards();
     parsing.get(); // what went wrong in the parsing, if anything
     const rtf::Model &model = parser.model();
     if (!builder || shown.fonts != model.fonts || shown.colors != model.colors || shown.defaultFont != model.defaultFont
-        || shown.defaultTab != model.defaultTab || stream.start().textWidth != parser.pageSetup().textWidth()) {
-        parser.model().body = std::move(body);
+        || shown.defaultTab != model.defaultTab || stream.start().textWidth != parser.pageSetup().textWidth())
         return std::nullopt;
-    }
     if (!begun)
         builder->begin(document, nullptr);
     builder->write(body, written, body.size());
@@ -235,21 +250,25 @@ RtfContent RtfReader::read(const QByteArray &rtf, RtfFaces faces, Threads thread
 {
     if (!looksLikeRtf(rtf))
         throw VeldoraError(QCoreApplication::translate("RtfReader", "это не документ RTF"));
-    RtfParser parser;
+    std::optional<RtfParser> parser(std::in_place);
     RtfContent content;
     content.body = newDocument();
     rtf::Model shown; // what the builder of the body saw, when it was built while parsing
     const bool two = threads == Threads::Two || (threads == Threads::BySize && rtf.size() >= TwoThreadsFrom);
     std::optional<RtfDocumentBuilder> builder =
-        two ? buildWhileParsing(parser, rtf, faces, *content.body, shown) : std::nullopt;
-    if (!two)
-        parser.parse(rtf);
-    content.pageSetup = parser.pageSetup();
-    const rtf::Model &model = parser.model();
+        two ? buildWhileParsing(*parser, rtf, faces, *content.body, shown) : std::nullopt;
+    if (!builder) {
+        if (two) {
+            // Built with what the file changed later: read again, in one pass.
+            parser.emplace();
+            content.body = newDocument();
+        }
+        parser->parse(rtf);
+    }
+    content.pageSetup = parser->pageSetup();
+    const rtf::Model &model = parser->model();
     if (!builder) {
         builder.emplace(model, content.pageSetup.textWidth(), faces);
-        if (two)
-            content.body = newDocument(); // in place of the one begun while parsing
         builder->build(*content.body, model.body);
     }
     content.header = newDocument();
