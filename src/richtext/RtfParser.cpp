@@ -70,8 +70,10 @@ void RtfParser::parse(const QByteArray &data)
     // What follows the brace that closes the document's group is no part of it.
     while (!m_documentClosed && tokenizer.next(next)) {
         token(next, tokenizer);
-        if (m_stream && m_body.tables.finishedCount() >= HandOverBlocks)
+        if (m_stream && m_body.tables.finishedCount() >= m_handOverAt) {
             handOver(m_body.tables.takeFinished());
+            m_handOverAt = std::min(m_handOverAt * 2, HandOverBlocks);
+        }
     }
     flushBytes();
     while (m_stack.size() > 1)

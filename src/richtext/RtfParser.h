@@ -38,6 +38,8 @@ public:
     const PageSetup &pageSetup() const { return m_page; }
 
     static constexpr int MaxDepth = 500;
+    // The most body blocks handed over at once (handBodyTo).
+    static constexpr size_t HandOverBlocks = 64;
     static constexpr int MaxCellsPerRow = RtfRowDefinition::MaxCellsPerRow;
     static constexpr qsizetype MaxPictureBytes = RtfPictureReader::MaxPictureBytes;
 
@@ -116,9 +118,9 @@ private:
     rtf::Model m_model;
     PageSetup m_page;
     RtfBlockStream *m_stream = nullptr;
-    // Blocks handed over together: few enough for the builder to start soon, enough to make
-    // the locking rare.
-    static constexpr size_t HandOverBlocks = 64;
+    // Blocks handed over together: the first few at once, so that the builder starts soon,
+    // then twice as many each time up to HandOverBlocks, so that the locking stays rare.
+    size_t m_handOverAt = 2;
     bool m_sectionPageSeen = false;
     std::vector<Group> m_stack;
     int m_overflowDepth = 0;

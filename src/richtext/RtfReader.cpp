@@ -198,9 +198,9 @@ std::optional<RtfDocumentBuilder> buildWhileParsing(
     } endingDiscards{stream};
 
     std::optional<RtfDocumentBuilder> builder;
-    // The blocks not yet written, after the last one written (what the next looks back at).
     std::vector<rtf::Block> &body = shown.body;
     size_t written = 0;
+    size_t discarded = 0; // blocks before this one were given back: what is left of them is empty
     bool begun = false;
     RtfBlockStream::Chunk chunk;
     while (stream.take(chunk)) {
@@ -218,16 +218,17 @@ std::optional<RtfDocumentBuilder> buildWhileParsing(
             builder->begin(document, &body.front());
             begun = true;
         }
-        // The last block waits for the one after it.
-        if (body.size() > written + 1) {
-            builder->write(body, written, body.size() - 1);
-            written = body.size() - 1;
-            if (written > 1) {
-                std::vector<rtf::Block> done(std::make_move_iterator(body.begin()),
-                    std::make_move_iterator(body.begin() + qsizetype(written - 1)));
-                body.erase(body.begin(), body.begin() + qsizetype(written - 1));
-                written = 1;
-                stream.discard(std::move(done));
+        // The last block waits for the one after it. Written a slice at a time, each given
+        // back at once but for the last (the next looks back at it), so that the parsing
+        // thread frees them as the building goes and has little left at the end.
+        while (body.size() > written + 1) {
+            const size_t to = std::min(written + RtfParser::HandOverBlocks, body.size() - 1);
+            builder->write(body, written, to);
+            written = to;
+            if (written - 1 > discarded) {
+                stream.discard(std::vector<rtf::Block>(std::make_move_iterator(body.begin() + qsizetype(discarded)),
+                    std::make_move_iterator(body.begin() + qsizetype(written - 1))));
+                discarded = written - 1;
             }
         }
     }

@@ -99,8 +99,9 @@ public:
     };
     static RtfContent read(
         const QByteArray &rtf, RtfFaces faces = RtfFaces::Available, Threads threads = Threads::BySize);
-    // From this size on, BySize takes two threads: below, starting one costs more than it saves.
-    static constexpr qsizetype TwoThreadsFrom = 128 * 1024;
+    // From this size on, BySize takes two threads: below, starting one and handing the blocks
+    // over cost about what it saves (bench_rtf, BM_RtfReadThreads).
+    static constexpr qsizetype TwoThreadsFrom = 512 * 1024;
     // True when the bytes start as an RTF file does.
     static bool looksLikeRtf(const QByteArray &bytes);
 };
