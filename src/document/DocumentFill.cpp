@@ -113,8 +113,21 @@ FillResult DocumentFill::ReplaceAll(const FillInput &input)
         replacements.append({bank.text, bank.value});
     // All passes in one edit: the document is laid out once, not after every replacement.
     m_document.replaceAll(replacements);
-    PaymentQr::replacePlaceholder(
-        m_document, [&] { return symbol.valid() ? symbol.get() : PaymentQr::picture(qr.bytes); });
+    const QSizeF codeSize = PaymentQr::printedSize(qr.bytes);
+    if (symbol.valid() && !codeSize.isEmpty()) {
+        // The code's place is held at its size by a one-pixel picture of its kind, and the
+        // pages are laid out while the symbol is still being encoded; it takes the place after.
+        QImage standIn(1, 1, QImage::Format_Mono);
+        standIn.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        standIn.fill(0);
+        if (m_document.replaceAllWithImage(QStringLiteral("#QR#"), standIn, codeSize) > 0) {
+            m_document.pageCount();
+            m_document.replaceImage(standIn, symbol.get().first);
+        }
+    } else {
+        PaymentQr::replacePlaceholder(
+            m_document, [&] { return symbol.valid() ? symbol.get() : PaymentQr::picture(qr.bytes); });
+    }
 
     return shownNames(input);
 }

@@ -256,6 +256,23 @@ PaymentQrPayload payload(const FillInput &input, const QString &amountText, Curr
     return result;
 }
 
+namespace {
+
+constexpr int QuietModules = 4;
+
+// `modules`: across the symbol, quiet zone included.
+double sideForModules(int modules)
+{
+    return std::min(std::max(SideMillimetres, modules * MinModuleMillimetres), MaxSideMillimetres);
+}
+
+double twipsOf(double millimetres)
+{
+    return millimetres * 1440.0 / 25.4;
+}
+
+} // namespace
+
 QImage symbol(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
@@ -267,7 +284,7 @@ QImage symbol(const QByteArray &bytes)
         &QRcode_free);
     if (!code)
         return {};
-    constexpr int quiet = 4;
+    constexpr int quiet = QuietModules;
     const int width = code->width;
     const int side = (width + 2 * quiet) * PixelsPerModule;
     // One bit per pixel, each module a square of whole pixels so every edge stays sharp. In
@@ -295,15 +312,28 @@ QImage symbol(const QByteArray &bytes)
 
 double printedSide(const QImage &symbol)
 {
-    const double modules = double(symbol.width()) / PixelsPerModule;
-    return std::min(std::max(SideMillimetres, modules * MinModuleMillimetres), MaxSideMillimetres);
+    return sideForModules(symbol.width() / PixelsPerModule);
 }
 
 std::pair<QImage, QSizeF> picture(const QByteArray &bytes)
 {
     QImage image = symbol(bytes);
-    const double twips = image.isNull() ? 0 : printedSide(image) * 1440.0 / 25.4;
+    const double twips = image.isNull() ? 0 : twipsOf(printedSide(image));
     return {std::move(image), QSizeF(twips, twips)};
+}
+
+QSizeF printedSize(const QByteArray &bytes)
+{
+    // Bytes a symbol of each version holds in byte mode at level M (versions 1 to 40).
+    static constexpr int capacity[] = {14, 26, 42, 62, 84, 106, 122, 152, 180, 213, 251, 287, 331, 362, 412, 450, 504,
+        560, 614, 666, 711, 779, 857, 911, 997, 1059, 1125, 1190, 1264, 1370, 1452, 1538, 1628, 1722, 1809, 1911, 1989,
+        2099, 2213, 2331};
+    const int *fits = std::lower_bound(std::begin(capacity), std::end(capacity), bytes.size());
+    if (bytes.isEmpty() || fits == std::end(capacity))
+        return QSizeF(0, 0); // as picture() gives it without a symbol
+    const int version = int(fits - std::begin(capacity)) + 1;
+    const double twips = twipsOf(sideForModules(17 + 4 * version + 2 * QuietModules));
+    return QSizeF(twips, twips);
 }
 
 int replacePlaceholder(RichDocument &document, const PaymentQrPayload &payload)

@@ -40,6 +40,13 @@ namespace {
 // What a high-resolution PDF printer uses, so an export looks the same as "print to PDF".
 constexpr int PdfResolution = 1200;
 
+// The resource name of a picture replaceAllWithImage puts in: its cache key names it, so the
+// same picture is kept once and no other takes its place unless replaceImage puts it there.
+QString imageName(const QImage &image)
+{
+    return QStringLiteral("veldora-image:%1").arg(image.cacheKey());
+}
+
 void appendBlockText(const QTextBlock &block, QString &out)
 {
     if (block.blockFormat().boolProperty(TextProperties::Filler))
@@ -389,9 +396,7 @@ int RichDocument::replaceAllWithImage(const QString &find, const std::function<s
         if (!made) {
             made = picture();
             if (!made->first.isNull()) {
-                // The image's cache key names it: the same picture is kept once, another one
-                // never takes its place.
-                name = QStringLiteral("veldora-image:%1").arg(made->first.cacheKey());
+                name = imageName(made->first);
                 document->addResource(
                     QTextDocument::ImageResource, QUrl(name), ImageResource::forDocument(made->first));
                 if (made->first.depth() == 1)
@@ -414,6 +419,12 @@ int RichDocument::replaceAllWithImage(const QString &find, const std::function<s
         return QString(QChar::ObjectReplacementCharacter);
     });
     return batch.count();
+}
+
+void RichDocument::replaceImage(const QImage &shown, const QImage &image)
+{
+    bodyText()->addResource(QTextDocument::ImageResource, QUrl(imageName(shown)), ImageResource::forDocument(image));
+    Q_EMIT contentChanged();
 }
 
 QString RichDocument::plainText() const

@@ -68,6 +68,10 @@ public:
     // The same, with the picture made only when `find` occurs (outside protected text), once:
     // `picture` gives the image and its size in twips; a null image removes the occurrences.
     int replaceAllWithImage(const QString &find, const std::function<std::pair<QImage, QSizeF>()> &picture);
+    // Shows `image` wherever replaceAllWithImage put `shown`, at the same size: the pages stay
+    // as they were laid out. So a picture made elsewhere can come after the layout, a stand-in
+    // of its kind holding its place until then.
+    void replaceImage(const QImage &shown, const QImage &image);
 
     // The plain text of the body: paragraphs one per line, table cells separated by a tab,
     // one table row per line.
