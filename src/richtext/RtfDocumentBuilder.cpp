@@ -266,9 +266,17 @@ void RtfDocumentBuilder::mergeBlockChars(
         if (known == m_cellChars.end()) {
             QTextCharFormat both = format;
             both.merge(*cell);
+            // Compared once, the format keeps its hash, and so does every copy Qt makes of it.
+            (void)(both == QTextCharFormat(*cell));
             known = m_cellChars.emplace(std::make_pair(cell, *state), both).first;
         }
-        cursor.mergeBlockCharFormat(known->second);
+        // A cell made fresh holds nothing but its object in that format, and the cell's own
+        // format names that kind of object too: setting it is merging it, for one look-up of
+        // a known format instead of a new format made for every cell.
+        if (m_freshCells)
+            cursor.setBlockCharFormat(known->second);
+        else
+            cursor.mergeBlockCharFormat(known->second);
         return;
     }
     cursor.mergeBlockCharFormat(format);
@@ -463,6 +471,7 @@ void RtfDocumentBuilder::writeTableRows(QTextCursor &cursor, const rtf::Table &t
         // for anything until all are written. Merging cells one by one costs a document
         // change and a rebuilt grid each.
         qtable = cursor.insertTable(1, int(order.size()), format);
+        const bool outerFresh = std::exchange(m_freshCells, true);
         format.setColumns(columns);
         static_cast<QTextFrame *>(qtable)->setFrameFormat(format);
         int position = qtable->firstPosition();
@@ -476,6 +485,7 @@ void RtfDocumentBuilder::writeTableRows(QTextCursor &cursor, const rtf::Table &t
                 || m_document->characterAt(position) == QChar(0xFDD1));
             ++position;
         }
+        m_freshCells = outerFresh;
         // The grid is whole now: the dark cells' text can be found.
         for (const RtfPlacedCell &cell : cells.cells())
             whitenAutomaticText(*qtable, cell);
@@ -483,6 +493,7 @@ void RtfDocumentBuilder::writeTableRows(QTextCursor &cursor, const rtf::Table &t
         // Cells that overlap (a merge down under a wider or narrower cell): made as Qt merges
         // them, the later of two overlapping cells written into the earlier.
         qtable = cursor.insertTable(cells.rows(), columns, format);
+        const bool outerFresh = std::exchange(m_freshCells, false); // merged cells keep their spans
         for (const RtfPlacedCell &cell : cells.cells()) {
             if (cell.rowSpan > 1 || cell.columnSpan > 1)
                 qtable->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
@@ -496,6 +507,7 @@ void RtfDocumentBuilder::writeTableRows(QTextCursor &cursor, const rtf::Table &t
             writeCell(cell, qtable->cellAt(cell.row, cell.column).firstPosition(), cells.rows());
             whitenAutomaticText(*qtable, cell);
         }
+        m_freshCells = outerFresh;
     }
     --m_depth;
     cursor.setPosition(qtable->lastPosition() + 1);

@@ -141,4 +141,6 @@ private:
     int m_cellStart = -1;
     int m_cells = 0;
     int m_depth = 0;
+    // The cells being written were made as they are (not merged after): see mergeBlockChars.
+    bool m_freshCells = false;
 };
