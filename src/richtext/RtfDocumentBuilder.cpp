@@ -92,6 +92,15 @@ QImage emptyFrame(int widthTwips, int heightTwips)
     return image;
 }
 
+// Compared once, a format keeps its hash, and so does every copy Qt makes of it: the
+// document's format collection then finds it again without hashing it again.
+void keepHash(const QTextFormat &format)
+{
+    QTextFormat other(format.type());
+    other.setProperty(QTextFormat::UserProperty, true);
+    (void)(format == other);
+}
+
 } // namespace
 
 size_t RtfDocumentBuilder::StateHash::operator()(const rtf::ParaState &s) const noexcept
@@ -266,8 +275,7 @@ void RtfDocumentBuilder::mergeBlockChars(
         if (known == m_cellChars.end()) {
             QTextCharFormat both = format;
             both.merge(*cell);
-            // Compared once, the format keeps its hash, and so does every copy Qt makes of it.
-            (void)(both == QTextCharFormat(*cell));
+            keepHash(both);
             known = m_cellChars.emplace(std::make_pair(cell, *state), both).first;
         }
         // A cell made fresh holds nothing but its object in that format, and the cell's own
@@ -731,6 +739,7 @@ const QTextCharFormat &RtfDocumentBuilder::charFormat(const rtf::CharState &stat
     }
     if (state.pageField)
         f.setProperty(TextProperties::PageField, int(state.pageField));
+    keepHash(f);
     m_lastChars = &*m_formats.emplace(state, f).first;
     return m_lastChars->second;
 }
@@ -797,6 +806,7 @@ const QTextBlockFormat &RtfDocumentBuilder::blockFormat(const rtf::ParaState &st
             [](const QTextOption::Tab &a, const QTextOption::Tab &b) { return a.position < b.position; });
         f.setTabPositions(tabs);
     }
+    keepHash(f);
     m_lastBlock = &*m_blockFormats.emplace(state, f).first;
     return m_lastBlock->second;
 }
