@@ -1,7 +1,6 @@
 // One whole fill of the shipped receipt: loading kvit3.rtf and the 22 replace-all passes, as
 // every change of the details or the amount runs it; and the same up to the first page laid
-// out, which is what a person waits for. A document with the payment QR code is laid out by
-// the fill itself, while its symbol is encoded, so that for the receipt the two are alike.
+// out, which is what a person waits for (the receipt's QR symbol is encoded meanwhile).
 #include "document/DocumentFill.h"
 #include "document/PaymentAmount.h"
 #include "richtext/DocumentFonts.h"

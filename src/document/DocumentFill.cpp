@@ -115,15 +115,14 @@ FillResult DocumentFill::ReplaceAll(const FillInput &input)
     m_document.replaceAll(replacements);
     const QSizeF codeSize = PaymentQr::printedSize(qr.bytes);
     if (symbol.valid() && !codeSize.isEmpty()) {
-        // The code's place is held at its size by a one-pixel picture of its kind, and the
-        // pages are laid out while the symbol is still being encoded; it takes the place after.
+        // The code's place is held at its size by a one-pixel picture of its kind, so that the
+        // pages can be laid out while the symbol is still being encoded; it takes the place
+        // once they are.
         QImage standIn(1, 1, QImage::Format_Mono);
         standIn.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
         standIn.fill(0);
-        if (m_document.replaceAllWithImage(QStringLiteral("#QR#"), standIn, codeSize) > 0) {
-            m_document.pageCount();
-            m_document.replaceImage(standIn, symbol.get().first);
-        }
+        if (m_document.replaceAllWithImage(QStringLiteral("#QR#"), standIn, codeSize) > 0)
+            m_document.replaceImageLater(standIn, [made = symbol.share()] { return made.get().first; });
     } else {
         PaymentQr::replacePlaceholder(
             m_document, [&] { return symbol.valid() ? symbol.get() : PaymentQr::picture(qr.bytes); });

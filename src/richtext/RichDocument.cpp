@@ -26,6 +26,7 @@
 
 #include <optional>
 #include <tuple>
+#include <vector>
 
 struct RichDocument::Parts {
     RtfContent content;
@@ -33,6 +34,8 @@ struct RichDocument::Parts {
     // closing the block (ensureLayout) lays the whole body out in one pass. Setting the page
     // size of a filled body instead lays it out in steps that each lay the last table out again.
     std::optional<QTextCursor> openEdit;
+    // Pictures still to take the place of their stand-ins (replaceImageLater).
+    std::vector<std::pair<QImage, std::function<QImage()>>> laterImages;
 };
 
 namespace {
@@ -41,7 +44,7 @@ namespace {
 constexpr int PdfResolution = 1200;
 
 // The resource name of a picture replaceAllWithImage puts in: its cache key names it, so the
-// same picture is kept once and no other takes its place unless replaceImage puts it there.
+// same picture is kept once and no other takes its place unless replaceImageLater puts it there.
 QString imageName(const QImage &image)
 {
     return QStringLiteral("veldora-image:%1").arg(image.cacheKey());
@@ -225,6 +228,7 @@ void RichDocument::setContent(RtfContent &&content, std::optional<QTextCursor> o
 {
     const bool pageChanged = !(content.pageSetup == m_pageSetup);
     m_parts->openEdit.reset();
+    m_parts->laterImages.clear();
     m_parts->content = std::move(content);
     m_parts->openEdit = std::move(openEdit); // before anyone hears of the new content
     m_pageSetup = m_parts->content.pageSetup;
@@ -421,10 +425,16 @@ int RichDocument::replaceAllWithImage(const QString &find, const std::function<s
     return batch.count();
 }
 
-void RichDocument::replaceImage(const QImage &shown, const QImage &image)
+void RichDocument::replaceImageLater(const QImage &shown, std::function<QImage()> later)
 {
-    bodyText()->addResource(QTextDocument::ImageResource, QUrl(imageName(shown)), ImageResource::forDocument(image));
-    Q_EMIT contentChanged();
+    m_parts->laterImages.emplace_back(shown, std::move(later));
+}
+
+void RichDocument::takeLaterImages() const
+{
+    for (auto &[shown, later] : std::exchange(m_parts->laterImages, {}))
+        bodyText()->addResource(
+            QTextDocument::ImageResource, QUrl(imageName(shown)), ImageResource::forDocument(later()));
 }
 
 QString RichDocument::plainText() const
@@ -443,6 +453,7 @@ QTextDocument *RichDocument::body() const
         bodyText()->setPageSize(QSizeF(0, 0)); // no layout now; ensureLayout() sets the size
         edit.endEditBlock();
     }
+    takeLaterImages();
     return bodyText();
 }
 
@@ -519,8 +530,10 @@ void RichDocument::suspendLayout()
 
 void RichDocument::ensureLayout() const
 {
-    if (!m_layoutPending)
+    if (!m_layoutPending) {
+        takeLaterImages();
         return;
+    }
     DocumentFonts::installPending();
     m_layoutPending = false;
     std::tie(m_bodyTop, m_bodyHeight) = layOutMargins(m_parts->content, m_pageSetup);
@@ -532,10 +545,13 @@ void RichDocument::ensureLayout() const
         if (!sized)
             text->setPageSize(QSizeF(0, 0)); // the page changed since the copy: no layout yet
         edit.endEditBlock();                 // the layout of the whole body, in one pass
-        if (sized)
+        if (sized) {
+            takeLaterImages();
             return;
+        }
     }
     text->setPageSize(bodySize);
+    takeLaterImages(); // made while the pages were laid out
 }
 
 qreal RichDocument::bodyTop() const

@@ -68,10 +68,11 @@ public:
     // The same, with the picture made only when `find` occurs (outside protected text), once:
     // `picture` gives the image and its size in twips; a null image removes the occurrences.
     int replaceAllWithImage(const QString &find, const std::function<std::pair<QImage, QSizeF>()> &picture);
-    // Shows `image` wherever replaceAllWithImage put `shown`, at the same size: the pages stay
-    // as they were laid out. So a picture made elsewhere can come after the layout, a stand-in
-    // of its kind holding its place until then.
-    void replaceImage(const QImage &shown, const QImage &image);
+    // Shows the image `later` gives wherever replaceAllWithImage put `shown`, at the same size,
+    // asked for only once the pages are laid out or the body is looked at: a picture made
+    // elsewhere (on another thread) can come after the layout, a stand-in of its kind holding
+    // its place until then. A new content drops what is still to come.
+    void replaceImageLater(const QImage &shown, std::function<QImage()> later);
 
     // The plain text of the body: paragraphs one per line, table cells separated by a tab,
     // one table row per line.
@@ -94,6 +95,8 @@ public:
     int pageCount() const;
     // Lays the parts out at the page's text width if anything changed since the last time.
     void ensureLayout() const;
+    // Puts in the pictures replaceImageLater was given.
+    void takeLaterImages() const;
     // Where the body's text starts on every page and how tall it is, in twips: the margins,
     // unless a header or footer is too tall for them and pushes the body away, as word
     // processors do.
