@@ -112,7 +112,7 @@ void BM_RtfRead(benchmark::State &state)
 }
 BENCHMARK(BM_RtfRead)->Unit(benchmark::kMillisecond);
 
-// Reading files of 32 KB to 512 KB with one thread and with two (parsing beside building): where
+// Reading files of 32 KB to 1 MB with one thread and with two (parsing beside building): where
 // the second thread starts to pay, for RtfReader::TwoThreadsFrom.
 void BM_RtfReadThreads(benchmark::State &state)
 {

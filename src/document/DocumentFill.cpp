@@ -118,9 +118,7 @@ FillResult DocumentFill::ReplaceAll(const FillInput &input)
         // The code's place is held at its size by a one-pixel picture of its kind, so that the
         // pages can be laid out while the symbol is still being encoded; it takes the place
         // once they are.
-        QImage standIn(1, 1, QImage::Format_Mono);
-        standIn.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-        standIn.fill(0);
+        const QImage standIn = PaymentQr::standIn();
         if (m_document.replaceAllWithImage(QStringLiteral("#QR#"), standIn, codeSize) > 0)
             m_document.replaceImageLater(standIn, [made = symbol.share()] { return made.get().first; });
     } else {

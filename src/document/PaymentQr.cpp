@@ -271,6 +271,15 @@ double twipsOf(double millimetres)
     return millimetres * 1440.0 / 25.4;
 }
 
+// One bit per pixel, white where the bit is 0, all white.
+QImage blank(int side)
+{
+    QImage image(side, side, QImage::Format_Mono);
+    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    image.fill(0);
+    return image;
+}
+
 } // namespace
 
 QImage symbol(const QByteArray &bytes)
@@ -290,9 +299,7 @@ QImage symbol(const QByteArray &bytes)
     // One bit per pixel, each module a square of whole pixels so every edge stays sharp. In
     // 32 bits the symbol held 1.8 MB for as long as the document showed it; the document keeps
     // it in this form and converts it only where it draws it.
-    QImage image(side, side, QImage::Format_Mono);
-    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    image.fill(0);
+    QImage image = blank(side);
     for (int y = 0; y < width; ++y) {
         uchar *line = image.scanLine((y + quiet) * PixelsPerModule);
         for (int x = 0; x < width; ++x) {
@@ -334,6 +341,11 @@ QSizeF printedSize(const QByteArray &bytes)
     const int version = int(fits - std::begin(capacity)) + 1;
     const double twips = twipsOf(sideForModules(17 + 4 * version + 2 * QuietModules));
     return QSizeF(twips, twips);
+}
+
+QImage standIn()
+{
+    return blank(1);
 }
 
 int replacePlaceholder(RichDocument &document, const PaymentQrPayload &payload)

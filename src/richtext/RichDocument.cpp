@@ -530,10 +530,13 @@ void RichDocument::suspendLayout()
 
 void RichDocument::ensureLayout() const
 {
-    if (!m_layoutPending) {
-        takeLaterImages();
-        return;
-    }
+    if (m_layoutPending)
+        layOut();
+    takeLaterImages(); // made while the pages were laid out
+}
+
+void RichDocument::layOut() const
+{
     DocumentFonts::installPending();
     m_layoutPending = false;
     std::tie(m_bodyTop, m_bodyHeight) = layOutMargins(m_parts->content, m_pageSetup);
@@ -545,13 +548,10 @@ void RichDocument::ensureLayout() const
         if (!sized)
             text->setPageSize(QSizeF(0, 0)); // the page changed since the copy: no layout yet
         edit.endEditBlock();                 // the layout of the whole body, in one pass
-        if (sized) {
-            takeLaterImages();
+        if (sized)
             return;
-        }
     }
     text->setPageSize(bodySize);
-    takeLaterImages(); // made while the pages were laid out
 }
 
 qreal RichDocument::bodyTop() const

@@ -95,8 +95,6 @@ public:
     int pageCount() const;
     // Lays the parts out at the page's text width if anything changed since the last time.
     void ensureLayout() const;
-    // Puts in the pictures replaceImageLater was given.
-    void takeLaterImages() const;
     // Where the body's text starts on every page and how tall it is, in twips: the margins,
     // unless a header or footer is too tall for them and pushes the body away, as word
     // processors do.
@@ -122,6 +120,10 @@ Q_SIGNALS:
     void pageSetupChanged();
 
 private:
+    // The layout ensureLayout() brings up to date.
+    void layOut() const;
+    // Puts in the pictures replaceImageLater was given.
+    void takeLaterImages() const;
     class EditBatch;
     // The body as it is, even inside a copy's pending edit: for edits that need no tables.
     QTextDocument *bodyText() const;

@@ -7,7 +7,7 @@ void RtfBlockStream::put(std::vector<rtf::Block> blocks, const rtf::Model &model
     {
         const std::lock_guard lock(m_mutex);
         if (!m_started) {
-            m_start = Start{model.fonts, model.colors, model.defaultFont, model.defaultTab, textWidth};
+            m_start = Start::of(model, textWidth);
             m_started = true;
         }
         for (; m_picturesPut < model.pictures.size(); ++m_picturesPut)

@@ -24,6 +24,20 @@ public:
         int defaultFont = 0;
         int defaultTab = 720;
         int textWidth = 0;
+
+        static Start of(const rtf::Model &model, int textWidth)
+        {
+            return {model.fonts, model.colors, model.defaultFont, model.defaultTab, textWidth};
+        }
+        // Gives `model` what the builder reads of it besides blocks and pictures.
+        void applyTo(rtf::Model &model) const
+        {
+            model.fonts = fonts;
+            model.colors = colors;
+            model.defaultFont = defaultFont;
+            model.defaultTab = defaultTab;
+        }
+        bool operator==(const Start &) const = default;
     };
     struct Chunk {
         std::vector<rtf::Block> blocks;

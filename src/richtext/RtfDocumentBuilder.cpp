@@ -101,6 +101,24 @@ void keepHash(const QTextFormat &format)
     (void)(format == other);
 }
 
+// The format made for `state` by `make`, once for each state: a document repeats a few, mostly
+// the one just asked for (`last`, an entry of `formats`, whose entries do not move).
+template <class Formats, class Make>
+const typename Formats::mapped_type &madeOnce(
+    Formats &formats, const typename Formats::value_type *&last, const typename Formats::key_type &state, Make make)
+{
+    if (last && last->first == state)
+        return last->second;
+    auto known = formats.find(state);
+    if (known == formats.end()) {
+        auto format = make();
+        keepHash(format);
+        known = formats.emplace(state, std::move(format)).first;
+    }
+    last = &*known;
+    return known->second;
+}
+
 } // namespace
 
 size_t RtfDocumentBuilder::StateHash::operator()(const rtf::ParaState &s) const noexcept
@@ -690,14 +708,11 @@ QColor RtfDocumentBuilder::cellShade(const rtf::CellDef &def) const
 
 const QTextCharFormat &RtfDocumentBuilder::charFormat(const rtf::CharState &state)
 {
-    // Runs and paragraph ends mostly repeat the state just asked for.
-    if (m_lastChars && m_lastChars->first == state)
-        return m_lastChars->second;
-    auto it = m_formats.find(state);
-    if (it != m_formats.end()) {
-        m_lastChars = &*it;
-        return it->second;
-    }
+    return madeOnce(m_formats, m_lastChars, state, [&] { return makeCharFormat(state); });
+}
+
+QTextCharFormat RtfDocumentBuilder::makeCharFormat(const rtf::CharState &state)
+{
     QTextCharFormat f;
     const auto font = m_model.fonts.constFind(state.font < 0 ? m_model.defaultFont : state.font);
     if (font != m_model.fonts.constEnd() && !font->name.isEmpty()) {
@@ -739,22 +754,16 @@ const QTextCharFormat &RtfDocumentBuilder::charFormat(const rtf::CharState &stat
     }
     if (state.pageField)
         f.setProperty(TextProperties::PageField, int(state.pageField));
-    keepHash(f);
-    m_lastChars = &*m_formats.emplace(state, f).first;
-    return m_lastChars->second;
+    return f;
 }
 
 const QTextBlockFormat &RtfDocumentBuilder::blockFormat(const rtf::ParaState &state)
 {
-    // Made once for each paragraph state: a document repeats a few, and a format used again
-    // keeps the hash the document's format collection computed for it.
-    if (m_lastBlock && m_lastBlock->first == state)
-        return m_lastBlock->second;
-    auto known = m_blockFormats.find(state);
-    if (known != m_blockFormats.end()) {
-        m_lastBlock = &*known;
-        return known->second;
-    }
+    return madeOnce(m_blockFormats, m_lastBlock, state, [&] { return makeBlockFormat(state); });
+}
+
+QTextBlockFormat RtfDocumentBuilder::makeBlockFormat(const rtf::ParaState &state) const
+{
     QTextBlockFormat f;
     // Left is what a block without an alignment has: a paragraph that changes nothing has an
     // empty format, as Qt's new blocks do, and needs no change where one stands.
@@ -806,9 +815,7 @@ const QTextBlockFormat &RtfDocumentBuilder::blockFormat(const rtf::ParaState &st
             [](const QTextOption::Tab &a, const QTextOption::Tab &b) { return a.position < b.position; });
         f.setTabPositions(tabs);
     }
-    keepHash(f);
-    m_lastBlock = &*m_blockFormats.emplace(state, f).first;
-    return m_lastBlock->second;
+    return f;
 }
 
 QString RtfDocumentBuilder::familyOf(int fontNumber)

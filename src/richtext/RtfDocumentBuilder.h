@@ -91,8 +91,12 @@ private:
     static void appendRuns(const std::vector<rtf::Block> &blocks, std::vector<rtf::Run> &runs);
     std::vector<int> rowEdges(const rtf::Row &row) const;
 
+    // Made once for each state (madeOnce), with the hash the document's format collection
+    // looks them up by already computed.
     const QTextCharFormat &charFormat(const rtf::CharState &state);
     const QTextBlockFormat &blockFormat(const rtf::ParaState &state);
+    QTextCharFormat makeCharFormat(const rtf::CharState &state);
+    QTextBlockFormat makeBlockFormat(const rtf::ParaState &state) const;
     // The paragraph's borders and the room they take; within a box of paragraphs (joined
     // above or below) no top or bottom border but \brdrbtw. False: the paragraph has none.
     bool setBorders(QTextBlockFormat &f, const rtf::ParaState &state, bool joinAbove, bool joinBelow) const;

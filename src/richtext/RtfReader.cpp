@@ -205,12 +205,8 @@ std::optional<RtfDocumentBuilder> buildWhileParsing(
     RtfBlockStream::Chunk chunk;
     while (stream.take(chunk)) {
         if (!builder) {
-            const RtfBlockStream::Start &start = stream.start();
-            shown.fonts = start.fonts;
-            shown.colors = start.colors;
-            shown.defaultFont = start.defaultFont;
-            shown.defaultTab = start.defaultTab;
-            builder.emplace(shown, start.textWidth, faces);
+            stream.start().applyTo(shown);
+            builder.emplace(shown, stream.start().textWidth, faces);
         }
         std::move(chunk.pictures.begin(), chunk.pictures.end(), std::back_inserter(shown.pictures));
         std::move(chunk.blocks.begin(), chunk.blocks.end(), std::back_inserter(body));
@@ -234,9 +230,7 @@ std::optional<RtfDocumentBuilder> buildWhileParsing(
     }
     stream.endDiscards();
     parsing.get(); // what went wrong in the parsing, if anything
-    const rtf::Model &model = parser.model();
-    if (!builder || shown.fonts != model.fonts || shown.colors != model.colors || shown.defaultFont != model.defaultFont
-        || shown.defaultTab != model.defaultTab || stream.start().textWidth != parser.pageSetup().textWidth())
+    if (!builder || !(stream.start() == RtfBlockStream::Start::of(parser.model(), parser.pageSetup().textWidth())))
         return std::nullopt;
     if (!begun)
         builder->begin(document, nullptr);
