@@ -254,6 +254,9 @@ int runVeldora(int argc, char **argv)
     // are plenty.
     mallopt(M_ARENA_MAX, 2);
 #endif
+    // The font configuration is read while the application object connects to the display
+    // and the icon is decoded; the window's first text needs it.
+    DocumentFonts::SystemConfigurationAhead fontConfiguration;
     VeldoraApplication app(argc, argv);
     // Qt's raster engine hands large fills to the global thread pool, which grows to a thread
     // per core: a form window gains nothing from more than two, and each idle one keeps its
@@ -273,6 +276,7 @@ int runVeldora(int argc, char **argv)
         icon.addPixmap(QPixmap::fromImage(QImage(QStringLiteral(":/icons/veldora-%1.png").arg(size), "PNG")));
     QApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral("veldora"));
+    fontConfiguration.wait();
     // Before any document is read, so the templates lay out with faces of their own widths.
     DocumentFonts::install(QCoreApplication::applicationDirPath());
 
