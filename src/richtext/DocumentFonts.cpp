@@ -52,30 +52,41 @@ QString withoutScriptSuffix(const QString &name)
     return base;
 }
 
-bool available(const QString &family)
+// The family that shows `family`: the family itself where the system has it, else the first
+// of its substitutes the system has (the shipped stand-in), else none. A document asks for
+// the stand-in by its own name: asked for a family it lacks, the font database would sort
+// every font of the system for fallbacks, once for the missing family and once more for the
+// substitute it then finds, before the text's first line.
+QString familyServing(const QString &family)
 {
     if (family.isEmpty())
-        return false;
+        return QString();
     if (QFontDatabase::hasFamily(family))
-        return true;
+        return family;
+    // By the stand-in's own spelling: Qt keeps the substitutes in lower case.
+    for (const Substitute &s : substitutes()) {
+        if (s.family.compare(family, Qt::CaseInsensitive) == 0 && QFontDatabase::hasFamily(s.standIn))
+            return s.standIn;
+    }
     for (const QString &standIn : QFont::substitutes(family)) {
         if (QFontDatabase::hasFamily(standIn))
-            return true;
+            return standIn;
     }
-    return false;
+    return QString();
 }
 
 QString chooseFamily(const QString &name, const QString &alternative, int family)
 {
     const QString base = withoutScriptSuffix(name);
-    if (available(base))
-        return base;
-    const QString other = withoutScriptSuffix(alternative);
-    if (available(other))
-        return other;
+    if (const QString served = familyServing(base); !served.isEmpty())
+        return served;
+    if (const QString served = familyServing(withoutScriptSuffix(alternative)); !served.isEmpty())
+        return served;
     static const char *const office[] = {nullptr, "Times New Roman", "Arial", "Courier New"};
-    if (family >= 1 && family <= 3 && available(QLatin1String(office[family])))
-        return QLatin1String(office[family]);
+    if (family >= 1 && family <= 3) {
+        if (const QString served = familyServing(QLatin1String(office[family])); !served.isEmpty())
+            return served;
+    }
     return base;
 }
 

@@ -25,7 +25,9 @@ const QList<Substitute> &substitutes();
 // "... Greek", "... Tur", "... Baltic"): those are the face itself. A face this system cannot
 // show gives way to the document's alternative (\falt), then to the office face of its
 // family (`family` as in rtf::Font: 1 serif, 2 sans, 3 monospace), so that lines break as with
-// a face of similar widths and not with whatever wide face the system falls back on.
+// a face of similar widths and not with whatever wide face the system falls back on. An
+// office face the system shows through its stand-in is named by the stand-in ("Liberation
+// Serif" for "Times New Roman" where install() substituted it), the face that is drawn.
 // Each answer is kept until install() registers fonts.
 QString familyFor(const QString &name, const QString &alternative, int family);
 

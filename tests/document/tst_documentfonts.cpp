@@ -100,6 +100,10 @@ void TestDocumentFonts::initTestCase()
     QCOMPARE(QFontInfo(QFont(QStringLiteral("Times New Roman"))).family(), QStringLiteral("Liberation Serif"));
     QCOMPARE(QFontInfo(QFont(QStringLiteral("Arial"))).family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(QFontInfo(QFont(QStringLiteral("Courier New"))).family(), QStringLiteral("Liberation Mono"));
+    // A document asks for the face that is drawn by that face's own name.
+    QCOMPARE(DocumentFonts::familyFor(QStringLiteral("Times New Roman Cyr"), QString(), 1),
+        QStringLiteral("Liberation Serif"));
+    QCOMPARE(DocumentFonts::familyFor(QStringLiteral("Unknown"), QString(), 2), QStringLiteral("Liberation Sans"));
 
     // A second call changes nothing.
     const DocumentFonts::Report again = DocumentFonts::install(QStringLiteral(VELDORA_PROGRAM_DIR));

@@ -116,9 +116,11 @@ private Q_SLOTS:
         QTextCursor at(document.body());
         at.setPosition(found.selectionStart() + 1);
         const QFont used = at.charFormat().font();
-        QCOMPARE(used.families().value(0), face);
-        // What the system really draws with: the same face as the office name gets.
-        QCOMPARE(QFontInfo(used).family(), QFontInfo(QFont(face)).family());
+        // Named as the face the system draws for the office name: the face itself, or the
+        // stand-in that serves it.
+        const QString drawn = QFontInfo(QFont(face)).family();
+        QCOMPARE(used.families().value(0), drawn);
+        QCOMPARE(QFontInfo(used).family(), drawn);
     }
 
     // The tab after a list number goes to the hanging indent, even with a tab stop further on;

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QLocale>
 #include <QStandardPaths>
@@ -242,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(formatAt(body, QStringLiteral("blue")).background().color(), QColor(0, 0, 255));
         const QTextCharFormat big = formatAt(body, QStringLiteral("big"));
         QCOMPARE(big.fontPointSize(), 18.0);
-        QCOMPARE(big.fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
+        QCOMPARE(big.fontFamilies().toStringList(), QStringList{QFontInfo(QFont(QStringLiteral("Arial"))).family()});
         const QTextCharFormat plain = formatAt(body, QStringLiteral("plain"));
         QVERIFY(plain.fontWeight() != QFont::Bold);
         QVERIFY(!plain.fontItalic());
@@ -259,7 +260,7 @@ private Q_SLOTS:
             QStringList{QStringLiteral("Times New Roman Cyr")});
         const RtfContent available = RtfReader::read(rtf);
         QCOMPARE(formatAt(available.body.get(), QStringLiteral("text")).fontFamilies().toStringList(),
-            QStringList{QStringLiteral("Times New Roman")});
+            QStringList{QFontInfo(QFont(QStringLiteral("Times New Roman"))).family()});
         for (const QString &path :
             {fixture("table.rtf"), fixture("nested.rtf"), QStringLiteral(VELDORA_PROGRAM_DIR "/kvit3.rtf")}) {
             RichDocument faces, names;
