@@ -44,13 +44,17 @@ bool RtfBlockStream::take(Chunk &chunk)
     return true;
 }
 
-void RtfBlockStream::discard(std::vector<rtf::Block> blocks)
+void RtfBlockStream::discard(Chunk chunk)
 {
+    bool wake = false;
     {
         const std::lock_guard lock(m_mutex);
-        m_discarded.push_back(std::move(blocks));
+        m_discarded.push_back(std::move(chunk));
+        // Waking the other thread costs a call into the system: it frees a few at a time.
+        wake = m_discarded.size() >= DiscardsPerWake;
     }
-    m_discardedReady.notify_one();
+    if (wake)
+        m_discardedReady.notify_one();
 }
 
 void RtfBlockStream::endDiscards()
@@ -65,13 +69,19 @@ void RtfBlockStream::endDiscards()
 void RtfBlockStream::freeDiscarded()
 {
     for (;;) {
-        std::vector<std::vector<rtf::Block>> batch;
+        // Moved out rather than swapped: the vector that held them is the building thread's.
+        std::vector<Chunk> batch;
         {
             std::unique_lock lock(m_mutex);
             m_discardedReady.wait(lock, [this] { return m_discardsEnded || !m_discarded.empty(); });
-            if (m_discarded.empty())
+            if (m_discarded.empty()) {
+                // The start too was made here (put), and the building is done with it.
+                m_start = Start();
                 return;
-            batch.swap(m_discarded);
+            }
+            batch.reserve(m_discarded.size());
+            std::move(m_discarded.begin(), m_discarded.end(), std::back_inserter(batch));
+            m_discarded.clear();
         }
         batch.clear(); // outside the lock
     }

@@ -13,8 +13,11 @@
 // defaults, the text width) as it stood at the first hand-over: the reader compares that with
 // the finished model and builds again in the rare file that changes it later.
 //
-// Back the other way go the blocks once written: the parsing thread, done with the file,
-// frees them while the building goes on, in the memory it took them from.
+// Back the other way go the blocks once written, and the vectors they came in: the parsing
+// thread, done with the file, frees them while the building goes on. What a thread allocated
+// is best freed by that thread: glibc keeps a freed small block in a cache of the thread that
+// freed it and serves that thread's next allocation of its size from it, whichever thread's
+// heap it belongs to; every reallocation of such a block then waits for the other heap's lock.
 class RtfBlockStream
 {
 public:
@@ -52,17 +55,18 @@ public:
     // The building side: waits for what was put since the last take into `chunk`; false once
     // the stream is closed and everything was taken.
     bool take(Chunk &chunk);
-    // Valid once a take returned true.
+    // Valid once a take returned true, until endDiscards.
     const Start &start() const { return m_start; }
 
-    // The building side: blocks written and no longer needed.
-    void discard(std::vector<rtf::Block> blocks);
+    // The building side: what it took and no longer needs (blocks written, emptied vectors).
+    void discard(Chunk chunk);
     // No more blocks come back (also when building failed); called more than once is once.
     void endDiscards();
     // The parsing side, once done: frees what comes back until endDiscards.
     void freeDiscarded();
 
 private:
+    static constexpr size_t DiscardsPerWake = 4;
     std::mutex m_mutex;
     std::condition_variable m_ready;
     Chunk m_pending;
@@ -72,6 +76,6 @@ private:
     bool m_closed = false;
     size_t m_picturesPut = 0;
     std::condition_variable m_discardedReady;
-    std::vector<std::vector<rtf::Block>> m_discarded;
+    std::vector<Chunk> m_discarded; // grown by the building thread, emptied by the other
     bool m_discardsEnded = false;
 };

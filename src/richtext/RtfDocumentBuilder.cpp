@@ -143,6 +143,12 @@ size_t RtfDocumentBuilder::StateHash::operator()(const rtf::CharState &s) const 
 RtfDocumentBuilder::RtfDocumentBuilder(const rtf::Model &model, int textWidth, RtfFaces faces)
     : m_model(model), m_textWidth(textWidth), m_faces(faces)
 {
+    // The line of a filler or a row's spacer: one point high, whatever the text around.
+    m_tinyChars.setFontPointSize(1);
+    keepHash(m_tinyChars);
+    m_fillerBlock.setProperty(TextProperties::Filler, true);
+    m_fillerBlock.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    keepHash(m_fillerBlock);
 }
 
 void RtfDocumentBuilder::build(QTextDocument &document, const std::vector<rtf::Block> &blocks)
@@ -266,13 +272,8 @@ void RtfDocumentBuilder::dropSpaceWithinStyle(
 
 void RtfDocumentBuilder::markFiller(QTextCursor &cursor)
 {
-    QTextBlockFormat format;
-    format.setProperty(TextProperties::Filler, true);
-    format.setLineHeight(0, QTextBlockFormat::FixedHeight);
-    QTextCharFormat chars;
-    chars.setFontPointSize(1);
-    cursor.setBlockFormat(format);
-    mergeBlockChars(cursor, chars);
+    cursor.setBlockFormat(m_fillerBlock);
+    mergeBlockChars(cursor, m_tinyChars);
 }
 
 void RtfDocumentBuilder::mergeBlockChars(
@@ -543,13 +544,17 @@ void RtfDocumentBuilder::writeSpacer(int position, int height)
 {
     QTextCursor spacer(m_document);
     spacer.setPosition(position);
-    QTextBlockFormat line;
-    line.setProperty(TextProperties::RowSpacer, true);
-    line.setLineHeight(px(height), QTextBlockFormat::FixedHeight);
-    QTextCharFormat chars;
-    chars.setFontPointSize(1);
-    spacer.setBlockFormat(line);
-    spacer.mergeBlockCharFormat(chars);
+    // Made once for each height: tables repeat a few.
+    auto line = m_spacers.find(height);
+    if (line == m_spacers.end()) {
+        QTextBlockFormat format;
+        format.setProperty(TextProperties::RowSpacer, true);
+        format.setLineHeight(px(height), QTextBlockFormat::FixedHeight);
+        keepHash(format);
+        line = m_spacers.emplace(height, format).first;
+    }
+    spacer.setBlockFormat(line->second);
+    spacer.mergeBlockCharFormat(m_tinyChars);
 }
 
 int RtfDocumentBuilder::writeCell(const RtfPlacedCell &cell, int start, int rows)
@@ -828,6 +833,9 @@ QString RtfDocumentBuilder::familyOf(int fontNumber)
     if (font != m_model.fonts.constEnd())
         family = m_faces == RtfFaces::AsWritten ? font->name
                                                 : DocumentFonts::familyFor(font->name, font->alternative, font->family);
+    // A copy of this thread's: the document keeps the name, and the parse it came from may be
+    // freed on another thread (RtfBlockStream).
+    family.detach();
     m_families.insert(fontNumber, family);
     return family;
 }

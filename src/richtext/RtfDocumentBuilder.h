@@ -134,6 +134,10 @@ private:
     const std::pair<const rtf::CharState, QTextCharFormat> *m_lastChars = nullptr;
     const std::pair<const rtf::ParaState, QTextBlockFormat> *m_lastBlock = nullptr;
     QHash<int, QString> m_families;
+    // A filler's formats and a row spacer's for each height, made once.
+    QTextCharFormat m_tinyChars;
+    QTextBlockFormat m_fillerBlock;
+    std::unordered_map<int, QTextBlockFormat> m_spacers;
     // Four borders (set, width, style, colour), gap, shading, shading per cent, vertical
     // alignment, row and column span.
     using CellKey = std::array<int, 22>;

@@ -172,24 +172,53 @@ bool RtfReader::looksLikeRtf(const QByteArray &bytes)
 
 namespace {
 
-// The body as the stream hands it over, built while the rest of the file is parsed. Returns
-// the builder that wrote it, for the headers and footers, or nothing when the file changed
-// what the builder had read of it after the first blocks (a font or colour table, a default
-// or the page width late in the file): then the file is to be read again in one pass. The
-// blocks written go back to the parsing thread to be freed there.
-std::optional<RtfDocumentBuilder> buildWhileParsing(
-    RtfParser &parser, const QByteArray &rtf, RtfFaces faces, QTextDocument &document, rtf::Model &shown)
+// The parts of the file besides the body.
+void buildParts(RtfContent &content, RtfDocumentBuilder &builder, const rtf::Model &model)
 {
+    content.header = newDocument();
+    builder.build(*content.header, model.header);
+    content.footer = newDocument();
+    builder.build(*content.footer, model.footer);
+    content.titlePage = model.titlePage;
+    content.facingPages = model.facingPages;
+    content.headerFirst = newDocument();
+    builder.build(*content.headerFirst, model.headerFirst);
+    content.footerFirst = newDocument();
+    builder.build(*content.footerFirst, model.footerFirst);
+    content.headerLeft = newDocument();
+    builder.build(*content.headerLeft, model.headerLeft);
+    content.footerLeft = newDocument();
+    builder.build(*content.footerLeft, model.footerLeft);
+}
+
+// Blocks written go back to the parsing thread at least this many at a time: the vector that
+// holds them is this thread's, and one this small would stay in that thread's cache of small
+// blocks (RtfBlockStream).
+constexpr size_t DiscardAtLeast = 16;
+
+// The body built as the stream hands it over while the rest of the file is parsed, then the
+// other parts. Nothing when the file changed what the builder had read of it after the first
+// blocks (a font or colour table, a default or the page width late in the file): then the
+// file is to be read again in one pass. Everything the parse made (the blocks written, the
+// vectors they came in, the parser and its model) is freed on the parsing thread.
+std::optional<RtfContent> readWhileParsing(const QByteArray &rtf, RtfFaces faces)
+{
+    auto parser = std::make_unique<RtfParser>();
+    auto shown = std::make_unique<rtf::Model>(); // what the builder of the body saw
     RtfBlockStream stream;
-    parser.handBodyTo(&stream);
-    auto parsing = std::async(std::launch::async, [&parser, &rtf, &stream] {
-        struct Closing {
-            RtfBlockStream &stream;
-            ~Closing() { stream.close(); }
-        } closing{stream};
-        parser.parse(rtf);
-        stream.close();
+    parser->handBodyTo(&stream);
+    auto parsing = std::async(std::launch::async, [&parser, &shown, &rtf, &stream] {
+        {
+            struct Closing {
+                RtfBlockStream &stream;
+                ~Closing() { stream.close(); }
+            } closing{stream};
+            parser->parse(rtf);
+        }
         stream.freeDiscarded();
+        // The reading ends its discards when it is done with both.
+        parser.reset();
+        shown.reset();
     });
     // Before the parsing thread is waited for, whatever happens here.
     struct EndingDiscards {
@@ -197,46 +226,58 @@ std::optional<RtfDocumentBuilder> buildWhileParsing(
         ~EndingDiscards() { stream.endDiscards(); }
     } endingDiscards{stream};
 
+    RtfContent content;
+    content.body = newDocument();
     std::optional<RtfDocumentBuilder> builder;
-    std::vector<rtf::Block> &body = shown.body;
+    std::vector<rtf::Block> &body = shown->body;
     size_t written = 0;
     size_t discarded = 0; // blocks before this one were given back: what is left of them is empty
     bool begun = false;
     RtfBlockStream::Chunk chunk;
     while (stream.take(chunk)) {
         if (!builder) {
-            stream.start().applyTo(shown);
-            builder.emplace(shown, stream.start().textWidth, faces);
+            stream.start().applyTo(*shown);
+            builder.emplace(*shown, stream.start().textWidth, faces);
         }
-        std::move(chunk.pictures.begin(), chunk.pictures.end(), std::back_inserter(shown.pictures));
+        std::move(chunk.pictures.begin(), chunk.pictures.end(), std::back_inserter(shown->pictures));
         std::move(chunk.blocks.begin(), chunk.blocks.end(), std::back_inserter(body));
+        stream.discard(std::exchange(chunk, {}));
         if (!begun && !body.empty()) {
-            builder->begin(document, &body.front());
+            builder->begin(*content.body, &body.front());
             begun = true;
         }
         // The last block waits for the one after it. Written a slice at a time, each given
-        // back at once but for the last (the next looks back at it), so that the parsing
-        // thread frees them as the building goes and has little left at the end.
+        // back soon but for the last (the next looks back at it), so that the parsing thread
+        // frees them as the building goes and has little left at the end.
         while (body.size() > written + 1) {
             const size_t to = std::min(written + RtfParser::HandOverBlocks, body.size() - 1);
             builder->write(body, written, to);
             written = to;
-            if (written - 1 > discarded) {
-                stream.discard(std::vector<rtf::Block>(std::make_move_iterator(body.begin() + qsizetype(discarded)),
-                    std::make_move_iterator(body.begin() + qsizetype(written - 1))));
+            if (written - 1 >= discarded + DiscardAtLeast) {
+                RtfBlockStream::Chunk done;
+                done.blocks.assign(std::make_move_iterator(body.begin() + qsizetype(discarded)),
+                    std::make_move_iterator(body.begin() + qsizetype(written - 1)));
+                stream.discard(std::move(done));
                 discarded = written - 1;
             }
         }
     }
-    stream.endDiscards();
-    parsing.get(); // what went wrong in the parsing, if anything
-    if (!builder || !(stream.start() == RtfBlockStream::Start::of(parser.model(), parser.pageSetup().textWidth())))
+    // The stream is closed: the parse is over and its model whole.
+    if (!builder || !(stream.start() == RtfBlockStream::Start::of(parser->model(), parser->pageSetup().textWidth())))
         return std::nullopt;
     if (!begun)
-        builder->begin(document, nullptr);
+        builder->begin(*content.body, nullptr);
     builder->write(body, written, body.size());
     builder->end();
-    return builder;
+    content.pageSetup = parser->pageSetup();
+    buildParts(content, *builder, parser->model());
+    builder.reset();
+    RtfBlockStream::Chunk rest;
+    rest.blocks = std::move(body);
+    stream.discard(std::move(rest));
+    stream.endDiscards();
+    parsing.get(); // what went wrong in the parsing, if anything
+    return content;
 }
 
 } // namespace
@@ -245,40 +286,18 @@ RtfContent RtfReader::read(const QByteArray &rtf, RtfFaces faces, Threads thread
 {
     if (!looksLikeRtf(rtf))
         throw VeldoraError(QCoreApplication::translate("RtfReader", "это не документ RTF"));
-    std::optional<RtfParser> parser(std::in_place);
+    if (threads == Threads::Two || (threads == Threads::BySize && rtf.size() >= TwoThreadsFrom)) {
+        if (std::optional<RtfContent> content = readWhileParsing(rtf, faces))
+            return std::move(*content);
+        // Built with what the file changed later: read again, in one pass.
+    }
+    RtfParser parser;
+    parser.parse(rtf);
     RtfContent content;
+    content.pageSetup = parser.pageSetup();
+    RtfDocumentBuilder builder(parser.model(), content.pageSetup.textWidth(), faces);
     content.body = newDocument();
-    rtf::Model shown; // what the builder of the body saw, when it was built while parsing
-    const bool two = threads == Threads::Two || (threads == Threads::BySize && rtf.size() >= TwoThreadsFrom);
-    std::optional<RtfDocumentBuilder> builder =
-        two ? buildWhileParsing(*parser, rtf, faces, *content.body, shown) : std::nullopt;
-    if (!builder) {
-        if (two) {
-            // Built with what the file changed later: read again, in one pass.
-            parser.emplace();
-            content.body = newDocument();
-        }
-        parser->parse(rtf);
-    }
-    content.pageSetup = parser->pageSetup();
-    const rtf::Model &model = parser->model();
-    if (!builder) {
-        builder.emplace(model, content.pageSetup.textWidth(), faces);
-        builder->build(*content.body, model.body);
-    }
-    content.header = newDocument();
-    builder->build(*content.header, model.header);
-    content.footer = newDocument();
-    builder->build(*content.footer, model.footer);
-    content.titlePage = model.titlePage;
-    content.facingPages = model.facingPages;
-    content.headerFirst = newDocument();
-    builder->build(*content.headerFirst, model.headerFirst);
-    content.footerFirst = newDocument();
-    builder->build(*content.footerFirst, model.footerFirst);
-    content.headerLeft = newDocument();
-    builder->build(*content.headerLeft, model.headerLeft);
-    content.footerLeft = newDocument();
-    builder->build(*content.footerLeft, model.footerLeft);
+    builder.build(*content.body, parser.model().body);
+    buildParts(content, builder, parser.model());
     return content;
 }
