@@ -319,10 +319,12 @@ void RtfDocumentBuilder::writeParagraph(QTextCursor &cursor, const rtf::Paragrap
         format.setLineHeight(100, QTextBlockFormat::ProportionalHeight);
     const QTextCharFormat endFormat = charFormat(paragraph.endFormat);
     if (fresh) {
+        // A cell made fresh starts with Qt's default block format; other blocks are asked.
+        const bool freshCell = m_freshCells && m_cellFormat && cursor.position() == m_cellStart;
+        if (freshCell ? format != QTextBlockFormat() : cursor.blockFormat() != format)
+            cursor.setBlockFormat(format);
         // Merge, not set: the first block of a table cell carries the cell's format (its
         // spans among it) in its character format.
-        if (cursor.blockFormat() != format)
-            cursor.setBlockFormat(format);
         mergeBlockChars(cursor, endFormat, &paragraph.endFormat);
     } else {
         cursor.insertBlock(format, endFormat);
@@ -642,12 +644,17 @@ const QTextTableCellFormat &RtfDocumentBuilder::cellFormat(const RtfPlacedCell &
     *out++ = cell.rowSpan;
     *out++ = cell.columnSpan;
     Q_ASSERT(out == key.end());
+    // Mostly the one the cell before had.
+    if (m_lastCell && m_lastCell->first == key)
+        return m_lastCell->second;
     auto known = m_cellFormats.find(key);
-    if (known != m_cellFormats.end())
-        return known->second;
-    QTextTableCellFormat format;
-    setCellFormat(format, cell, top, left, bottom, right);
-    return m_cellFormats.emplace(key, format).first->second;
+    if (known == m_cellFormats.end()) {
+        QTextTableCellFormat format;
+        setCellFormat(format, cell, top, left, bottom, right);
+        known = m_cellFormats.emplace(key, format).first;
+    }
+    m_lastCell = &*known;
+    return known->second;
 }
 
 void RtfDocumentBuilder::setCellFormat(QTextTableCellFormat &format, const RtfPlacedCell &cell, const rtf::Border &top,

@@ -142,6 +142,7 @@ private:
     // alignment, row and column span.
     using CellKey = std::array<int, 22>;
     std::map<CellKey, QTextTableCellFormat> m_cellFormats;
+    const std::pair<const CellKey, QTextTableCellFormat> *m_lastCell = nullptr; // the last asked for
     std::unordered_map<CellChars, QTextCharFormat, CellCharsHash> m_cellChars;
     // The format of the cell being written until its first block got it, and where that
     // block starts.
