@@ -4,8 +4,14 @@
 
 void RtfBlockStream::put(std::vector<rtf::Block> blocks, const rtf::Model &model, int textWidth)
 {
+    // What came back meanwhile is freed now, while the parse goes on: its memory serves the
+    // blocks parsed next, and the parse takes little more from the system than the building
+    // holds at a time, instead of the whole file's worth each read (which glibc hands back to
+    // the system at the end, to be faulted in anew by the next).
+    std::vector<Chunk> done;
     {
         const std::lock_guard lock(m_mutex);
+        takeDiscarded(done);
         if (!m_started) {
             m_start = Start::of(model, textWidth);
             m_started = true;
@@ -18,6 +24,15 @@ void RtfBlockStream::put(std::vector<rtf::Block> blocks, const rtf::Model &model
             std::move(blocks.begin(), blocks.end(), std::back_inserter(m_pending.blocks));
     }
     m_ready.notify_one();
+    done.clear(); // outside the lock
+}
+
+void RtfBlockStream::takeDiscarded(std::vector<Chunk> &into)
+{
+    // Moved out rather than swapped: the vector that held them is the building thread's.
+    into.reserve(into.size() + m_discarded.size());
+    std::move(m_discarded.begin(), m_discarded.end(), std::back_inserter(into));
+    m_discarded.clear();
 }
 
 void RtfBlockStream::close()
@@ -69,7 +84,6 @@ void RtfBlockStream::endDiscards()
 void RtfBlockStream::freeDiscarded()
 {
     for (;;) {
-        // Moved out rather than swapped: the vector that held them is the building thread's.
         std::vector<Chunk> batch;
         {
             std::unique_lock lock(m_mutex);
@@ -79,9 +93,7 @@ void RtfBlockStream::freeDiscarded()
                 m_start = Start();
                 return;
             }
-            batch.reserve(m_discarded.size());
-            std::move(m_discarded.begin(), m_discarded.end(), std::back_inserter(batch));
-            m_discarded.clear();
+            takeDiscarded(batch);
         }
         batch.clear(); // outside the lock
     }

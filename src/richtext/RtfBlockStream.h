@@ -47,7 +47,8 @@ public:
         std::vector<rtf::Picture> pictures;
     };
 
-    // The parsing side: hands over `blocks`, with the pictures of `model` not handed over yet.
+    // The parsing side: hands over `blocks`, with the pictures of `model` not handed over yet,
+    // and frees what came back since the last put.
     void put(std::vector<rtf::Block> blocks, const rtf::Model &model, int textWidth);
     // Nothing more comes (also when parsing failed).
     void close();
@@ -66,6 +67,9 @@ public:
     void freeDiscarded();
 
 private:
+    // Under the lock: what came back, moved into `into`.
+    void takeDiscarded(std::vector<Chunk> &into);
+
     static constexpr size_t DiscardsPerWake = 4;
     std::mutex m_mutex;
     std::condition_variable m_ready;

@@ -229,9 +229,9 @@ std::optional<RtfContent> readWhileParsing(const QByteArray &rtf, RtfFaces faces
     RtfContent content;
     content.body = newDocument();
     std::optional<RtfDocumentBuilder> builder;
+    // The blocks not given back yet: the one before `written` first once any went back.
     std::vector<rtf::Block> &body = shown->body;
     size_t written = 0;
-    size_t discarded = 0; // blocks before this one were given back: what is left of them is empty
     bool begun = false;
     RtfBlockStream::Chunk chunk;
     while (stream.take(chunk)) {
@@ -248,17 +248,18 @@ std::optional<RtfContent> readWhileParsing(const QByteArray &rtf, RtfFaces faces
         }
         // The last block waits for the one after it. Written a slice at a time, each given
         // back soon but for the last (the next looks back at it), so that the parsing thread
-        // frees them as the building goes and has little left at the end.
+        // frees them as the building goes, and the blocks held here stay few.
         while (body.size() > written + 1) {
             const size_t to = std::min(written + RtfParser::HandOverBlocks, body.size() - 1);
             builder->write(body, written, to);
             written = to;
-            if (written - 1 >= discarded + DiscardAtLeast) {
+            if (written - 1 >= DiscardAtLeast) {
+                const auto end = body.begin() + qsizetype(written - 1);
                 RtfBlockStream::Chunk done;
-                done.blocks.assign(std::make_move_iterator(body.begin() + qsizetype(discarded)),
-                    std::make_move_iterator(body.begin() + qsizetype(written - 1)));
+                done.blocks.assign(std::make_move_iterator(body.begin()), std::make_move_iterator(end));
                 stream.discard(std::move(done));
-                discarded = written - 1;
+                body.erase(body.begin(), end);
+                written = 1;
             }
         }
     }
