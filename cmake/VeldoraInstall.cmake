@@ -6,6 +6,8 @@ set(VELDORA_INSTALL_DIR lib/veldora CACHE STRING "The program folder, relative t
 set(VELDORA_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
 
 install(TARGETS veldora veldora-cli veldora-plugcheck RUNTIME DESTINATION ${VELDORA_INSTALL_DIR})
+install(TARGETS veldora-print LIBRARY DESTINATION ${VELDORA_INSTALL_DIR}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # Every calculator plug-in built under plugins/ (their folders are found, not listed).
 get_property(plugin_dirs DIRECTORY ${PROJECT_SOURCE_DIR}/plugins PROPERTY SUBDIRECTORIES)

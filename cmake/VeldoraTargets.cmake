@@ -4,8 +4,9 @@
 #     veldora_<NAME>: Qt Core, Gui and Sql only. A source of it that includes a header of
 #     Qt Widgets or Qt PrintSupport does not compile.
 #   veldora_add_window_library(NAME SOURCES ... [DEPS ...])
-#     veldora_<NAME>_ui: the windows of the folder over its core library, with Widgets and
-#     PrintSupport.
+#     veldora_<NAME>_ui: the windows of the folder over its core library, with Widgets. Qt
+#     PrintSupport is the print module's alone (src/print), loaded when printing is first asked
+#     for.
 
 # Shadows of the window headers: a folder that a core library searches first, holding one file
 # for every header of Qt Widgets and Qt PrintSupport, each an #error.
@@ -49,8 +50,7 @@ function(veldora_add_window_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_library(veldora_${name}_ui STATIC ${A_SOURCES})
   target_include_directories(veldora_${name}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
-  target_link_libraries(veldora_${name}_ui PUBLIC veldora_options veldora_${name} ${A_DEPS}
-                        Qt6::Widgets Qt6::PrintSupport)
+  target_link_libraries(veldora_${name}_ui PUBLIC veldora_options veldora_${name} ${A_DEPS} Qt6::Widgets)
 endfunction()
 
 # veldora_add_test(NAME SOURCES ... [LIBS ...] [ENV ...])

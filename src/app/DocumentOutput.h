@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class QPrintPreviewDialog;
+class QDialog;
 class QWidget;
 class RichTextView;
 
@@ -18,4 +18,4 @@ bool saveDocumentAsPdf(const RichTextView &view, const QString &proposedPath);
 
 // Opens Qt's print preview of the document over `parent`, window-modal, and returns it; it
 // deletes itself when closed.
-QPrintPreviewDialog *openPrintPreview(RichTextView &view, QWidget *parent);
+QDialog *openPrintPreview(RichTextView &view, QWidget *parent);

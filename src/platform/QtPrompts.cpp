@@ -1,12 +1,11 @@
 #include "platform/QtPrompts.h"
 
+#include "platform/PrintService.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 
 namespace {
 QMessageBox::Icon toQt(Prompts::Icon icon)
@@ -90,16 +89,7 @@ Prompts::FileAnswer QtPrompts::saveFile(const FileRequest &request)
 
 bool QtPrompts::printDialog(PrintKind kind, QPrinter &printer, int pageCount)
 {
-    if (kind == PrintKind::PageSetup) {
-        QPageSetupDialog dialog(&printer, parentWindow());
-        return dialog.exec() == QDialog::Accepted;
-    }
-    QPrintDialog dialog(&printer, parentWindow());
-    if (pageCount > 0) {
-        dialog.setMinMax(1, pageCount);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-    }
-    return dialog.exec() == QDialog::Accepted;
+    return PrintService::instance().dialog(kind, printer, pageCount, parentWindow());
 }
 
 namespace {

@@ -5,22 +5,29 @@
 #include "richtext/RichDocument.h"
 
 #include <QCoreApplication>
-#include <QPrinter>
+#include <QPageLayout>
+
+int DocumentPages::pageCount() const
+{
+    return m_document.pageCount();
+}
+
+QPageLayout DocumentPages::pageLayout() const
+{
+    return m_document.pageSetup().pageLayout();
+}
+
+void DocumentPages::paint(
+    QPagedPaintDevice &device, int from, int to, int copies, bool collate, const QString &target) const
+{
+    const QList<int> order = PagePainter::printOrder(m_document.pageCount(), from, to, copies, collate);
+    if (order.isEmpty())
+        throw VeldoraError(
+            QCoreApplication::translate("PagePainter", "В документе нет страниц с %1 по %2.").arg(from).arg(to));
+    PagePainter(m_document).paintPages(device, order, target);
+}
 
 void printDocument(const RichDocument &document, QPrinter &printer)
 {
-    const int count = document.pageCount();
-    const bool all = printer.printRange() == QPrinter::AllPages;
-    // A printer that makes copies itself gets each page once; otherwise we repeat them.
-    const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
-    const QList<int> order = PagePainter::printOrder(
-        count, all ? 0 : printer.fromPage(), all ? 0 : printer.toPage(), copies, printer.collateCopies());
-    if (order.isEmpty())
-        throw VeldoraError(QCoreApplication::translate("PagePainter", "В документе нет страниц с %1 по %2.")
-                               .arg(printer.fromPage())
-                               .arg(printer.toPage()));
-    printer.setFullPage(true);
-    const QString target =
-        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
-    PagePainter(document).paintPages(printer, order, target);
+    PrintService::instance().print(DocumentPages(document), printer);
 }

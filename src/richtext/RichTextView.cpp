@@ -24,7 +24,10 @@ namespace {
 constexpr int Gap = 16; // pixels around and between pages
 }
 
-RichTextView::RichTextView(QWidget *parent) : QAbstractScrollArea(parent), m_document(std::make_unique<RichDocument>())
+RichTextView::RichTextView(QWidget *parent)
+    : QAbstractScrollArea(parent),
+      m_document(std::make_unique<RichDocument>()),
+      m_pages(std::make_unique<DocumentPages>(*m_document))
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -359,43 +362,32 @@ QPrinter &RichTextView::printer()
     // Made when first needed: a printer asks the print system for its defaults, which the
     // start of the program has no use for.
     if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer = PrintService::instance().newPrinter();
     return *m_printer;
+}
+
+const PrintablePages &RichTextView::pages() const
+{
+    return *m_pages;
 }
 
 void RichTextView::print(QPrinter &printer) const
 {
-    printDocument(*m_document, printer);
+    PrintService::instance().print(*m_pages, printer);
 }
 
 bool RichTextView::printWithDialog()
 {
-    QPrinter &printer = this->printer();
-    const int pages = m_document->pageCount();
-    printer.setPageLayout(m_document->pageSetup().pageLayout());
-    printer.setPrintRange(QPrinter::AllPages);
-    printer.setFromTo(1, pages);
-    printer.setCopyCount(1);
-    printer.setCollateCopies(true);
-    if (!prompts().printDialog(Prompts::PrintKind::Print, printer, m_document->pageCount()))
-        return false;
-    if (printer.printRange() == QPrinter::CurrentPage) {
-        printer.setPrintRange(QPrinter::PageRange);
-        printer.setFromTo(currentPage() + 1, currentPage() + 1);
-    } else if (printer.printRange() == QPrinter::Selection) {
-        printer.setPrintRange(QPrinter::AllPages);
-    }
-    printDocument(*m_document, printer);
-    return true;
+    return PrintService::instance().printWithDialog(*m_pages, printer(), currentPage(), prompts());
 }
 
 bool RichTextView::printerSetup()
 {
-    QPrinter &printer = this->printer();
-    printer.setPageLayout(m_document->pageSetup().pageLayout());
-    if (!prompts().printDialog(Prompts::PrintKind::PageSetup, printer))
+    const std::optional<QPageLayout> chosen =
+        PrintService::instance().pageSetup(printer(), m_document->pageSetup().pageLayout(), prompts());
+    if (!chosen)
         return false;
-    m_chosenPaper = printer.pageLayout();
+    m_chosenPaper = *chosen;
     PageSetup setup = m_document->pageSetup();
     setup.takePaperFrom(*m_chosenPaper);
     m_document->setPageSetup(setup);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/PrintService.h"
 #include "richtext/RichDocument.h"
 
 #include <QAbstractScrollArea>
 #include <QPageLayout>
-#include <QPrinter>
 
 #include <memory>
 #include <optional>
@@ -46,9 +46,12 @@ public:
     int zoomPercent() const;     // the fixed percentage last set
     qreal effectiveZoom() const; // the zoom in use now, 1.0 = 100 %
 
-    // Printing through the printer whose settings carry over between prints.
+    // Printing through the printer whose settings carry over between prints (made, with the
+    // print module, when first needed).
     QPrinter &printer();
     void print(QPrinter &printer) const;
+    // The pages as printing and the print preview draw them.
+    const PrintablePages &pages() const;
     // The system print dialog, then printing when the user confirms. True when printed.
     bool printWithDialog();
     // The printer set-up dialog, preset to the document's paper; on confirmation the document
@@ -95,6 +98,7 @@ private:
     int m_position = 0;
     bool m_relayoutScheduled = false;
     bool m_rangesStale = false;          // the scroll ranges wait for the window to be on screen
-    std::unique_ptr<QPrinter> m_printer; // made by printer() when first needed
+    std::unique_ptr<PrintablePages> m_pages;
+    PrintService::Printer m_printer; // made by printer() when first needed
     std::optional<QPageLayout> m_chosenPaper;
 };
