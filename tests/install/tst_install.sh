@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for f in bin/veldora bin/veldora-cli lib/veldora/veldora lib/veldora/veldora-cli \
+for f in bin/veldora bin/veldora-cli lib/veldora/veldora lib/veldora/veldora-cli lib/veldora/libveldora-print.so \
          lib/veldora/kvit3.rtf lib/veldora/plat.rtf lib/veldora/gsp_ru.mdb \
          lib/veldora/fonts/LiberationSerif-Regular.ttf lib/veldora/fonts/LiberationSans-Bold.ttf \
          lib/veldora/fonts/LiberationMono-Italic.ttf lib/veldora/fonts/LICENSE \
