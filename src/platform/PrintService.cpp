@@ -21,8 +21,9 @@ PrintService *load()
     PrintService *service = entry ? entry(PrintService::InterfaceVersion) : nullptr;
     if (!service) {
         const QString reason = library.isLoaded() ? QStringLiteral("не той версии") : library.errorString();
-        throw VeldoraError(QCoreApplication::translate("PrintService", "Печать недоступна: модуль печати %1 (%2). "
-                                                                       "Переустановите программу.")
+        throw VeldoraError(QCoreApplication::translate("PrintService",
+            "Печать недоступна: модуль печати %1 (%2). "
+            "Переустановите программу.")
                                .arg(QDir::toNativeSeparators(path), reason));
     }
     return service;

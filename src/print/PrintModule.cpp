@@ -28,8 +28,8 @@ public:
         printer.setFullPage(true);
         const QString target =
             printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
-        pages.paint(printer, all ? 0 : printer.fromPage(), all ? 0 : printer.toPage(), copies,
-            printer.collateCopies(), target);
+        pages.paint(
+            printer, all ? 0 : printer.fromPage(), all ? 0 : printer.toPage(), copies, printer.collateCopies(), target);
     }
 
     bool printWithDialog(const PrintablePages &pages, QPrinter &printer, int currentPage, Prompts &prompts) override

@@ -54,7 +54,8 @@ Report install(const QString &programFolder);
 // the font database on its first use, does the reading and the other finds it done. wait()
 // before the first font is asked for, so that it is not read twice, and before other
 // threads start, so that they can have this one's stack.
-class SystemConfigurationAhead {
+class SystemConfigurationAhead
+{
 public:
     SystemConfigurationAhead();
     ~SystemConfigurationAhead();

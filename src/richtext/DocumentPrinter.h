@@ -13,8 +13,8 @@ public:
 
     int pageCount() const override;
     QPageLayout pageLayout() const override;
-    void paint(QPagedPaintDevice &device, int from, int to, int copies, bool collate,
-        const QString &target) const override;
+    void paint(
+        QPagedPaintDevice &device, int from, int to, int copies, bool collate, const QString &target) const override;
 
 private:
     const RichDocument &m_document;

@@ -97,7 +97,7 @@ private:
     int m_anchor = 0;
     int m_position = 0;
     bool m_relayoutScheduled = false;
-    bool m_rangesStale = false;          // the scroll ranges wait for the window to be on screen
+    bool m_rangesStale = false; // the scroll ranges wait for the window to be on screen
     std::unique_ptr<PrintablePages> m_pages;
     PrintService::Printer m_printer; // made by printer() when first needed
     std::optional<QPageLayout> m_chosenPaper;
