@@ -582,6 +582,15 @@ int RtfDocumentBuilder::writeCell(const RtfPlacedCell &cell, int start, int rows
             && content->blocks.front().paragraph.runs.empty();
         if (!first && empty)
             continue;
+        if (!first && !content->blocks.empty() && !content->blocks.front().table) {
+            // A merged cell's further content starts a paragraph of its own formats, not a copy
+            // of the one before it.
+            Flow flow;
+            flow.fresh = false;
+            writeBlocks(inner, content->blocks, 0, content->blocks.size(), flow);
+            endBlocks(inner, flow);
+            continue;
+        }
         if (!first)
             inner.insertBlock();
         writeBlocks(inner, content->blocks);

@@ -324,6 +324,26 @@ private Q_SLOTS:
                            "Конец\n"));
     }
 
+    void mergedCellContentHasItsOwnFormats()
+    {
+        // The cell merged down brings its paragraph into the one above: that paragraph ends in
+        // its own (regular) format, not in the bold of the paragraph before it.
+        RichDocument document;
+        document.loadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 "
+                         "\\trowd\\clvmgf\\cellx3000\\cellx6000\\pard\\intbl\\b top\\cell\\b0 right\\cell\\row "
+                         "\\trowd\\clvmrg\\cellx3000\\cellx6000\\pard\\intbl\\b0\\fs16 low\\cell next\\cell\\row "
+                         "\\pard\\par}");
+        QTextTable *table = firstTable(document.body()->rootFrame());
+        QVERIFY(table);
+        const QTextTableCell merged = table->cellAt(0, 0);
+        QCOMPARE(merged.rowSpan(), 2);
+        QTextBlock low = merged.firstCursorPosition().block().next();
+        QCOMPARE(low.text(), QStringLiteral("low"));
+        QVERIFY(low.charFormat().fontWeight() != QFont::Bold);
+        QCOMPARE(low.charFormat().fontPointSize(), 8.0);
+        QCOMPARE(merged.firstCursorPosition().block().text(), QStringLiteral("top"));
+    }
+
     void nestedTable()
     {
         RichDocument document;
