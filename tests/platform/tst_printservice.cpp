@@ -4,7 +4,9 @@
 #include "platform/VeldoraError.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 class TestPrintService : public QObject
@@ -20,10 +22,31 @@ private Q_SLOTS:
                 PrintService::instance();
                 QFAIL("a service without its module");
             } catch (const VeldoraError &error) {
-                QVERIFY2(error.message().startsWith(QStringLiteral("Печать недоступна: модуль печати ")),
-                    qPrintable(error.message()));
-                QVERIFY(error.message().contains(QStringLiteral("libveldora-print.so")));
+                const QString expected =
+                    QStringLiteral("Печать недоступна: нет модуля печати %1. Переустановите программу.")
+                        .arg(QDir::toNativeSeparators(
+                            QCoreApplication::applicationDirPath() + QStringLiteral("/libveldora-print.so")));
+                QCOMPARE(error.message(), expected);
             }
+        }
+    }
+
+    void moduleThatDoesNotLoadSaysWhy()
+    {
+        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/libveldora-print.so");
+        QFile bogus(path);
+        QVERIFY(bogus.open(QIODevice::WriteOnly));
+        bogus.write("not a library");
+        bogus.close();
+        const auto removing = qScopeGuard([&] { QFile::remove(path); });
+        try {
+            PrintService::instance();
+            QFAIL("a service from a file that is no library");
+        } catch (const VeldoraError &error) {
+            const QString start = QStringLiteral("Печать недоступна: модуль печати %1 не загружается (")
+                                      .arg(QDir::toNativeSeparators(path));
+            QVERIFY2(error.message().startsWith(start), qPrintable(error.message()));
+            QVERIFY(error.message().endsWith(QStringLiteral("). Переустановите программу.")));
         }
     }
 };
