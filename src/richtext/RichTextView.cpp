@@ -1,7 +1,5 @@
 #include "richtext/RichTextView.h"
 
-#include "richtext/DocumentPrinter.h"
-
 #include "platform/Prompts.h"
 #include "richtext/PageSetup.h"
 
@@ -24,10 +22,7 @@ namespace {
 constexpr int Gap = 16; // pixels around and between pages
 }
 
-RichTextView::RichTextView(QWidget *parent)
-    : QAbstractScrollArea(parent),
-      m_document(std::make_unique<RichDocument>()),
-      m_pages(std::make_unique<DocumentPages>(*m_document))
+RichTextView::RichTextView(QWidget *parent) : QAbstractScrollArea(parent), m_document(std::make_unique<RichDocument>())
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -368,17 +363,17 @@ QPrinter &RichTextView::printer()
 
 const PrintablePages &RichTextView::pages() const
 {
-    return *m_pages;
+    return m_pages;
 }
 
 void RichTextView::print(QPrinter &printer) const
 {
-    PrintService::instance().print(*m_pages, printer);
+    PrintService::instance().print(m_pages, printer);
 }
 
 bool RichTextView::printWithDialog()
 {
-    return PrintService::instance().printWithDialog(*m_pages, printer(), currentPage(), prompts());
+    return PrintService::instance().printWithDialog(m_pages, printer(), currentPage(), prompts());
 }
 
 bool RichTextView::printerSetup()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PrintService.h"
+#include "richtext/DocumentPrinter.h"
 #include "richtext/RichDocument.h"
 
 #include <QAbstractScrollArea>
@@ -98,7 +99,7 @@ private:
     int m_position = 0;
     bool m_relayoutScheduled = false;
     bool m_rangesStale = false; // the scroll ranges wait for the window to be on screen
-    std::unique_ptr<PrintablePages> m_pages;
+    DocumentPages m_pages{*m_document};
     PrintService::Printer m_printer; // made by printer() when first needed
     std::optional<QPageLayout> m_chosenPaper;
 };

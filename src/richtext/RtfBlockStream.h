@@ -14,7 +14,8 @@
 // the finished model and builds again in the rare file that changes it later.
 //
 // Back the other way go the blocks once written, and the vectors they came in: the parsing
-// thread, done with the file, frees them while the building goes on. What a thread allocated
+// thread frees them at each hand-over and, done with the file, while the building goes on.
+// What a thread allocated
 // is best freed by that thread: glibc keeps a freed small block in a cache of the thread that
 // freed it and serves that thread's next allocation of its size from it, whichever thread's
 // heap it belongs to; every reallocation of such a block then waits for the other heap's lock.

@@ -198,9 +198,10 @@ void RtfDocumentBuilder::end()
     m_cellCursors.clear();
 }
 
-void RtfDocumentBuilder::writeBlocks(QTextCursor &cursor, const std::vector<rtf::Block> &blocks)
+void RtfDocumentBuilder::writeBlocks(QTextCursor &cursor, const std::vector<rtf::Block> &blocks, bool fresh)
 {
     Flow flow;
+    flow.fresh = fresh;
     writeBlocks(cursor, blocks, 0, blocks.size(), flow);
     endBlocks(cursor, flow);
 }
@@ -547,15 +548,12 @@ void RtfDocumentBuilder::writeSpacer(int position, int height)
     QTextCursor spacer(m_document);
     spacer.setPosition(position);
     // Made once for each height: tables repeat a few.
-    auto line = m_spacers.find(height);
-    if (line == m_spacers.end()) {
+    spacer.setBlockFormat(madeOnce(m_spacers, m_lastSpacer, height, [&] {
         QTextBlockFormat format;
         format.setProperty(TextProperties::RowSpacer, true);
         format.setLineHeight(px(height), QTextBlockFormat::FixedHeight);
-        keepHash(format);
-        line = m_spacers.emplace(height, format).first;
-    }
-    spacer.setBlockFormat(line->second);
+        return format;
+    }));
     spacer.mergeBlockCharFormat(m_tinyChars);
 }
 
@@ -582,18 +580,12 @@ int RtfDocumentBuilder::writeCell(const RtfPlacedCell &cell, int start, int rows
             && content->blocks.front().paragraph.runs.empty();
         if (!first && empty)
             continue;
-        if (!first && !content->blocks.empty() && !content->blocks.front().table) {
-            // A merged cell's further content starts a paragraph of its own formats, not a copy
-            // of the one before it.
-            Flow flow;
-            flow.fresh = false;
-            writeBlocks(inner, content->blocks, 0, content->blocks.size(), flow);
-            endBlocks(inner, flow);
-            continue;
-        }
-        if (!first)
+        // A merged cell's further content that starts with a paragraph starts it with that
+        // paragraph's own formats, not as a copy of the one before.
+        const bool ownParagraph = !first && !content->blocks.empty() && !content->blocks.front().table;
+        if (!first && !ownParagraph)
             inner.insertBlock();
-        writeBlocks(inner, content->blocks);
+        writeBlocks(inner, content->blocks, !ownParagraph);
         first = false;
     }
     if (m_cellFormat) {
@@ -653,17 +645,11 @@ const QTextTableCellFormat &RtfDocumentBuilder::cellFormat(const RtfPlacedCell &
     *out++ = cell.rowSpan;
     *out++ = cell.columnSpan;
     Q_ASSERT(out == key.end());
-    // Mostly the one the cell before had.
-    if (m_lastCell && m_lastCell->first == key)
-        return m_lastCell->second;
-    auto known = m_cellFormats.find(key);
-    if (known == m_cellFormats.end()) {
+    return madeOnce(m_cellFormats, m_lastCell, key, [&] {
         QTextTableCellFormat format;
         setCellFormat(format, cell, top, left, bottom, right);
-        known = m_cellFormats.emplace(key, format).first;
-    }
-    m_lastCell = &*known;
-    return known->second;
+        return format;
+    });
 }
 
 void RtfDocumentBuilder::setCellFormat(QTextTableCellFormat &format, const RtfPlacedCell &cell, const rtf::Border &top,

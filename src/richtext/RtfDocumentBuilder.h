@@ -53,7 +53,9 @@ private:
         bool fresh = true; // the cursor stands in an empty block nobody wrote to yet
         bool lastWasTable = false;
     };
-    void writeBlocks(QTextCursor &cursor, const std::vector<rtf::Block> &blocks);
+    // `fresh`: the cursor stands in an empty block to write the first paragraph into (else the
+    // first paragraph starts a block of its own).
+    void writeBlocks(QTextCursor &cursor, const std::vector<rtf::Block> &blocks, bool fresh = true);
     void writeBlocks(QTextCursor &cursor, const std::vector<rtf::Block> &blocks, size_t from, size_t to, Flow &flow);
     void endBlocks(QTextCursor &cursor, const Flow &flow);
     void writeParagraph(QTextCursor &cursor, const rtf::Paragraph &paragraph, bool fresh);
@@ -138,11 +140,12 @@ private:
     QTextCharFormat m_tinyChars;
     QTextBlockFormat m_fillerBlock;
     std::unordered_map<int, QTextBlockFormat> m_spacers;
+    const std::pair<const int, QTextBlockFormat> *m_lastSpacer = nullptr;
     // Four borders (set, width, style, colour), gap, shading, shading per cent, vertical
     // alignment, row and column span.
     using CellKey = std::array<int, 22>;
     std::map<CellKey, QTextTableCellFormat> m_cellFormats;
-    const std::pair<const CellKey, QTextTableCellFormat> *m_lastCell = nullptr; // the last asked for
+    const std::pair<const CellKey, QTextTableCellFormat> *m_lastCell = nullptr;
     std::unordered_map<CellChars, QTextCharFormat, CellCharsHash> m_cellChars;
     // The format of the cell being written until its first block got it, and where that
     // block starts.
