@@ -5,6 +5,7 @@
 #include "document/PaymentAmount.h"
 #include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
+#include "rtf/RtfReader.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -71,7 +72,7 @@ void loadShippedTemplate(benchmark::State &state)
     const QString path =
         DocumentFill(document, QStringLiteral(VELDORA_PROGRAM_DIR)).templatePath(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        document.loadRtfFile(path);
+        document.load(RtfReader::readFile(path));
 }
 
 } // namespace

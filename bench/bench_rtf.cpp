@@ -5,8 +5,8 @@
 // with other readers.
 
 #include "richtext/RichDocument.h"
-#include "richtext/RtfParser.h"
-#include "richtext/RtfReader.h"
+#include "rtf/RtfParser.h"
+#include "rtf/RtfReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,7 +105,7 @@ void BM_RtfRead(benchmark::State &state)
 {
     const QByteArray &rtf = document();
     for (auto _ : state) {
-        RtfContent content = RtfReader::read(rtf);
+        RichContent content = RtfReader::read(rtf);
         benchmark::DoNotOptimize(content.body.get());
     }
     state.SetBytesProcessed(state.iterations() * rtf.size());
@@ -119,7 +119,7 @@ void BM_RtfReadThreads(benchmark::State &state)
     const QByteArray rtf = generateDocument(qsizetype(state.range(0)) * 1024);
     const auto threads = state.range(1) == 2 ? RtfReader::Threads::Two : RtfReader::Threads::One;
     for (auto _ : state) {
-        RtfContent content = RtfReader::read(rtf, RtfFaces::Available, threads);
+        RichContent content = RtfReader::read(rtf, RtfFaces::Available, threads);
         benchmark::DoNotOptimize(content.body.get());
     }
     state.SetBytesProcessed(state.iterations() * rtf.size());
@@ -135,7 +135,7 @@ void BM_RtfText(benchmark::State &state)
     const QByteArray &rtf = document();
     for (auto _ : state) {
         RichDocument doc;
-        doc.loadRtf(rtf, RtfFaces::AsWritten);
+        doc.load(RtfReader::read(rtf, RtfFaces::AsWritten));
         benchmark::DoNotOptimize(doc.plainText().size());
     }
     state.SetBytesProcessed(state.iterations() * rtf.size());
@@ -148,7 +148,7 @@ void BM_RtfLoadAndPaginate(benchmark::State &state)
     const QByteArray &rtf = document();
     for (auto _ : state) {
         RichDocument doc;
-        doc.loadRtf(rtf);
+        doc.load(RtfReader::read(rtf));
         benchmark::DoNotOptimize(doc.pageCount());
     }
     state.SetBytesProcessed(state.iterations() * rtf.size());
@@ -163,7 +163,7 @@ void BM_ReplaceAll(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         RichDocument doc;
-        doc.loadRtf(rtf);
+        doc.load(RtfReader::read(rtf));
         state.ResumeTiming();
         replaced = doc.replaceAll(QStringLiteral("#sum#"), QStringLiteral("1 000,00 ₽"));
     }
@@ -176,7 +176,7 @@ BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond);
 void BM_ReplaceAllNoMatch(benchmark::State &state)
 {
     RichDocument doc;
-    doc.loadRtf(document());
+    doc.load(RtfReader::read(document()));
     for (auto _ : state)
         benchmark::DoNotOptimize(doc.replaceAll(QStringLiteral("#106#"), QStringLiteral("x")));
     state.SetBytesProcessed(state.iterations() * document().size());

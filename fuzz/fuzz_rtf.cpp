@@ -3,6 +3,7 @@
 
 #include "platform/VeldoraError.h"
 #include "richtext/RichDocument.h"
+#include "rtf/RtfReader.h"
 
 #include <QGuiApplication>
 
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     RichDocument document;
     try {
-        document.loadRtf(bytes);
+        document.load(RtfReader::read(bytes));
     } catch (const VeldoraError &) {
         return 0; // not RTF: refused with a message
     }

@@ -2,7 +2,7 @@
 // hand out only tokens that lie inside it. Every \u skips the fallback of up to 10 characters,
 // as the reader does.
 
-#include "richtext/RtfTokenizer.h"
+#include "rtf/RtfTokenizer.h"
 
 #include <cstddef>
 #include <cstdint>

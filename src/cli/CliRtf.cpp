@@ -1,5 +1,6 @@
 #include "cli/CliRegistry.h"
 #include "richtext/RichDocument.h"
+#include "rtf/RtfReader.h"
 
 VELDORA_CLI_COMMAND({
     QStringLiteral("rtf"),
@@ -17,7 +18,7 @@ VELDORA_CLI_COMMAND({
         }
         RichDocument document;
         // The text alone needs no face: the font database is not even opened.
-        document.loadRtfFile(args[1], text ? RtfFaces::AsWritten : RtfFaces::Available);
+        document.load(RtfReader::readFile(args[1], text ? RtfFaces::AsWritten : RtfFaces::Available));
         if (text)
             out << document.plainText();
         else

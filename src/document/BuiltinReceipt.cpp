@@ -2,6 +2,7 @@
 
 #include "platform/VeldoraError.h"
 #include "richtext/RichDocument.h"
+#include "rtf/RtfReader.h"
 
 #include <QFile>
 
@@ -15,5 +16,5 @@ QByteArray builtinReceiptRtf()
 
 void loadBuiltinReceipt(RichDocument &document)
 {
-    document.loadRtf(builtinReceiptRtf());
+    document.load(RtfReader::read(builtinReceiptRtf()));
 }

@@ -5,6 +5,7 @@
 #include "document/SUmmPROP.h"
 #include "platform/VeldoraError.h"
 #include "richtext/RichDocument.h"
+#include "rtf/RtfReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -144,7 +145,7 @@ std::shared_ptr<DocumentFill::ReadAhead> DocumentFill::readAhead(const QString &
     // The file's stamps before its bytes: a file changed during the read is read again.
     ahead->file = stamped(QDir(programFolder).filePath(name));
     ahead->content = std::async(std::launch::async, [path = ahead->file.path] {
-        auto snapshot = std::make_shared<const RtfSnapshot>(RichDocument::readRtfFile(path));
+        auto snapshot = std::make_shared<const ContentSnapshot>(RtfReader::readFile(path));
         // The kept text lives in documents of this thread. Its first copy brings objects of
         // those documents into being (their frames), which only their own thread may make: one
         // copy made here, and the fills' copies on the main thread only read them.
@@ -187,7 +188,7 @@ const DocumentFill::ReadTemplate &DocumentFill::templateContent(const QString &p
         && kept->metadataChanged == now.metadataChanged)
         return *kept;
 
-    now.content = std::make_shared<const RtfSnapshot>(RichDocument::readRtfFile(path)); // throws before keeping
+    now.content = std::make_shared<const ContentSnapshot>(RtfReader::readFile(path)); // throws before keeping
     return keep(std::move(now));
 }
 

@@ -2,7 +2,7 @@
 
 #include "document/FillInput.h"
 #include "platform/Currency.h"
-#include "richtext/RtfReader.h"
+#include "rtf/RtfReader.h"
 
 #include <QDateTime>
 #include <QString>
@@ -66,7 +66,7 @@ private:
         qint64 size = -1;
         QDateTime modified;
         QDateTime metadataChanged;
-        std::shared_ptr<const RtfSnapshot> content;
+        std::shared_ptr<const ContentSnapshot> content;
         bool holdsCode = false; // the body shows the payment QR code ("#QR#")
     };
     const ReadTemplate &templateContent(const QString &path);
@@ -83,5 +83,5 @@ private:
 struct DocumentFill::ReadAhead {
     ReadTemplate file; // what the file looked like when the read began
     // The template as kept for its fills, made on the reading thread.
-    std::future<std::shared_ptr<const RtfSnapshot>> content;
+    std::future<std::shared_ptr<const ContentSnapshot>> content;
 };

@@ -5,7 +5,7 @@
 class QPaintDevice;
 
 // Documents are laid out on a paint device of 1440 dots per inch, so that one layout unit is
-// one twip, the unit of RTF. Qt reads lengths in text formats (margins, indents, borders,
+// one twip, a twentieth of a point. Qt reads lengths in text formats (margins, indents, borders,
 // column widths, image sizes, tab stops) as pixels of the default screen resolution and scales
 // them to the layout device; formatLength() turns twips into such pixels.
 namespace LayoutUnits {

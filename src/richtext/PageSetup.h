@@ -2,7 +2,7 @@
 
 #include <QPageLayout>
 
-// Page geometry of a document in twips (1/1440 inch), as RTF gives it. The document is laid
+// Page geometry of a document in twips (1/1440 inch), as word processors give it. The document is laid
 // out in twips too, so the view, the printer and the PDF writer all share this one layout.
 struct PageSetup {
     static constexpr qreal TwipsPerInch = 1440.0;

@@ -7,7 +7,7 @@
 #include "richtext/LayoutUnits.h"
 #include "richtext/PagePainter.h"
 #include "richtext/PixelPictures.h"
-#include "richtext/RtfReader.h"
+#include "richtext/RichContent.h"
 #include "richtext/TextProperties.h"
 
 #include <QBuffer>
@@ -29,7 +29,7 @@
 #include <vector>
 
 struct RichDocument::Parts {
-    RtfContent content;
+    RichContent content;
     // A copy's body is laid out empty at its page size and then filled inside this edit block;
     // closing the block (ensureLayout) lays the whole body out in one pass. Setting the page
     // size of a filled body instead lays it out in steps that each lay the last table out again.
@@ -136,7 +136,7 @@ void appendFrameText(QTextFrame *frame, QString &out, bool flat)
 // Where the body goes on the page: the headers and footers are laid out at the text width,
 // and the tallest of them decides for every page, as the body is one layout cut into equal
 // pages. Returns the body's top and height, twips.
-std::pair<qreal, qreal> layOutMargins(const RtfContent &c, const PageSetup &page)
+std::pair<qreal, qreal> layOutMargins(const RichContent &c, const PageSetup &page)
 {
     const qreal width = page.textWidth();
     qreal top = page.marginTop;
@@ -176,45 +176,25 @@ bool isProtected(QTextDocument *document, int start, int end)
 RichDocument::RichDocument(QObject *parent) : QObject(parent), m_parts(std::make_unique<Parts>())
 {
     // An empty A4 page until something is loaded.
-    loadRtf(QByteArrayLiteral("{\\rtf1\\ansi\\paperw11906\\paperh16838\\par}"));
+    setContent(RichContent::blank());
 }
 
 RichDocument::~RichDocument() = default;
 
-RtfContent RichDocument::readRtfFile(const QString &path, RtfFaces faces)
+void RichDocument::load(RichContent &&content)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VeldoraError(
-            tr("Не удалось открыть файл «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw VeldoraError(
-            tr("Не удалось прочитать файл «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    if (!RtfReader::looksLikeRtf(bytes))
-        throw VeldoraError(tr("Файл «%1» не является документом RTF.").arg(QDir::toNativeSeparators(path)));
-    return RtfReader::read(bytes, faces);
+    setContent(std::move(content));
 }
 
-void RichDocument::loadRtfFile(const QString &path, RtfFaces faces)
-{
-    setContent(readRtfFile(path, faces));
-}
-
-void RichDocument::loadRtf(const QByteArray &rtf, RtfFaces faces)
-{
-    setContent(RtfReader::read(rtf, faces)); // throws before anything changes
-}
-
-void RichDocument::loadCopy(const RtfContent &content)
+void RichDocument::loadCopy(const RichContent &content)
 {
     setContent(content.copy());
 }
 
-void RichDocument::loadCopy(const RtfSnapshot &content)
+void RichDocument::loadCopy(const ContentSnapshot &content)
 {
     std::optional<QTextCursor> openEdit;
-    RtfContent copy = content.copy([&openEdit](RtfContent &c) {
+    RichContent copy = content.copy([&openEdit](RichContent &c) {
         DocumentFonts::installPending();
         const qreal bodyHeight = layOutMargins(c, c.pageSetup).second;
         c.body->setPageSize(QSizeF(c.pageSetup.textWidth(), bodyHeight)); // empty: nothing to lay out
@@ -224,7 +204,7 @@ void RichDocument::loadCopy(const RtfSnapshot &content)
     setContent(std::move(copy), std::move(openEdit));
 }
 
-void RichDocument::setContent(RtfContent &&content, std::optional<QTextCursor> openEdit)
+void RichDocument::setContent(RichContent &&content, std::optional<QTextCursor> openEdit)
 {
     const bool pageChanged = !(content.pageSetup == m_pageSetup);
     m_parts->openEdit.reset();
@@ -474,7 +454,7 @@ QTextDocument *RichDocument::footer() const
 
 QTextDocument *RichDocument::headerOf(int pageIndex) const
 {
-    const RtfContent &c = m_parts->content;
+    const RichContent &c = m_parts->content;
     if (pageIndex == 0 && c.titlePage)
         return c.headerFirst.get();
     // Page 1 is a right-hand page, so odd indices are left-hand ones.
@@ -485,7 +465,7 @@ QTextDocument *RichDocument::headerOf(int pageIndex) const
 
 QTextDocument *RichDocument::footerOf(int pageIndex) const
 {
-    const RtfContent &c = m_parts->content;
+    const RichContent &c = m_parts->content;
     if (pageIndex == 0 && c.titlePage)
         return c.footerFirst.get();
     if (pageIndex % 2 == 1 && c.facingPages && !c.footerLeft->isEmpty())
@@ -495,7 +475,7 @@ QTextDocument *RichDocument::footerOf(int pageIndex) const
 
 QList<QTextDocument *> RichDocument::headersAndFooters(bool headers) const
 {
-    const RtfContent &c = m_parts->content;
+    const RichContent &c = m_parts->content;
     if (headers)
         return {c.header.get(), c.headerFirst.get(), c.headerLeft.get()};
     return {c.footer.get(), c.footerFirst.get(), c.footerLeft.get()};

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "richtext/PageSetup.h"
-#include "richtext/RtfFaces.h"
 
 #include <QImage>
 #include <QList>
@@ -15,8 +14,8 @@
 #include <optional>
 #include <utility>
 
-struct RtfContent;
-class RtfSnapshot;
+struct RichContent;
+class ContentSnapshot;
 class QImage;
 class QPainter;
 class QTextDocument;
@@ -33,24 +32,19 @@ class RichDocument : public QObject
     Q_OBJECT
 
 public:
-    // Text that an RTF file marked protected carries this character property; replaceAll
-    // leaves it alone.
+    // Text that its file marked protected carries this character property; replaceAll leaves
+    // it alone.
     static constexpr int ProtectedProperty = 0x100000 + 1; // QTextFormat::UserProperty + 1
 
     explicit RichDocument(QObject *parent = nullptr);
     ~RichDocument() override;
 
-    // Reads an RTF file and replaces the whole content with it. When the file cannot be read
-    // or is no RTF, throws an error naming the file and keeps the present content.
-    void loadRtfFile(const QString &path, RtfFaces faces = RtfFaces::Available);
-    // The same for RTF bytes already in memory.
-    void loadRtf(const QByteArray &rtf, RtfFaces faces = RtfFaces::Available);
-    // Reads an RTF file without showing it, for loading copies of it later: the errors of
-    // loadRtfFile.
-    static RtfContent readRtfFile(const QString &path, RtfFaces faces = RtfFaces::Available);
+    // Replaces the whole content with what a reader made (the pages are laid out when next
+    // needed).
+    void load(RichContent &&content);
     // Replaces the whole content with a copy of `content` (read once, shown many times).
-    void loadCopy(const RtfContent &content);
-    void loadCopy(const RtfSnapshot &content);
+    void loadCopy(const RichContent &content);
+    void loadCopy(const ContentSnapshot &content);
 
     // Replaces every occurrence of `find` in the body (table cells included; header and footer
     // not searched) by `replace`: letter case ignored, no word boundaries, the inserted text
@@ -112,7 +106,7 @@ public:
     void exportPdf(const QString &path) const;
 
 Q_SIGNALS:
-    // A file or RTF bytes were loaded (contentChanged follows).
+    // A new content was loaded (contentChanged follows).
     void loaded();
     // The content was replaced or changed (load, replaceAll with at least one replacement).
     void contentChanged();
@@ -130,7 +124,7 @@ private:
     void suspendLayout();
     QList<QTextDocument *> headersAndFooters(bool headers) const;
     // `openEdit`: the edit block a copy's body was filled in (see loadCopy).
-    void setContent(RtfContent &&content, std::optional<QTextCursor> openEdit = std::nullopt);
+    void setContent(RichContent &&content, std::optional<QTextCursor> openEdit = std::nullopt);
 
     struct Parts;
     std::unique_ptr<Parts> m_parts;

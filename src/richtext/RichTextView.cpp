@@ -59,16 +59,6 @@ RichDocument &RichTextView::document() const
     return *m_document;
 }
 
-void RichTextView::loadRtfFile(const QString &path)
-{
-    m_document->loadRtfFile(path);
-}
-
-void RichTextView::loadRtf(const QByteArray &rtf)
-{
-    m_document->loadRtf(rtf);
-}
-
 int RichTextView::replaceAll(const QString &find, const QString &replace)
 {
     return m_document->replaceAll(find, replace);

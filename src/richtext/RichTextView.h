@@ -34,8 +34,6 @@ public:
     RichDocument &document() const;
 
     // Shorthands for the document's operations.
-    void loadRtfFile(const QString &path);
-    void loadRtf(const QByteArray &rtf);
     int replaceAll(const QString &find, const QString &replace);
     QString plainText() const;
 

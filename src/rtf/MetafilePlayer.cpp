@@ -1,7 +1,7 @@
-#include "richtext/MetafilePlayer.h"
+#include "rtf/MetafilePlayer.h"
 
-#include "richtext/RtfControlWords.h"
-#include "richtext/RtfTextDecoder.h"
+#include "rtf/RtfControlWords.h"
+#include "rtf/RtfTextDecoder.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "richtext/RtfBlockStream.h"
+#include "rtf/RtfBlockStream.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "richtext/RtfCellGrid.h"
+#include "rtf/RtfCellGrid.h"
 
 #include <algorithm>
 

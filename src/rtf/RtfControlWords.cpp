@@ -1,4 +1,4 @@
-#include "richtext/RtfControlWords.h"
+#include "rtf/RtfControlWords.h"
 
 #include <array>
 #include <initializer_list>

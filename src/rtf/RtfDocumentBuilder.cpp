@@ -1,10 +1,10 @@
-#include "richtext/RtfDocumentBuilder.h"
+#include "rtf/RtfDocumentBuilder.h"
 
 #include "richtext/DocumentFonts.h"
 #include "richtext/ImageResource.h"
 #include "richtext/LayoutUnits.h"
-#include "richtext/RtfCellGrid.h"
 #include "richtext/TextProperties.h"
+#include "rtf/RtfCellGrid.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "richtext/RtfFaces.h"
-#include "richtext/RtfModel.h"
+#include "rtf/RtfFaces.h"
+#include "rtf/RtfModel.h"
 
 #include <QTextCharFormat>
 #include <QTextCursor>

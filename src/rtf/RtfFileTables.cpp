@@ -1,7 +1,7 @@
-#include "richtext/RtfFileTables.h"
+#include "rtf/RtfFileTables.h"
 
-#include "richtext/RtfControlWords.h"
-#include "richtext/RtfTextDecoder.h"
+#include "rtf/RtfControlWords.h"
+#include "rtf/RtfTextDecoder.h"
 
 #include <algorithm>
 

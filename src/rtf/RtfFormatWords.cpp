@@ -1,6 +1,6 @@
-#include "richtext/RtfFormatWords.h"
+#include "rtf/RtfFormatWords.h"
 
-#include "richtext/RtfControlWords.h"
+#include "rtf/RtfControlWords.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "richtext/PageSetup.h"
-#include "richtext/RtfModel.h"
+#include "rtf/RtfModel.h"
 
 // What the formatting control words (RtfControlWords::C..., P... and the page words) do to
 // the state they change. Numbers from the file are clamped to sensible ranges here.

@@ -1,4 +1,4 @@
-#include "richtext/RtfListTables.h"
+#include "rtf/RtfListTables.h"
 
 #include <algorithm>
 

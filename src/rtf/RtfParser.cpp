@@ -1,9 +1,9 @@
-#include "richtext/RtfParser.h"
+#include "rtf/RtfParser.h"
 
-#include "richtext/RtfBlockStream.h"
-#include "richtext/RtfControlWords.h"
-#include "richtext/RtfFormatWords.h"
-#include "richtext/RtfTokenizer.h"
+#include "rtf/RtfBlockStream.h"
+#include "rtf/RtfControlWords.h"
+#include "rtf/RtfFormatWords.h"
+#include "rtf/RtfTokenizer.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "richtext/PageSetup.h"
-#include "richtext/RtfFileTables.h"
-#include "richtext/RtfListTables.h"
-#include "richtext/RtfModel.h"
-#include "richtext/RtfPictureReader.h"
-#include "richtext/RtfTableStack.h"
-#include "richtext/RtfTextDecoder.h"
+#include "rtf/RtfFileTables.h"
+#include "rtf/RtfListTables.h"
+#include "rtf/RtfModel.h"
+#include "rtf/RtfPictureReader.h"
+#include "rtf/RtfTableStack.h"
+#include "rtf/RtfTextDecoder.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
-#include "richtext/RtfPictureReader.h"
+#include "rtf/RtfPictureReader.h"
 
-#include "richtext/MetafilePlayer.h"
-#include "richtext/RtfControlWords.h"
+#include "rtf/MetafilePlayer.h"
+#include "rtf/RtfControlWords.h"
 
 #include <QBuffer>
 #include <QImageReader>

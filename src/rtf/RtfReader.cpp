@@ -1,13 +1,15 @@
-#include "richtext/RtfReader.h"
+#include "rtf/RtfReader.h"
 
 #include "platform/VeldoraError.h"
 #include "richtext/LayoutUnits.h"
-#include "richtext/RtfBlockStream.h"
-#include "richtext/RtfDocumentBuilder.h"
-#include "richtext/RtfParser.h"
+#include "rtf/RtfBlockStream.h"
+#include "rtf/RtfDocumentBuilder.h"
+#include "rtf/RtfParser.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,136 +21,6 @@
 #include <future>
 #include <iterator>
 #include <optional>
-
-RtfContent::RtfContent() = default;
-RtfContent::RtfContent(RtfContent &&) noexcept = default;
-RtfContent &RtfContent::operator=(RtfContent &&) noexcept = default;
-RtfContent::~RtfContent() = default;
-
-namespace {
-
-std::unique_ptr<QTextDocument> newDocument()
-{
-    auto document = std::make_unique<QTextDocument>();
-    document->setUndoRedoEnabled(false);
-    document->setDocumentMargin(0);
-    document->setPageSize(QSizeF(0, 0));
-    document->documentLayout()->setPaintDevice(LayoutUnits::device());
-    return document;
-}
-
-} // namespace
-
-RtfContent RtfContent::copy() const
-{
-    return RtfSnapshot(*this).copy();
-}
-
-RtfSnapshot::RtfSnapshot(const RtfContent &content)
-    : m_body(keep(*content.body)),
-      m_header(keep(*content.header)),
-      m_footer(keep(*content.footer)),
-      m_headerFirst(keep(*content.headerFirst)),
-      m_footerFirst(keep(*content.footerFirst)),
-      m_headerLeft(keep(*content.headerLeft)),
-      m_footerLeft(keep(*content.footerLeft)),
-      m_titlePage(content.titlePage),
-      m_facingPages(content.facingPages),
-      m_pageSetup(content.pageSetup)
-{
-}
-
-bool RtfSnapshot::bodyContains(const QString &text) const
-{
-    return m_body.text.toRawText().contains(text, Qt::CaseInsensitive);
-}
-
-RtfSnapshot::Part RtfSnapshot::keep(const QTextDocument &document)
-{
-    Part part;
-    if (!document.isEmpty())
-        part.text = QTextDocumentFragment(&document);
-    const QTextCursor start(const_cast<QTextDocument *>(&document));
-    part.blockFormat = start.blockFormat();
-    part.blockCharFormat = start.blockCharFormat();
-    part.defaultFont = document.defaultFont();
-    part.defaultTextOption = document.defaultTextOption();
-    part.rootFormat = document.rootFrame()->frameFormat();
-    // The pictures the text shows, each once.
-    QSet<QString> names;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat())
-                continue;
-            const QString name = format.toImageFormat().name();
-            if (names.contains(name))
-                continue;
-            names.insert(name);
-            const QVariant picture = document.resource(QTextDocument::ImageResource, QUrl(name));
-            if (picture.isValid())
-                part.pictures.append({QUrl(name), picture});
-        }
-    }
-    return part;
-}
-
-// What QTextDocument::clone does, but into a document set up as the reader's are (no undo, no
-// layout while filling).
-std::unique_ptr<QTextDocument> RtfSnapshot::make(const Part &part)
-{
-    auto copy = makeEmpty(part);
-    insertText(*copy, part);
-    return copy;
-}
-
-std::unique_ptr<QTextDocument> RtfSnapshot::makeEmpty(const Part &part)
-{
-    auto copy = newDocument();
-    copy->setDefaultFont(part.defaultFont);
-    copy->setDefaultTextOption(part.defaultTextOption);
-    for (const auto &[name, picture] : part.pictures)
-        copy->addResource(QTextDocument::ImageResource, name, picture);
-    return copy;
-}
-
-void RtfSnapshot::insertText(QTextDocument &copy, const Part &part)
-{
-    QTextCursor cursor(&copy);
-    if (!part.text.isEmpty())
-        cursor.insertFragment(part.text);
-    // The inserted text keeps the formats of the block it went into, the copy's first: give
-    // that block the formats of the original's (a document that starts with a table starts
-    // with an empty block that must take no room).
-    cursor.movePosition(QTextCursor::Start);
-    cursor.setBlockFormat(part.blockFormat);
-    cursor.setBlockCharFormat(part.blockCharFormat);
-    copy.rootFrame()->setFrameFormat(part.rootFormat);
-}
-
-RtfContent RtfSnapshot::copy() const
-{
-    return copy({});
-}
-
-RtfContent RtfSnapshot::copy(const std::function<void(RtfContent &)> &beforeBodyText) const
-{
-    RtfContent result;
-    result.header = make(m_header);
-    result.footer = make(m_footer);
-    result.headerFirst = make(m_headerFirst);
-    result.footerFirst = make(m_footerFirst);
-    result.headerLeft = make(m_headerLeft);
-    result.footerLeft = make(m_footerLeft);
-    result.titlePage = m_titlePage;
-    result.facingPages = m_facingPages;
-    result.pageSetup = m_pageSetup;
-    result.body = makeEmpty(m_body);
-    if (beforeBodyText)
-        beforeBodyText(result);
-    insertText(*result.body, m_body);
-    return result;
-}
 
 bool RtfReader::looksLikeRtf(const QByteArray &bytes)
 {
@@ -173,21 +45,21 @@ bool RtfReader::looksLikeRtf(const QByteArray &bytes)
 namespace {
 
 // The parts of the file besides the body.
-void buildParts(RtfContent &content, RtfDocumentBuilder &builder, const rtf::Model &model)
+void buildParts(RichContent &content, RtfDocumentBuilder &builder, const rtf::Model &model)
 {
-    content.header = newDocument();
+    content.header = RichContent::newPart();
     builder.build(*content.header, model.header);
-    content.footer = newDocument();
+    content.footer = RichContent::newPart();
     builder.build(*content.footer, model.footer);
     content.titlePage = model.titlePage;
     content.facingPages = model.facingPages;
-    content.headerFirst = newDocument();
+    content.headerFirst = RichContent::newPart();
     builder.build(*content.headerFirst, model.headerFirst);
-    content.footerFirst = newDocument();
+    content.footerFirst = RichContent::newPart();
     builder.build(*content.footerFirst, model.footerFirst);
-    content.headerLeft = newDocument();
+    content.headerLeft = RichContent::newPart();
     builder.build(*content.headerLeft, model.headerLeft);
-    content.footerLeft = newDocument();
+    content.footerLeft = RichContent::newPart();
     builder.build(*content.footerLeft, model.footerLeft);
 }
 
@@ -201,7 +73,7 @@ constexpr size_t DiscardAtLeast = 16;
 // blocks (a font or colour table, a default or the page width late in the file): then the
 // file is to be read again in one pass. Everything the parse made (the blocks written, the
 // vectors they came in, the parser and its model) is freed on the parsing thread.
-std::optional<RtfContent> readWhileParsing(const QByteArray &rtf, RtfFaces faces)
+std::optional<RichContent> readWhileParsing(const QByteArray &rtf, RtfFaces faces)
 {
     auto parser = std::make_unique<RtfParser>();
     auto shown = std::make_unique<rtf::Model>(); // what the builder of the body saw
@@ -226,8 +98,8 @@ std::optional<RtfContent> readWhileParsing(const QByteArray &rtf, RtfFaces faces
         ~EndingDiscards() { stream.endDiscards(); }
     } endingDiscards{stream};
 
-    RtfContent content;
-    content.body = newDocument();
+    RichContent content;
+    content.body = RichContent::newPart();
     std::optional<RtfDocumentBuilder> builder;
     // The blocks not given back yet: the one before `written` first once any went back.
     std::vector<rtf::Block> &body = shown->body;
@@ -283,22 +155,38 @@ std::optional<RtfContent> readWhileParsing(const QByteArray &rtf, RtfFaces faces
 
 } // namespace
 
-RtfContent RtfReader::read(const QByteArray &rtf, RtfFaces faces, Threads threads)
+RichContent RtfReader::read(const QByteArray &rtf, RtfFaces faces, Threads threads)
 {
     if (!looksLikeRtf(rtf))
         throw VeldoraError(QCoreApplication::translate("RtfReader", "это не документ RTF"));
     if (threads == Threads::Two || (threads == Threads::BySize && rtf.size() >= TwoThreadsFrom)) {
-        if (std::optional<RtfContent> content = readWhileParsing(rtf, faces))
+        if (std::optional<RichContent> content = readWhileParsing(rtf, faces))
             return std::move(*content);
         // Built with what the file changed later: read again, in one pass.
     }
     RtfParser parser;
     parser.parse(rtf);
-    RtfContent content;
+    RichContent content;
     content.pageSetup = parser.pageSetup();
     RtfDocumentBuilder builder(parser.model(), content.pageSetup.textWidth(), faces);
-    content.body = newDocument();
+    content.body = RichContent::newPart();
     builder.build(*content.body, parser.model().body);
     buildParts(content, builder, parser.model());
     return content;
+}
+
+RichContent RtfReader::readFile(const QString &path, RtfFaces faces)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VeldoraError(QCoreApplication::translate("RtfReader", "Не удалось открыть файл «%1»: %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw VeldoraError(QCoreApplication::translate("RtfReader", "Не удалось прочитать файл «%1»: %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (!looksLikeRtf(bytes))
+        throw VeldoraError(QCoreApplication::translate("RtfReader", "Файл «%1» не является документом RTF.")
+                               .arg(QDir::toNativeSeparators(path)));
+    return read(bytes, faces);
 }

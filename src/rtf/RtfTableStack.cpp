@@ -1,6 +1,6 @@
-#include "richtext/RtfTableStack.h"
+#include "rtf/RtfTableStack.h"
 
-#include "richtext/RtfControlWords.h"
+#include "rtf/RtfControlWords.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "richtext/RtfModel.h"
+#include "rtf/RtfModel.h"
 
 #include <utility>
 #include <vector>

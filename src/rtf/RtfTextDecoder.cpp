@@ -1,4 +1,4 @@
-#include "richtext/RtfTextDecoder.h"
+#include "rtf/RtfTextDecoder.h"
 
 #include "platform/TextEncoding.h"
 

@@ -1,4 +1,4 @@
-#include "richtext/RtfTokenizer.h"
+#include "rtf/RtfTokenizer.h"
 
 #include <algorithm>
 #include <string_view>

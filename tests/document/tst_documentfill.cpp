@@ -5,6 +5,7 @@
 #include "platform/VeldoraError.h"
 #include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
+#include "rtf/RtfReader.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -370,7 +371,7 @@ void TestDocumentFill::templateReadAhead()
 void TestDocumentFill::noKindFillsThePresentDocument()
 {
     RichDocument document;
-    document.loadRtfFile(fixtures + QStringLiteral("/program/plat.rtf"));
+    document.load(RtfReader::readFile(fixtures + QStringLiteral("/program/plat.rtf")));
     DocumentFill fill(document, fixtures + QStringLiteral("/program"));
     FillInput input;
     input.documentKind = -1;

@@ -2,6 +2,7 @@
 #include "document/PaymentAmount.h"
 #include "document/PaymentQr.h"
 #include "richtext/RichDocument.h"
+#include "rtf/RtfReader.h"
 
 #include <QFile>
 #include <QImage>
@@ -419,16 +420,16 @@ void TestPaymentQr::filledReceiptCarriesTheCode()
 void TestPaymentQr::templateWithoutTheCode()
 {
     RichDocument document;
-    document.loadRtf("{\\rtf1\\ansi Sum: #SUM# QR: [#qr#]\\par}");
+    document.load(RtfReader::read("{\\rtf1\\ansi Sum: #SUM# QR: [#qr#]\\par}"));
     const PaymentQrPayload payload = PaymentQr::payload(fullInput(), QString(), thousand);
     QCOMPARE(PaymentQr::replacePlaceholder(document, payload), 1);
     QCOMPARE(images(document), 1);
     QVERIFY(document.plainText().contains(QStringLiteral("Sum: #SUM# QR: [")));
-    document.loadRtf("{\\rtf1\\ansi QR: [#QR#]\\par}");
+    document.load(RtfReader::read("{\\rtf1\\ansi QR: [#QR#]\\par}"));
     QCOMPARE(PaymentQr::replacePlaceholder(document, PaymentQrPayload()), 1);
     QCOMPARE(images(document), 0);
     QCOMPARE(document.plainText().trimmed(), QStringLiteral("QR: []"));
-    document.loadRtf("{\\rtf1\\ansi No code here\\par}");
+    document.load(RtfReader::read("{\\rtf1\\ansi No code here\\par}"));
     QCOMPARE(PaymentQr::replacePlaceholder(document, payload), 0);
 }
 

@@ -5,7 +5,7 @@
 #include "richtext/PagePainter.h"
 #include "richtext/PixelPictures.h"
 #include "richtext/RichDocument.h"
-#include "richtext/RtfReader.h"
+#include "rtf/RtfReader.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -74,7 +74,7 @@ Replacements pairs(std::initializer_list<std::pair<const char *, const char *>> 
 QString replacedOneSearchEach(const QByteArray &rtf, const Replacements &replacements)
 {
     RichDocument document;
-    document.loadRtf(rtf);
+    document.load(RtfReader::read(rtf));
     QTextDocument *body = document.body();
     for (const auto &[find, replace] : replacements) {
         int from = 0;
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(int, count);
         RichDocument document;
-        document.loadRtf(rtf);
+        document.load(RtfReader::read(rtf));
         QSignalSpy changed(&document, &RichDocument::contentChanged);
         QCOMPARE(document.replaceAll(find, replace), count);
         QCOMPARE(document.plainText(), expected);
@@ -283,7 +283,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, rtf);
         QFETCH(Replacements, replacements);
         RichDocument document;
-        document.loadRtf(rtf);
+        document.load(RtfReader::read(rtf));
         document.replaceAll(replacements);
         QCOMPARE(document.plainText(), replacedOneSearchEach(rtf, replacements));
     }
@@ -311,9 +311,9 @@ private Q_SLOTS:
         const Replacements replacements = pairs({{"#1#", "Арбитражный суд Тульской области"}, {"#12#", "Госпошлина"},
             {"#101#", "Иванов Иван Иванович"}, {"#SUM#", "1 234,56"}, {"Second", "Другая"}});
         RichDocument read;
-        read.loadRtfFile(path);
+        read.load(RtfReader::readFile(path));
         read.replaceAll(replacements);
-        const RtfSnapshot snapshot(RichDocument::readRtfFile(path));
+        const ContentSnapshot snapshot(RtfReader::readFile(path));
         RichDocument copy;
         copy.loadCopy(snapshot);
         copy.replaceAll(replacements);
@@ -341,7 +341,8 @@ private Q_SLOTS:
     void replacementTakesFormatOfFirstCharacter()
     {
         RichDocument document;
-        document.loadRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\b\\f1\\fs32 #}{\\i 1#} tail\\par}");
+        document.load(
+            RtfReader::read("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\b\\f1\\fs32 #}{\\i 1#} tail\\par}"));
         QCOMPARE(document.replaceAll(QStringLiteral("#1#"), QStringLiteral("Value")), 1);
         QTextCursor cursor(document.body());
         for (int i = 1; i <= 5; ++i) {
@@ -372,7 +373,7 @@ private Q_SLOTS:
 
         for (const bool byLayout : {true, false}) {
             RichDocument document;
-            document.loadRtf(rtf);
+            document.load(RtfReader::read(rtf));
             QCOMPARE(document.replaceAllWithImage(QStringLiteral("#P#"), standIn, size), 1);
             int asked = 0;
             document.replaceImageLater(standIn, [&] {
@@ -395,14 +396,14 @@ private Q_SLOTS:
         }
 
         RichDocument document;
-        document.loadRtf(rtf);
+        document.load(RtfReader::read(rtf));
         document.replaceAllWithImage(QStringLiteral("#P#"), standIn, size);
         bool asked = false;
         document.replaceImageLater(standIn, [&] {
             asked = true;
             return picture;
         });
-        document.loadRtf(rtf);
+        document.load(RtfReader::read(rtf));
         document.pageCount();
         QVERIFY(!asked);
     }
@@ -410,7 +411,7 @@ private Q_SLOTS:
     void laterPlaceholderInsideEarlierValue()
     {
         RichDocument document;
-        document.loadRtf("{\\rtf1 Pay: #12#\\par}");
+        document.load(RtfReader::read("{\\rtf1 Pay: #12#\\par}"));
         document.replaceAll(QStringLiteral("#12#"), QStringLiteral("duty #SUM#"));
         document.replaceAll(QStringLiteral("#SUM#"), QStringLiteral("100"));
         QCOMPARE(document.plainText(), QStringLiteral("Pay: duty 100\n"));
@@ -419,7 +420,7 @@ private Q_SLOTS:
     void headerAndFooterNotSearched()
     {
         RichDocument document;
-        document.loadRtfFile(fixture("header.rtf"));
+        document.load(RtfReader::readFile(fixture("header.rtf")));
         QCOMPARE(document.replaceAll(QStringLiteral("#1#"), QStringLiteral("X")), 1);
         QCOMPARE(document.plainText(), QStringLiteral("Body X\nSecond page\n"));
         QCOMPARE(document.header()->toPlainText(), QStringLiteral("Header #1#"));
@@ -446,11 +447,11 @@ private Q_SLOTS:
             file.write(bytes);
         }
         RichDocument document;
-        document.loadRtfFile(fixture("protected.rtf"));
+        document.load(RtfReader::readFile(fixture("protected.rtf")));
         const QString before = document.plainText();
         QSignalSpy changed(&document, &RichDocument::contentChanged);
         try {
-            document.loadRtfFile(path);
+            document.load(RtfReader::readFile(path));
             QFAIL("no error");
         } catch (const VeldoraError &error) {
             QVERIFY2(error.message().contains(name), qPrintable(error.message()));
@@ -462,7 +463,7 @@ private Q_SLOTS:
     void pdfHoldsTheText()
     {
         RichDocument document;
-        document.loadRtfFile(fixture("table.rtf"));
+        document.load(RtfReader::readFile(fixture("table.rtf")));
         const QString pdf = m_dir.filePath(QStringLiteral("table.pdf"));
         document.exportPdf(pdf);
         const QString text = pdfText(pdf);
@@ -474,7 +475,7 @@ private Q_SLOTS:
     void pdfPagesFollowTheDocument()
     {
         RichDocument document;
-        document.loadRtfFile(fixture("header.rtf"));
+        document.load(RtfReader::readFile(fixture("header.rtf")));
         const QString pdf = m_dir.filePath(QStringLiteral("header.pdf"));
         document.exportPdf(pdf);
         QCOMPARE(pdfPages(pdf), 2);
@@ -493,7 +494,7 @@ private Q_SLOTS:
     void pageNumbersAndOwnHeaders()
     {
         RichDocument document;
-        document.loadRtfFile(QStringLiteral(VELDORA_FIXTURES "/richtext/probes/page-numbers.rtf"));
+        document.load(RtfReader::readFile(QStringLiteral(VELDORA_FIXTURES "/richtext/probes/page-numbers.rtf")));
         const QString pdf = m_dir.filePath(QStringLiteral("page-numbers.pdf"));
         document.exportPdf(pdf);
         QCOMPARE(pdfPages(pdf), 3);
@@ -510,8 +511,9 @@ private Q_SLOTS:
         QVERIFY2(pages.value(2).contains(QLatin1String("page 3 of 3")), qPrintable(pages.value(2)));
         QVERIFY(pages.value(2).contains(QLatin1String("Foot 3")));
 
-        document.loadRtf("{\\rtf1\\facingp{\\headerl\\pard Left side\\par}{\\headerr\\pard Right side\\par}"
-                         "\\pard one\\page two\\page three\\par}");
+        document.load(
+            RtfReader::read("{\\rtf1\\facingp{\\headerl\\pard Left side\\par}{\\headerr\\pard Right side\\par}"
+                            "\\pard one\\page two\\page three\\par}"));
         document.exportPdf(pdf);
         const QStringList sides = pdfText(pdf).split(QLatin1Char('\f'));
         QVERIFY(sides.value(0).contains(QLatin1String("Right side")));
@@ -522,7 +524,7 @@ private Q_SLOTS:
     void printRangeAndCopies()
     {
         RichDocument document;
-        document.loadRtfFile(fixture("header.rtf"));
+        document.load(RtfReader::readFile(fixture("header.rtf")));
         const QString pdf = m_dir.filePath(QStringLiteral("range.pdf"));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -568,7 +570,7 @@ private Q_SLOTS:
     void pageSetupChangeRelaysOut()
     {
         RichDocument document;
-        document.loadRtfFile(fixture("header.rtf"));
+        document.load(RtfReader::readFile(fixture("header.rtf")));
         QSignalSpy spy(&document, &RichDocument::pageSetupChanged);
         PageSetup setup = document.pageSetup();
         setup.marginLeft = 2000;

@@ -1,7 +1,9 @@
 #include "platform/Prompts.h"
 #include "platform/ScriptedPrompts.h"
 #include "richtext/DocumentFonts.h"
+#include "richtext/RichDocument.h"
 #include "richtext/RichTextView.h"
+#include "rtf/RtfReader.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -114,7 +116,7 @@ private Q_SLOTS:
     void readOnlyWithSelectionAndCopy()
     {
         RichTextView view;
-        view.loadRtfFile(fixture("protected.rtf"));
+        view.document().load(RtfReader::readFile(fixture("protected.rtf")));
         view.resize(800, 600);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -133,7 +135,7 @@ private Q_SLOTS:
     void mouseSelectsText()
     {
         RichTextView view;
-        view.loadRtf(QByteArrayLiteral("{\\rtf1\\margl1440\\margt1440 Alpha Beta\\par}"));
+        view.document().load(RtfReader::read(QByteArrayLiteral("{\\rtf1\\margl1440\\margt1440 Alpha Beta\\par}")));
         view.setZoomPercent(100);
         view.resize(900, 700);
         view.show();
@@ -149,7 +151,7 @@ private Q_SLOTS:
         ScriptedPrompts *asked = scripted.get();
         Prompts::install(std::move(scripted));
         RichTextView view;
-        view.loadRtfFile(fixture("header.rtf"));
+        view.document().load(RtfReader::readFile(fixture("header.rtf")));
         QVERIFY(!view.printWithDialog()); // cancelled: nothing printed
         QCOMPARE(asked->asked().size(), 1);
         QCOMPARE(asked->asked().first().kind, ScriptedPrompts::Asked::Kind::Print);
@@ -171,7 +173,7 @@ private Q_SLOTS:
     {
         Prompts::install(std::make_unique<PaperPickingPrompts>(m_dir.filePath(QStringLiteral("setup.pdf"))));
         RichTextView view;
-        view.loadRtfFile(fixture("table.rtf"));
+        view.document().load(RtfReader::readFile(fixture("table.rtf")));
         QVERIFY(!view.document().pageSetup().isLandscape());
         QVERIFY(view.printerSetup());
         const PageSetup &page = view.document().pageSetup();
@@ -180,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(page.paperHeight, 8391); // 148 mm high
         QCOMPARE(page.marginLeft, 1077);  // margins stay the template's
         // The next fill reloads the template; the chosen paper stays.
-        view.loadRtfFile(fixture("table.rtf"));
+        view.document().load(RtfReader::readFile(fixture("table.rtf")));
         QCOMPARE(view.document().pageSetup().paperHeight, 8391);
     }
 

@@ -1,5 +1,6 @@
 #include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
+#include "rtf/RtfReader.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -64,7 +65,7 @@ private Q_SLOTS:
     void indents()
     {
         RichDocument document;
-        document.loadRtfFile(probe("indents.rtf"));
+        document.load(RtfReader::readFile(probe("indents.rtf")));
         QCOMPARE(place(document, QStringLiteral("Margin")).left, 0.0);
         QCOMPARE(place(document, QStringLiteral("Indented")).left, 2880.0);
         QCOMPARE(place(document, QStringLiteral("First")).left, 709.0);
@@ -78,7 +79,7 @@ private Q_SLOTS:
     void blankLinesAroundTablesAndFirstSpace()
     {
         RichDocument document;
-        document.loadRtfFile(probe("spacing-tables.rtf"));
+        document.load(RtfReader::readFile(probe("spacing-tables.rtf")));
         QCOMPARE(place(document, QStringLiteral("First with")).top, 480.0);
         const qreal line = place(document, QStringLiteral("Space after")).top - 480.0;
         QVERIFY(line > 200 && line < 350);
@@ -110,7 +111,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, face);
         RichDocument document;
-        document.loadRtfFile(probe("fonts.rtf"));
+        document.load(RtfReader::readFile(probe("fonts.rtf")));
         const QTextCursor found = document.body()->find(text);
         QVERIFY(!found.isNull());
         QTextCursor at(document.body());
@@ -128,7 +129,7 @@ private Q_SLOTS:
     void lists()
     {
         RichDocument document;
-        document.loadRtfFile(probe("lists.rtf"));
+        document.load(RtfReader::readFile(probe("lists.rtf")));
         const Placed alpha = place(document, QStringLiteral("Alpha"));
         const Placed beta = place(document, QStringLiteral("Beta"));
         const Placed gamma = place(document, QStringLiteral("Gamma"));
@@ -149,7 +150,7 @@ private Q_SLOTS:
     void rowHeights()
     {
         RichDocument document;
-        document.loadRtfFile(probe("row-heights.rtf"));
+        document.load(RtfReader::readFile(probe("row-heights.rtf")));
         const Placed first = place(document, QStringLiteral("First row"));
         const Placed second = place(document, QStringLiteral("second line"));
         const qreal line = second.top - first.top;
@@ -171,7 +172,7 @@ private Q_SLOTS:
     void paragraphBorders()
     {
         RichDocument document;
-        document.loadRtfFile(probe("borders.rtf"));
+        document.load(RtfReader::readFile(probe("borders.rtf")));
         const Placed head = place(document, QStringLiteral("Letterhead"));
         const Placed under = place(document, QStringLiteral("Under the rule"));
         const Placed signature = place(document, QStringLiteral("(signature)"));
@@ -222,7 +223,7 @@ private Q_SLOTS:
     void metafiles()
     {
         RichDocument document;
-        document.loadRtfFile(probe("metafiles.rtf"));
+        document.load(RtfReader::readFile(probe("metafiles.rtf")));
         QList<QImage> images;
         for (QTextBlock b = document.body()->begin(); b.isValid(); b = b.next()) {
             for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -253,7 +254,7 @@ private Q_SLOTS:
         QByteArray rtf = file.readAll();
         for (const qsizetype cut : {qsizetype(200), qsizetype(330), qsizetype(600)}) {
             RichDocument shortened;
-            shortened.loadRtf(rtf.left(cut) + "}}");
+            shortened.load(RtfReader::read(rtf.left(cut) + "}}"));
             QVERIFY(shortened.plainText().startsWith(QLatin1String("Logo")));
         }
     }
@@ -263,7 +264,7 @@ private Q_SLOTS:
     void characterSpacingAndDocumentEnd()
     {
         RichDocument document;
-        document.loadRtfFile(probe("spacing-after-close.rtf"));
+        document.load(RtfReader::readFile(probe("spacing-after-close.rtf")));
         const qreal one = place(document, QStringLiteral("one")).left;
         // Glyph positions are rounded to the layout's fixed point: within a few twips.
         const qreal wider = place(document, QStringLiteral("two")).left - one;
@@ -278,7 +279,7 @@ private Q_SLOTS:
     void tableGeometry()
     {
         RichDocument document;
-        document.loadRtfFile(probe("table-geometry.rtf"));
+        document.load(RtfReader::readFile(probe("table-geometry.rtf")));
         const Placed dark = place(document, QStringLiteral("Dark"));
         QCOMPARE(dark.left, -600.0 + 100.0);
         const Placed longWord = place(document, QStringLiteral("Averyvery"));
@@ -300,7 +301,7 @@ private Q_SLOTS:
     void numbersFromTheListTable()
     {
         RichDocument document;
-        document.loadRtfFile(probe("list-table.rtf"));
+        document.load(RtfReader::readFile(probe("list-table.rtf")));
         QCOMPARE(document.plainText(),
             QStringLiteral("1.\tFirst\n2.\tSecond\na)\tSub\n3.\tThird\n\u2022\tDot\n"
                            "9.\tGiven\n"));
@@ -312,7 +313,7 @@ private Q_SLOTS:
     void multipleSpacingAndPictures()
     {
         RichDocument document;
-        document.loadRtfFile(probe("multiple-spacing.rtf"));
+        document.load(RtfReader::readFile(probe("multiple-spacing.rtf")));
         const qreal single = place(document, QStringLiteral("Single")).top;
         const qreal below = place(document, QStringLiteral("Below the picture")).top;
         const qreal line = 276; // Times New Roman 12 pt, single

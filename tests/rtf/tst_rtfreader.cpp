@@ -2,8 +2,8 @@
 #include "richtext/DocumentFonts.h"
 #include "richtext/LayoutUnits.h"
 #include "richtext/RichDocument.h"
-#include "richtext/RtfReader.h"
 #include "richtext/TextProperties.h"
+#include "rtf/RtfReader.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QBuffer>
@@ -30,7 +30,7 @@ QString fixture(const char *name)
 QString textOf(const QByteArray &rtf)
 {
     RichDocument document;
-    document.loadRtf(rtf);
+    document.load(RtfReader::read(rtf));
     return document.plainText();
 }
 
@@ -114,16 +114,16 @@ QString differenceOf(const QTextDocument &a, const QTextDocument &b)
 }
 
 // Where two readings differ, part by part; empty when they are alike.
-QString differenceOf(const RtfContent &a, const RtfContent &b)
+QString differenceOf(const RichContent &a, const RichContent &b)
 {
     if (!(a.pageSetup == b.pageSetup))
         return QStringLiteral("page set-up");
     if (a.titlePage != b.titlePage || a.facingPages != b.facingPages)
         return QStringLiteral("kinds of header");
-    const std::pair<const char *, std::unique_ptr<QTextDocument> RtfContent::*> parts[] = {{"body", &RtfContent::body},
-        {"header", &RtfContent::header}, {"footer", &RtfContent::footer}, {"first header", &RtfContent::headerFirst},
-        {"first footer", &RtfContent::footerFirst}, {"left header", &RtfContent::headerLeft},
-        {"left footer", &RtfContent::footerLeft}};
+    const std::pair<const char *, std::unique_ptr<QTextDocument> RichContent::*> parts[] = {
+        {"body", &RichContent::body}, {"header", &RichContent::header}, {"footer", &RichContent::footer},
+        {"first header", &RichContent::headerFirst}, {"first footer", &RichContent::footerFirst},
+        {"left header", &RichContent::headerLeft}, {"left footer", &RichContent::footerLeft}};
     for (const auto &[name, part] : parts) {
         const QString difference = differenceOf(*(a.*part), *(b.*part));
         if (!difference.isEmpty())
@@ -148,7 +148,7 @@ private Q_SLOTS:
     void cyrillicThroughHexAndUnicode()
     {
         RichDocument document;
-        document.loadRtfFile(fixture("cyrillic.rtf"));
+        document.load(RtfReader::readFile(fixture("cyrillic.rtf")));
         const QStringList lines = document.plainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.value(0), QStringLiteral("Привет, мир!"));
         QCOMPARE(lines.value(1), QStringLiteral("Строка через u"));
@@ -225,11 +225,11 @@ private Q_SLOTS:
     void characterFormats()
     {
         RichDocument document;
-        document.loadRtf("{\\rtf1{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
-                         "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-                         "\\f0\\fs24 {\\b bold}{\\i italic}{\\ul under\\ulnone none}{\\strike gone}"
-                         "{\\super up}{\\sub down}{\\caps caps}{\\cf1 red}{\\cb2 blue}{\\f1\\fs36 big}"
-                         "{\\b\\i\\plain plain}\\par}");
+        document.load(RtfReader::read("{\\rtf1{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
+                                      "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                                      "\\f0\\fs24 {\\b bold}{\\i italic}{\\ul under\\ulnone none}{\\strike gone}"
+                                      "{\\super up}{\\sub down}{\\caps caps}{\\cf1 red}{\\cb2 blue}{\\f1\\fs36 big}"
+                                      "{\\b\\i\\plain plain}\\par}"));
         QTextDocument *body = document.body();
         QVERIFY(formatAt(body, QStringLiteral("bold")).fontWeight() == QFont::Bold);
         QVERIFY(formatAt(body, QStringLiteral("italic")).fontItalic());
@@ -255,17 +255,17 @@ private Q_SLOTS:
         // Read for its text, a file asks no font database: each face is named as the file
         // writes it, and the text, tables included, is the same.
         const QByteArray rtf = "{\\rtf1{\\fonttbl{\\f0\\froman Times New Roman Cyr;}}\\f0 text\\par}";
-        const RtfContent asWritten = RtfReader::read(rtf, RtfFaces::AsWritten);
+        const RichContent asWritten = RtfReader::read(rtf, RtfFaces::AsWritten);
         QCOMPARE(formatAt(asWritten.body.get(), QStringLiteral("text")).fontFamilies().toStringList(),
             QStringList{QStringLiteral("Times New Roman Cyr")});
-        const RtfContent available = RtfReader::read(rtf);
+        const RichContent available = RtfReader::read(rtf);
         QCOMPARE(formatAt(available.body.get(), QStringLiteral("text")).fontFamilies().toStringList(),
             QStringList{QFontInfo(QFont(QStringLiteral("Times New Roman"))).family()});
         for (const QString &path :
             {fixture("table.rtf"), fixture("nested.rtf"), QStringLiteral(VELDORA_PROGRAM_DIR "/kvit3.rtf")}) {
             RichDocument faces, names;
-            faces.loadRtfFile(path);
-            names.loadRtfFile(path, RtfFaces::AsWritten);
+            faces.load(RtfReader::readFile(path));
+            names.load(RtfReader::readFile(path, RtfFaces::AsWritten));
             QCOMPARE(names.plainText(), faces.plainText());
         }
     }
@@ -273,8 +273,9 @@ private Q_SLOTS:
     void paragraphFormats()
     {
         RichDocument document;
-        document.loadRtf("{\\rtf1\\pard\\qc\\li720\\ri360\\fi-360\\sb120\\sa240\\sl-480\\keepn centred\\par"
-                         "\\pard\\qj justified\\par\\pard\\qr right\\page\\pard after break\\par}");
+        document.load(
+            RtfReader::read("{\\rtf1\\pard\\qc\\li720\\ri360\\fi-360\\sb120\\sa240\\sl-480\\keepn centred\\par"
+                            "\\pard\\qj justified\\par\\pard\\qr right\\page\\pard after break\\par}"));
         QTextBlock block = document.body()->begin();
         QTextBlockFormat f = block.blockFormat();
         QCOMPARE(f.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
@@ -299,7 +300,7 @@ private Q_SLOTS:
     void tableWithMergedAndBorderedCells()
     {
         RichDocument document;
-        document.loadRtfFile(fixture("table.rtf"));
+        document.load(RtfReader::readFile(fixture("table.rtf")));
         QTextTable *table = firstTable(document.body()->rootFrame());
         QVERIFY(table);
         // Row edges 2000/5000/8000/10000 and 2000/3500/6500/10000 make one grid of six columns.
@@ -329,10 +330,11 @@ private Q_SLOTS:
         // The cell merged down brings its paragraph into the one above: that paragraph ends in
         // its own (regular) format, not in the bold of the paragraph before it.
         RichDocument document;
-        document.loadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 "
-                         "\\trowd\\clvmgf\\cellx3000\\cellx6000\\pard\\intbl\\b top\\cell\\b0 right\\cell\\row "
-                         "\\trowd\\clvmrg\\cellx3000\\cellx6000\\pard\\intbl\\b0\\fs16 low\\cell next\\cell\\row "
-                         "\\pard\\par}");
+        document.load(
+            RtfReader::read("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 "
+                            "\\trowd\\clvmgf\\cellx3000\\cellx6000\\pard\\intbl\\b top\\cell\\b0 right\\cell\\row "
+                            "\\trowd\\clvmrg\\cellx3000\\cellx6000\\pard\\intbl\\b0\\fs16 low\\cell next\\cell\\row "
+                            "\\pard\\par}"));
         QTextTable *table = firstTable(document.body()->rootFrame());
         QVERIFY(table);
         const QTextTableCell merged = table->cellAt(0, 0);
@@ -347,7 +349,7 @@ private Q_SLOTS:
     void nestedTable()
     {
         RichDocument document;
-        document.loadRtfFile(fixture("nested.rtf"));
+        document.load(RtfReader::readFile(fixture("nested.rtf")));
         QTextTable *outer = firstTable(document.body()->rootFrame());
         QVERIFY(outer);
         QCOMPARE(outer->rows(), 1);
@@ -366,7 +368,7 @@ private Q_SLOTS:
     void pictures()
     {
         RichDocument document;
-        document.loadRtfFile(fixture("picture.rtf"));
+        document.load(RtfReader::readFile(fixture("picture.rtf")));
         QTextDocument *body = document.body();
         QList<QTextImageFormat> images;
         for (QTextBlock b = body->begin(); b.isValid(); b = b.next()) {
@@ -401,7 +403,7 @@ private Q_SLOTS:
     void headerFooterAndPageSetup()
     {
         RichDocument document;
-        document.loadRtfFile(fixture("header.rtf"));
+        document.load(RtfReader::readFile(fixture("header.rtf")));
         QCOMPARE(document.header()->toPlainText(), QStringLiteral("Header #1#"));
         QCOMPARE(document.footer()->toPlainText(), QStringLiteral("Footer #1#"));
         QCOMPARE(document.plainText(), QStringLiteral("Body #1#\nSecond page\n"));
@@ -417,7 +419,8 @@ private Q_SLOTS:
         QCOMPARE(document.body()->pageSize(), QSizeF(16838 - 2000, 11906 - 3000));
 
         // A header taller than its room pushes the body down.
-        document.loadRtf("{\\rtf1\\margt720\\headery360{\\header\\pard\\fs72 A\\par B\\par C\\par} x\\par}");
+        document.load(
+            RtfReader::read("{\\rtf1\\margt720\\headery360{\\header\\pard\\fs72 A\\par B\\par C\\par} x\\par}"));
         QVERIFY(document.bodyTop() > 360 + 3 * 36 * 20 * 0.9);
         QCOMPARE(document.bodyTop() + document.bodyHeight() + 1440, qreal(16838));
     }
@@ -425,7 +428,7 @@ private Q_SLOTS:
     void a4WhenNoPaperGiven()
     {
         RichDocument document;
-        document.loadRtf("{\\rtf1 x\\par}");
+        document.load(RtfReader::read("{\\rtf1 x\\par}"));
         QCOMPARE(document.pageSetup().paperWidth, 11906);
         QCOMPARE(document.pageSetup().paperHeight, 16838);
     }
@@ -433,7 +436,7 @@ private Q_SLOTS:
     void protectedText()
     {
         RichDocument document;
-        document.loadRtfFile(fixture("protected.rtf"));
+        document.load(RtfReader::readFile(fixture("protected.rtf")));
         QVERIFY(formatAt(document.body(), QStringLiteral("locked")).boolProperty(TextProperties::Protected));
         QVERIFY(!formatAt(document.body(), QStringLiteral("Free")).boolProperty(TextProperties::Protected));
     }
@@ -490,7 +493,7 @@ private Q_SLOTS:
         QVERIFY(!RtfReader::looksLikeRtf("PK\x03\x04"));
         QVERIFY(RtfReader::looksLikeRtf("\xEF\xBB\xBF  {\\rtf1}"));
         RichDocument document;
-        QVERIFY_THROWS_EXCEPTION(VeldoraError, document.loadRtf("plain text"));
+        QVERIFY_THROWS_EXCEPTION(VeldoraError, document.load(RtfReader::read("plain text")));
     }
 
     // A copy of what was read is the same document, down to every format: a fill starts
@@ -511,14 +514,14 @@ private Q_SLOTS:
     void copyIsTheSameDocument()
     {
         QFETCH(QString, path);
-        const RtfContent read = RichDocument::readRtfFile(path);
-        const RtfContent copy = read.copy();
+        const RichContent read = RtfReader::readFile(path);
+        const RichContent copy = read.copy();
         QCOMPARE(differenceOf(copy, read), QString());
         QVERIFY(copy.body.get() != read.body.get());
 
         // And it shows the same: the same pages and text once laid out.
         RichDocument fromFile;
-        fromFile.loadRtfFile(path);
+        fromFile.load(RtfReader::readFile(path));
         RichDocument fromCopy;
         fromCopy.loadCopy(read);
         QCOMPARE(fromCopy.pageCount(), fromFile.pageCount());
@@ -578,8 +581,8 @@ private Q_SLOTS:
     void twoThreadsBuildTheSameDocument()
     {
         QFETCH(QByteArray, rtf);
-        const RtfContent one = RtfReader::read(rtf, RtfFaces::Available, RtfReader::Threads::One);
-        const RtfContent two = RtfReader::read(rtf, RtfFaces::Available, RtfReader::Threads::Two);
+        const RichContent one = RtfReader::read(rtf, RtfFaces::Available, RtfReader::Threads::One);
+        const RichContent two = RtfReader::read(rtf, RtfFaces::Available, RtfReader::Threads::Two);
         QCOMPARE(differenceOf(two, one), QString());
         QCOMPARE(two.body->toPlainText(), one.body->toPlainText());
     }
