@@ -112,23 +112,6 @@ void BM_RtfRead(benchmark::State &state)
 }
 BENCHMARK(BM_RtfRead)->Unit(benchmark::kMillisecond);
 
-// Reading files of 32 KB to 1 MB with one thread and with two (parsing beside building): where
-// the second thread starts to pay, for RtfReader::TwoThreadsFrom.
-void BM_RtfReadThreads(benchmark::State &state)
-{
-    const QByteArray rtf = generateDocument(qsizetype(state.range(0)) * 1024);
-    const auto threads = state.range(1) == 2 ? RtfReader::Threads::Two : RtfReader::Threads::One;
-    for (auto _ : state) {
-        RichContent content = RtfReader::read(rtf, RtfFaces::Available, threads);
-        benchmark::DoNotOptimize(content.body.get());
-    }
-    state.SetBytesProcessed(state.iterations() * rtf.size());
-}
-BENCHMARK(BM_RtfReadThreads)
-    ->ArgsProduct({{32, 128, 256, 512, 1024}, {1, 2}})
-    ->ArgNames({"kb", "threads"})
-    ->Unit(benchmark::kMillisecond);
-
 // What veldora-cli rtf text does in the process: read without choosing faces, then the text.
 void BM_RtfText(benchmark::State &state)
 {

@@ -154,7 +154,7 @@ RtfDocumentBuilder::RtfDocumentBuilder(const rtf::Model &model, int textWidth, R
 void RtfDocumentBuilder::build(QTextDocument &document, const std::vector<rtf::Block> &blocks)
 {
     begin(document, blocks.empty() ? nullptr : &blocks.front());
-    write(blocks, 0, blocks.size());
+    writeBlocks(*m_cursor, blocks, 0, blocks.size(), m_flow);
     end();
 }
 
@@ -183,11 +183,6 @@ void RtfDocumentBuilder::begin(QTextDocument &document, const rtf::Block *first)
     m_cursor->beginEditBlock();
     m_flow = Flow();
     m_cellCursors.clear();
-}
-
-void RtfDocumentBuilder::write(const std::vector<rtf::Block> &blocks, size_t from, size_t to)
-{
-    writeBlocks(*m_cursor, blocks, from, to, m_flow);
 }
 
 void RtfDocumentBuilder::end()
@@ -835,9 +830,6 @@ QString RtfDocumentBuilder::familyOf(int fontNumber)
     if (font != m_model.fonts.constEnd())
         family = m_faces == RtfFaces::AsWritten ? font->name
                                                 : DocumentFonts::familyFor(font->name, font->alternative, font->family);
-    // A copy of this thread's: the document keeps the name, and the parse it came from may be
-    // freed on another thread (RtfBlockStream).
-    family.detach();
     m_families.insert(fontNumber, family);
     return family;
 }

@@ -31,14 +31,6 @@ public:
     // Fills `document` (empty, laid out on LayoutUnits::device()) with `blocks`.
     void build(QTextDocument &document, const std::vector<rtf::Block> &blocks);
 
-    // The same in steps, for blocks that arrive while the file is still being parsed: begin
-    // with the first block (null: there is none), write blocks [from, to) of `blocks` as they
-    // come, then end. A block is written with its neighbours in view: `blocks` holds the one
-    // after `to - 1` too, unless that is the last of all.
-    void begin(QTextDocument &document, const rtf::Block *first);
-    void write(const std::vector<rtf::Block> &blocks, size_t from, size_t to);
-    void end();
-
     static constexpr int MaxGridColumns = 64;
     // Table cells in one document: beyond this, rows become lines of tab-separated text so
     // that a hostile file cannot make the layout explode.
@@ -48,6 +40,9 @@ public:
     static constexpr int MaxNesting = 5;
 
 private:
+    // The document's defaults and the edit block, from the first block (null: there is none).
+    void begin(QTextDocument &document, const rtf::Block *first);
+    void end();
     // Where writing a list of blocks stands between two of them.
     struct Flow {
         bool fresh = true; // the cursor stands in an empty block nobody wrote to yet

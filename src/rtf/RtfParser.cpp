@@ -1,6 +1,5 @@
 #include "rtf/RtfParser.h"
 
-#include "rtf/RtfBlockStream.h"
 #include "rtf/RtfControlWords.h"
 #include "rtf/RtfFormatWords.h"
 #include "rtf/RtfTokenizer.h"
@@ -70,10 +69,6 @@ void RtfParser::parse(const QByteArray &data)
     // What follows the brace that closes the document's group is no part of it.
     while (!m_documentClosed && tokenizer.next(next)) {
         token(next, tokenizer);
-        if (m_stream && m_body.tables.finishedCount() >= m_handOverAt) {
-            handOver(m_body.tables.takeFinished());
-            m_handOverAt = std::min(m_handOverAt * 2, HandOverBlocks);
-        }
     }
     flushBytes();
     while (m_stack.size() > 1)
@@ -83,16 +78,6 @@ void RtfParser::parse(const QByteArray &data)
     takeHeadersAndFooters();
     std::move(m_footnotes.begin(), m_footnotes.end(), std::back_inserter(m_model.body));
     m_page.normalize();
-    if (m_stream)
-        handOver(std::exchange(m_model.body, {}));
-}
-
-void RtfParser::handOver(std::vector<rtf::Block> blocks)
-{
-    // The text width as the finished page set-up would give it from what was read so far.
-    PageSetup page = m_page;
-    page.normalize();
-    m_stream->put(std::move(blocks), m_model, page.textWidth());
 }
 
 void RtfParser::token(const RtfToken &token, RtfTokenizer &tokenizer)

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-class RtfBlockStream;
 struct RtfToken;
 class RtfTokenizer;
 
@@ -30,16 +29,11 @@ public:
     ~RtfParser();
 
     void parse(const QByteArray &data);
-    // Hands the body's blocks to `stream` as they are finished, while parse() runs, instead of
-    // keeping them in model().body.
-    void handBodyTo(RtfBlockStream *stream) { m_stream = stream; }
 
     rtf::Model &model() { return m_model; }
     const PageSetup &pageSetup() const { return m_page; }
 
     static constexpr int MaxDepth = 500;
-    // The most body blocks handed over at once (handBodyTo).
-    static constexpr size_t HandOverBlocks = 64;
     static constexpr int MaxCellsPerRow = RtfRowDefinition::MaxCellsPerRow;
     static constexpr qsizetype MaxPictureBytes = RtfPictureReader::MaxPictureBytes;
 
@@ -113,14 +107,8 @@ private:
 
     Group &g() { return m_stack.back(); }
 
-    void handOver(std::vector<rtf::Block> blocks);
-
     rtf::Model m_model;
     PageSetup m_page;
-    RtfBlockStream *m_stream = nullptr;
-    // Blocks handed over together: the first few at once, so that the builder starts soon,
-    // then twice as many each time up to HandOverBlocks, so that the locking stays rare.
-    size_t m_handOverAt = 2;
     bool m_sectionPageSeen = false;
     std::vector<Group> m_stack;
     int m_overflowDepth = 0;

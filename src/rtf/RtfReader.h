@@ -22,18 +22,7 @@
 class RtfReader
 {
 public:
-    // A large file is parsed on a second thread while its document is built from the blocks
-    // parsed so far; the result is the same either way.
-    enum class Threads : quint8 {
-        BySize,
-        One,
-        Two
-    };
-    static RichContent read(
-        const QByteArray &rtf, RtfFaces faces = RtfFaces::Available, Threads threads = Threads::BySize);
-    // From this size on, BySize takes two threads: below, starting one and handing the blocks
-    // over cost about what it saves (bench_rtf, BM_RtfReadThreads).
-    static constexpr qsizetype TwoThreadsFrom = 512 * 1024;
+    static RichContent read(const QByteArray &rtf, RtfFaces faces = RtfFaces::Available);
     // Reads an RTF file: an error naming the file when it cannot be read or is no RTF.
     static RichContent readFile(const QString &path, RtfFaces faces = RtfFaces::Available);
     // True when the bytes start as an RTF file does.

@@ -529,64 +529,6 @@ private Q_SLOTS:
         QCOMPARE(fromCopy.body()->size(), fromFile.body()->size());
     }
 
-    // A large file is built while it is still being parsed, from the blocks handed over so
-    // far: the document is the same as when one thread does both, also when the file changes
-    // late what the first blocks were built with.
-    void twoThreadsBuildTheSameDocument_data()
-    {
-        QTest::addColumn<QByteArray>("rtf");
-        for (const char *name : {"cyrillic.rtf", "table.rtf", "nested.rtf", "picture.rtf", "header.rtf", "field.rtf"})
-            QTest::newRow(name) << fileBytes(fixture(name));
-        QTest::newRow("kvit3.rtf") << fileBytes(QStringLiteral(VELDORA_PROGRAM_DIR "/kvit3.rtf"));
-        for (const char *name : {"page-numbers.rtf", "borders.rtf", "metafiles.rtf", "lists.rtf"})
-            QTest::newRow(name) << fileBytes(fixture((QByteArray("probes/") + name).constData()));
-
-        // Many hand-overs: paragraphs, tables and pictures well past the first ones.
-        const QByteArray head = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}"
-                                "{\\f1\\fswiss Arial;}}{\\colortbl;\\red200\\green0\\blue0;}\n";
-        const QByteArray png = [] {
-            QImage image(4, 3, QImage::Format_RGB32);
-            image.fill(Qt::blue);
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            return bytes.toHex();
-        }();
-        QByteArray many = head;
-        for (int i = 0; i < 300; ++i) {
-            many += "\\pard\\sb" + QByteArray::number(i % 3 * 60) + "\\f" + QByteArray::number(i % 2) + "\\cf"
-                + QByteArray::number(i % 2) + " \\'cf\\'e0\\'f0\\'e0\\'e3\\'f0\\'e0\\'f4 " + QByteArray::number(i)
-                + "\\par\n";
-            if (i % 40 == 0)
-                many += "\\trowd\\cellx3000\\clbrdrb\\brdrs\\brdrw10\\cellx6000\\pard\\intbl a\\cell b\\cell\\row\n";
-            if (i % 40 == 20) // no cell edges: the cells share the text width
-                many += "\\trowd\\pard\\intbl c\\cell d\\cell\\row\n";
-            if (i % 90 == 0)
-                many += "{\\pict\\pngblip\\picw4\\pich3\\picwgoal600\\pichgoal450 " + png + "}\\par\n";
-        }
-        QTest::newRow("many blocks") << QByteArray(many + "\\pard last}");
-        QTest::newRow("ends in a table") << QByteArray(many + "\\trowd\\cellx3000\\pard\\intbl end\\cell\\row}");
-        QTest::newRow("empty body") << QByteArray(head + "}");
-        QTest::newRow("cut off") << many.left(many.size() * 2 / 3);
-        // What the first blocks were built with, changed after them.
-        QTest::newRow("late font table") << QByteArray(
-            many + "{\\fonttbl{\\f1\\fmodern Courier New;}}\\pard\\f1 late\\par}");
-        QTest::newRow("late colour table")
-            << QByteArray(many + "{\\colortbl;\\red0\\green0\\blue200;}\\pard\\cf1 late\\par}");
-        QTest::newRow("late default font") << QByteArray(many + "\\deff1\\deftab360\\pard late\\par}");
-        QTest::newRow("late page width") << QByteArray(many + "\\paperw8000\\pard late\\par}");
-    }
-
-    void twoThreadsBuildTheSameDocument()
-    {
-        QFETCH(QByteArray, rtf);
-        const RichContent one = RtfReader::read(rtf, RtfFaces::Available, RtfReader::Threads::One);
-        const RichContent two = RtfReader::read(rtf, RtfFaces::Available, RtfReader::Threads::Two);
-        QCOMPARE(differenceOf(two, one), QString());
-        QCOMPARE(two.body->toPlainText(), one.body->toPlainText());
-    }
-
 private:
     static QByteArray fileBytes(const QString &path)
     {
