@@ -108,7 +108,6 @@ void VeldoraProgram::createServices()
     // the document before the window shows never needs it (see loadFromParam).
     QObject::connect(&form->WPRichText1->document(), &RichDocument::loaded, form, [this] { m_documentLoaded = true; });
     documentFill = std::make_unique<DocumentFill>(form->WPRichText1->document(), programFolder);
-    documentFill->adopt(std::move(m_receiptAhead));
     form->setDocumentFill(documentFill.get(), session.get());
 
     directory = std::make_unique<Directory>(
@@ -217,10 +216,7 @@ void VeldoraProgram::start(const QStringList &arguments, const StartupSeams *rep
 
 void VeldoraProgram::createAll(const StartupSeams *replacement)
 {
-    // The first fill shows the receipt: its template is read on a thread of its own while
-    // the main window is built and the store opened.
-    m_receiptAhead = DocumentFill::readAhead(programFolder, ReceiptKind);
-    // And the store file is checked, on a connection of its own.
+    // The store file is checked on a connection of its own while the main window is built.
     const QString store = configuredStoreLocation(dataFolderPath());
     if (!StoreLocation::looksLikeUrl(store))
         m_storeAhead = StoreConnection::checkAhead(store);
@@ -248,15 +244,13 @@ void VeldoraProgram::showSampleUnlessFilled()
 int runVeldora(int argc, char **argv)
 {
 #if defined(__GLIBC__)
-    // The program's other threads are short-lived helpers (the template read ahead, the
-    // raster engine's fills) and the display's event reader. glibc gives each thread that
-    // allocates a heap of its own, whose freed pages stay resident; two heaps for all of them
-    // are plenty.
+    // Allocator settings, kept because they pay: 0.4 MB less resident a second after the
+    // window shows (bench/startup/compare). The program's other threads are short-lived helpers
+    // (the store's check, the raster engine's fills) and the display's event reader; glibc
+    // gives each thread that allocates a heap of its own, whose freed pages stay resident, and
+    // two heaps for all of them are plenty. The thread pool and the trim below serve the same.
     mallopt(M_ARENA_MAX, 2);
 #endif
-    // The font configuration is read while the application object connects to the display
-    // and the icon is decoded; the window's first text needs it.
-    DocumentFonts::SystemConfigurationAhead fontConfiguration;
     VeldoraApplication app(argc, argv);
     // Qt's raster engine hands large fills to the global thread pool, which grows to a thread
     // per core: a form window gains nothing from more than two, and each idle one keeps its
@@ -276,7 +270,6 @@ int runVeldora(int argc, char **argv)
         icon.addPixmap(QPixmap::fromImage(QImage(QStringLiteral(":/icons/veldora-%1.png").arg(size), "PNG")));
     QApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral("veldora"));
-    fontConfiguration.wait();
     // Before any document is read, so the templates lay out with faces of their own widths.
     DocumentFonts::install(QCoreApplication::applicationDirPath());
 
@@ -290,8 +283,8 @@ int runVeldora(int argc, char **argv)
     }
     program.Form1->showMaximized();
 #if defined(__GLIBC__)
-    // What the start-up's helpers read and threw away (the template's parse, the store's
-    // check) is handed back to the system once the message loop runs.
+    // What the start-up read and threw away (the template's parse, the store's check) is
+    // handed back to the system once the message loop runs.
     QTimer::singleShot(0, [] { malloc_trim(0); });
 #endif
     return QApplication::exec();

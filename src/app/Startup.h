@@ -82,7 +82,6 @@ private:
     void showSampleUnlessFilled();
 
     bool m_documentLoaded = false;
-    std::shared_ptr<DocumentFill::ReadAhead> m_receiptAhead;
     std::shared_ptr<StoreConnection::IntegrityAhead> m_storeAhead;
 };
 

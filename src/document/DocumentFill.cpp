@@ -86,18 +86,12 @@ FillResult DocumentFill::ReplaceAll(const FillInput &input)
     // What banks read: the budget fields of the order and the receipt's payment QR code.
     const Currency bankAmount = BankFields::amountOf(input.amount.value);
     const PaymentQrPayload qr = PaymentQr::payload(input, input.amount.text, bankAmount);
-    // A template that shows the code has its symbol encoded on a thread of its own while the
-    // copy of the template is made and filled.
-    std::future<std::pair<QImage, QSizeF>> symbol;
     const QString path = templatePath(input.documentKind);
     if (!path.isEmpty()) {
         if (!QFileInfo(path).isFile())
             throw VeldoraError(
                 QStringLiteral("Не найден шаблон платежного документа %1").arg(QDir::toNativeSeparators(path)));
-        const ReadTemplate &read = templateContent(path);
-        if (read.holdsCode && !qr.isEmpty())
-            symbol = std::async(std::launch::async, [bytes = qr.bytes] { return PaymentQr::picture(bytes); });
-        m_document.loadCopy(*read.content);
+        m_document.loadCopy(*templateContent(path).content);
     }
 
     QList<std::pair<QString, QString>> replacements;
@@ -114,18 +108,7 @@ FillResult DocumentFill::ReplaceAll(const FillInput &input)
         replacements.append({bank.text, bank.value});
     // All passes in one edit: the document is laid out once, not after every replacement.
     m_document.replaceAll(replacements);
-    const QSizeF codeSize = PaymentQr::printedSize(qr.bytes);
-    if (symbol.valid() && !codeSize.isEmpty()) {
-        // The code's place is held at its size by a one-pixel picture of its kind, so that the
-        // pages can be laid out while the symbol is still being encoded; it takes the place
-        // once they are.
-        const QImage standIn = PaymentQr::standIn();
-        if (m_document.replaceAllWithImage(QStringLiteral("#QR#"), standIn, codeSize) > 0)
-            m_document.replaceImageLater(standIn, [made = symbol.share()] { return made.get().first; });
-    } else {
-        PaymentQr::replacePlaceholder(
-            m_document, [&] { return symbol.valid() ? symbol.get() : PaymentQr::picture(qr.bytes); });
-    }
+    PaymentQr::replacePlaceholder(m_document, qr);
 
     return shownNames(input);
 }
@@ -136,36 +119,11 @@ DocumentFill::ReadTemplate DocumentFill::stamped(const QString &path)
     return {path, info.size(), info.lastModified(), info.metadataChangeTime(), nullptr};
 }
 
-std::shared_ptr<DocumentFill::ReadAhead> DocumentFill::readAhead(const QString &programFolder, int documentKind)
-{
-    const QString name = templateFileName(documentKind);
-    if (name.isEmpty())
-        return nullptr;
-    auto ahead = std::make_shared<ReadAhead>();
-    // The file's stamps before its bytes: a file changed during the read is read again.
-    ahead->file = stamped(QDir(programFolder).filePath(name));
-    ahead->content = std::async(std::launch::async, [path = ahead->file.path] {
-        auto snapshot = std::make_shared<const ContentSnapshot>(RtfReader::readFile(path));
-        // The kept text lives in documents of this thread. Its first copy brings objects of
-        // those documents into being (their frames), which only their own thread may make: one
-        // copy made here, and the fills' copies on the main thread only read them.
-        snapshot->copy();
-        return snapshot;
-    });
-    return ahead;
-}
-
-void DocumentFill::adopt(std::shared_ptr<ReadAhead> readAhead)
-{
-    m_readAhead = std::move(readAhead);
-}
-
 const DocumentFill::ReadTemplate &DocumentFill::templateContent(const QString &path)
 {
     auto kept =
         std::find_if(m_templates.begin(), m_templates.end(), [&path](const ReadTemplate &t) { return t.path == path; });
     const auto keep = [this, &kept](ReadTemplate read) -> const ReadTemplate & {
-        read.holdsCode = read.content->bodyContains(QStringLiteral("#QR#"));
         ++m_templateReads;
         if (kept == m_templates.end()) {
             m_templates.push_back(std::move(read));
@@ -175,13 +133,6 @@ const DocumentFill::ReadTemplate &DocumentFill::templateContent(const QString &p
         }
         return *kept;
     };
-    if (m_readAhead && m_readAhead->file.path == path) {
-        const std::shared_ptr<ReadAhead> ahead = std::exchange(m_readAhead, nullptr);
-        ReadTemplate read = ahead->file;
-        read.content = ahead->content.get(); // throws what the read threw, before anything is kept
-        keep(std::move(read));
-    }
-
     // A file is taken as unchanged while its size and both of its times are.
     ReadTemplate now = stamped(path);
     if (kept != m_templates.end() && kept->size == now.size && kept->modified == now.modified

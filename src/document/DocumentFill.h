@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QString>
 
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -49,16 +48,6 @@ public:
     // How many times a template file was read (the rest were copies); for the tests.
     int templateReads() const { return m_templateReads; }
 
-    // A template being read on a thread of its own, for a fill to come.
-    struct ReadAhead;
-    // Starts reading the template of `documentKind` in `programFolder` on a thread of its own;
-    // the start-up reads the receipt so while it builds the main window and opens the store.
-    // Null for a kind without a template.
-    static std::shared_ptr<ReadAhead> readAhead(const QString &programFolder, int documentKind);
-    // The fill that needs that template waits for the read instead of reading the file itself;
-    // a read that failed fails that fill as its own read would have.
-    void adopt(std::shared_ptr<ReadAhead> readAhead);
-
 private:
     // A template as read, with what its file looked like then.
     struct ReadTemplate {
@@ -67,7 +56,6 @@ private:
         QDateTime modified;
         QDateTime metadataChanged;
         std::shared_ptr<const ContentSnapshot> content;
-        bool holdsCode = false; // the body shows the payment QR code ("#QR#")
     };
     const ReadTemplate &templateContent(const QString &path);
     static ReadTemplate stamped(const QString &path);
@@ -76,12 +64,5 @@ private:
     QString m_programFolder;
     PaymentAmount m_amount;
     std::vector<ReadTemplate> m_templates;
-    std::shared_ptr<ReadAhead> m_readAhead;
     int m_templateReads = 0;
-};
-
-struct DocumentFill::ReadAhead {
-    ReadTemplate file; // what the file looked like when the read began
-    // The template as kept for its fills, made on the reading thread.
-    std::future<std::shared_ptr<const ContentSnapshot>> content;
 };

@@ -329,25 +329,6 @@ std::pair<QImage, QSizeF> picture(const QByteArray &bytes)
     return {std::move(image), QSizeF(twips, twips)};
 }
 
-QSizeF printedSize(const QByteArray &bytes)
-{
-    // Bytes a symbol of each version holds in byte mode at level M (versions 1 to 40).
-    static constexpr int capacity[] = {14, 26, 42, 62, 84, 106, 122, 152, 180, 213, 251, 287, 331, 362, 412, 450, 504,
-        560, 614, 666, 711, 779, 857, 911, 997, 1059, 1125, 1190, 1264, 1370, 1452, 1538, 1628, 1722, 1809, 1911, 1989,
-        2099, 2213, 2331};
-    const int *fits = std::lower_bound(std::begin(capacity), std::end(capacity), bytes.size());
-    if (bytes.isEmpty() || fits == std::end(capacity))
-        return QSizeF(0, 0); // as picture() gives it without a symbol
-    const int version = int(fits - std::begin(capacity)) + 1;
-    const double twips = twipsOf(sideForModules(17 + 4 * version + 2 * QuietModules));
-    return QSizeF(twips, twips);
-}
-
-QImage standIn()
-{
-    return blank(1);
-}
-
 int replacePlaceholder(RichDocument &document, const PaymentQrPayload &payload)
 {
     return replacePlaceholder(document, [&payload] { return picture(payload.bytes); });

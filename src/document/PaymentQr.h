@@ -56,14 +56,6 @@ double printedSide(const QImage &symbol);
 // picture when there is no code.
 std::pair<QImage, QSizeF> picture(const QByteArray &bytes);
 
-// The printed size in twips picture() gives `bytes`, known before the symbol is encoded (from
-// the symbol's version, the smallest whose capacity in bytes at level M holds them); empty
-// when there is no code.
-QSizeF printedSize(const QByteArray &bytes);
-// A one-pixel picture of the symbol's kind (one bit per pixel, white), to hold its place at
-// printedSize while it is encoded (RichDocument::replaceImageLater).
-QImage standIn();
-
 // Replaces every "#QR#" of the document by the symbol of `payload` at its printed size, or
 // removes it when there is no code. Returns the number of placeholders replaced. The symbol
 // is encoded only when the document holds the placeholder: a template without it costs none.

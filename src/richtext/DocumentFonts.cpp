@@ -14,10 +14,6 @@
 #include <algorithm>
 #include <utility>
 
-#if defined(VELDORA_HAS_FONTCONFIG)
-#include <fontconfig/fontconfig.h>
-#endif
-
 namespace DocumentFonts {
 
 const QList<Substitute> &substitutes()
@@ -184,24 +180,6 @@ Report install(const QString &programFolder)
         choices.chosen.clear();
     }
     return report;
-}
-
-SystemConfigurationAhead::SystemConfigurationAhead()
-{
-#if defined(VELDORA_HAS_FONTCONFIG)
-    m_reading = std::thread([] { FcInit(); });
-#endif
-}
-
-SystemConfigurationAhead::~SystemConfigurationAhead()
-{
-    wait();
-}
-
-void SystemConfigurationAhead::wait()
-{
-    if (m_reading.joinable())
-        m_reading.join();
 }
 
 namespace {

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <thread>
-
 // The fonts the templates are laid out with. The templates name the usual office faces
 // ("Times New Roman", "Arial", "Courier New"); a machine without them would substitute a face
 // of other widths, and a one-page receipt would take two. The program therefore ships
@@ -47,25 +45,6 @@ struct Report {
 // installed) are left unread: the system's copy serves. Needs a QGuiApplication. Safe to call
 // more than once: a file is registered once, a substitution made once.
 Report install(const QString &programFolder);
-
-// The system's font configuration (its files and the font folders' caches, the larger part of
-// what a window's first text costs) read on a thread of its own, while the caller goes on
-// with what needs no font; no application object is needed. Whichever comes first, this or
-// the font database on its first use, does the reading and the other finds it done. wait()
-// before the first font is asked for, so that it is not read twice, and before other
-// threads start, so that they can have this one's stack.
-class SystemConfigurationAhead
-{
-public:
-    SystemConfigurationAhead();
-    ~SystemConfigurationAhead();
-    SystemConfigurationAhead(const SystemConfigurationAhead &) = delete;
-    SystemConfigurationAhead &operator=(const SystemConfigurationAhead &) = delete;
-    void wait();
-
-private:
-    std::thread m_reading;
-};
 
 // install(programFolder), but only when a document is first laid out (RichDocument calls
 // installPending()): a run that lays nothing out, such as most commands of veldora-cli, reads

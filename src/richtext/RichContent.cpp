@@ -55,11 +55,6 @@ ContentSnapshot::ContentSnapshot(const RichContent &content)
 {
 }
 
-bool ContentSnapshot::bodyContains(const QString &text) const
-{
-    return m_body.text.toRawText().contains(text, Qt::CaseInsensitive);
-}
-
 ContentSnapshot::Part ContentSnapshot::keep(const QTextDocument &document)
 {
     Part part;

@@ -59,8 +59,6 @@ public:
     // body up before its text goes in, e.g. lay it out empty and open an edit block, so that the
     // text costs no layout until the block is closed.
     RichContent copy(const std::function<void(RichContent &)> &beforeBodyText) const;
-    // Whether the body's text holds `text`, letter case not counting.
-    bool bodyContains(const QString &text) const;
 
 private:
     struct Part {

@@ -34,8 +34,6 @@ struct RichDocument::Parts {
     // closing the block (ensureLayout) lays the whole body out in one pass. Setting the page
     // size of a filled body instead lays it out in steps that each lay the last table out again.
     std::optional<QTextCursor> openEdit;
-    // Pictures still to take the place of their stand-ins (replaceImageLater).
-    std::vector<std::pair<QImage, std::function<QImage()>>> laterImages;
 };
 
 namespace {
@@ -208,7 +206,6 @@ void RichDocument::setContent(RichContent &&content, std::optional<QTextCursor> 
 {
     const bool pageChanged = !(content.pageSetup == m_pageSetup);
     m_parts->openEdit.reset();
-    m_parts->laterImages.clear();
     m_parts->content = std::move(content);
     m_parts->openEdit = std::move(openEdit); // before anyone hears of the new content
     m_pageSetup = m_parts->content.pageSetup;
@@ -405,18 +402,6 @@ int RichDocument::replaceAllWithImage(const QString &find, const std::function<s
     return batch.count();
 }
 
-void RichDocument::replaceImageLater(const QImage &shown, std::function<QImage()> later)
-{
-    m_parts->laterImages.emplace_back(shown, std::move(later));
-}
-
-void RichDocument::takeLaterImages() const
-{
-    for (auto &[shown, later] : std::exchange(m_parts->laterImages, {}))
-        bodyText()->addResource(
-            QTextDocument::ImageResource, QUrl(imageName(shown)), ImageResource::forDocument(later()));
-}
-
 QString RichDocument::plainText() const
 {
     QString out;
@@ -433,7 +418,6 @@ QTextDocument *RichDocument::body() const
         bodyText()->setPageSize(QSizeF(0, 0)); // no layout now; ensureLayout() sets the size
         edit.endEditBlock();
     }
-    takeLaterImages();
     return bodyText();
 }
 
@@ -512,7 +496,6 @@ void RichDocument::ensureLayout() const
 {
     if (m_layoutPending)
         layOut();
-    takeLaterImages(); // made while the pages were laid out
 }
 
 void RichDocument::layOut() const

@@ -62,12 +62,6 @@ public:
     // The same, with the picture made only when `find` occurs (outside protected text), once:
     // `picture` gives the image and its size in twips; a null image removes the occurrences.
     int replaceAllWithImage(const QString &find, const std::function<std::pair<QImage, QSizeF>()> &picture);
-    // Shows the image `later` gives wherever replaceAllWithImage put `shown`, at the same size,
-    // asked for only once the pages are laid out or the body is looked at: a picture made
-    // elsewhere (on another thread) can come after the layout, a stand-in of its kind holding
-    // its place until then. A new content drops what is still to come.
-    void replaceImageLater(const QImage &shown, std::function<QImage()> later);
-
     // The plain text of the body: paragraphs one per line, table cells separated by a tab,
     // one table row per line.
     QString plainText() const;
@@ -116,8 +110,6 @@ Q_SIGNALS:
 private:
     // The layout ensureLayout() brings up to date.
     void layOut() const;
-    // Puts in the pictures replaceImageLater was given.
-    void takeLaterImages() const;
     class EditBatch;
     // The body as it is, even inside a copy's pending edit: for edits that need no tables.
     QTextDocument *bodyText() const;

@@ -92,15 +92,6 @@ QImage emptyFrame(int widthTwips, int heightTwips)
     return image;
 }
 
-// Compared once, a format keeps its hash, and so does every copy Qt makes of it: the
-// document's format collection then finds it again without hashing it again.
-void keepHash(const QTextFormat &format)
-{
-    QTextFormat other(format.type());
-    other.setProperty(QTextFormat::UserProperty, true);
-    (void)(format == other);
-}
-
 // The format made for `state` by `make`, once for each state: a document repeats a few, mostly
 // the one just asked for (`last`, an entry of `formats`, whose entries do not move).
 template <class Formats, class Make>
@@ -111,9 +102,7 @@ const typename Formats::mapped_type &madeOnce(
         return last->second;
     auto known = formats.find(state);
     if (known == formats.end()) {
-        auto format = make();
-        keepHash(format);
-        known = formats.emplace(state, std::move(format)).first;
+        known = formats.emplace(state, make()).first;
     }
     last = &*known;
     return known->second;
@@ -145,10 +134,8 @@ RtfDocumentBuilder::RtfDocumentBuilder(const rtf::Model &model, int textWidth, R
 {
     // The line of a filler or a row's spacer: one point high, whatever the text around.
     m_tinyChars.setFontPointSize(1);
-    keepHash(m_tinyChars);
     m_fillerBlock.setProperty(TextProperties::Filler, true);
     m_fillerBlock.setLineHeight(0, QTextBlockFormat::FixedHeight);
-    keepHash(m_fillerBlock);
 }
 
 void RtfDocumentBuilder::build(QTextDocument &document, const std::vector<rtf::Block> &blocks)
@@ -290,7 +277,6 @@ void RtfDocumentBuilder::mergeBlockChars(
         if (known == m_cellChars.end()) {
             QTextCharFormat both = format;
             both.merge(*cell);
-            keepHash(both);
             known = m_cellChars.emplace(std::make_pair(cell, *state), both).first;
         }
         // A cell made fresh holds nothing but its object in that format, and the cell's own

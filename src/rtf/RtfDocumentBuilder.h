@@ -88,8 +88,7 @@ private:
     static void appendRuns(const std::vector<rtf::Block> &blocks, std::vector<rtf::Run> &runs);
     std::vector<int> rowEdges(const rtf::Row &row) const;
 
-    // Made once for each state (madeOnce), with the hash the document's format collection
-    // looks them up by already computed.
+    // Made once for each state (madeOnce).
     const QTextCharFormat &charFormat(const rtf::CharState &state);
     const QTextBlockFormat &blockFormat(const rtf::ParaState &state);
     QTextCharFormat makeCharFormat(const rtf::CharState &state);

@@ -106,7 +106,6 @@ private Q_SLOTS:
     void namesShownWhateverTheOmitFlags();
     void switchingKindsReloadsTheTemplate();
     void templateReadOnceUntilItsFileChanges();
-    void templateReadAhead();
     void noKindFillsThePresentDocument();
     void unreadableTemplateKeepsTheDocument_data();
     void unreadableTemplateKeepsTheDocument();
@@ -317,57 +316,6 @@ void TestDocumentFill::templateReadOnceUntilItsFileChanges()
 // A template read ahead serves the first fill as the fill's own read would: once, not again
 // while its file stays as it was when the read began, read anew when it changed since, and a
 // read that failed fails that fill as its own read would, without keeping anything.
-void TestDocumentFill::templateReadAhead()
-{
-    QTemporaryDir program;
-    QVERIFY(program.isValid());
-    const QString path = program.filePath(QStringLiteral("kvit3.rtf"));
-    auto writeTemplate = [&path](const QByteArray &rtf, int secondsAhead) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(rtf);
-        file.flush();
-        QVERIFY(
-            file.setFileTime(QDateTime::currentDateTime().addSecs(secondsAhead), QFileDevice::FileModificationTime));
-    };
-    FillInput input;
-    input.recipient = sampleRecipient();
-
-    writeTemplate("{\\rtf1 A: #1#\\par}", 0);
-    {
-        RichDocument document;
-        DocumentFill fill(document, program.path());
-        fill.adopt(DocumentFill::readAhead(program.path(), ReceiptKind));
-        fill.ReplaceAll(input);
-        fill.ReplaceAll(input);
-        QCOMPARE(document.plainText(), QStringLiteral("A: Арбитражный суд\n"));
-        QCOMPARE(fill.templateReads(), 1);
-    }
-    {
-        RichDocument document;
-        DocumentFill fill(document, program.path());
-        auto ahead = DocumentFill::readAhead(program.path(), ReceiptKind);
-        ahead->content.wait();
-        writeTemplate("{\\rtf1 B: #1#\\par}", 10); // after the read
-        fill.adopt(ahead);
-        fill.ReplaceAll(input);
-        QCOMPARE(document.plainText(), QStringLiteral("B: Арбитражный суд\n"));
-        QCOMPARE(fill.templateReads(), 2);
-    }
-    {
-        writeTemplate("not RTF", 20);
-        RichDocument document;
-        DocumentFill fill(document, program.path());
-        fill.adopt(DocumentFill::readAhead(program.path(), ReceiptKind));
-        QVERIFY_THROWS_EXCEPTION(VeldoraError, fill.ReplaceAll(input));
-        QCOMPARE(fill.templateReads(), 0);
-        writeTemplate("{\\rtf1 C: #1#\\par}", 30);
-        fill.ReplaceAll(input);
-        QCOMPARE(document.plainText(), QStringLiteral("C: Арбитражный суд\n"));
-    }
-    QVERIFY(!DocumentFill::readAhead(program.path(), -1));
-}
-
 void TestDocumentFill::noKindFillsThePresentDocument()
 {
     RichDocument document;

@@ -150,7 +150,6 @@ private Q_SLOTS:
     void noCode();
     void outsideWindows1251IsUtf8();
     void symbolReadsBack();
-    void printedSizeKnownBeforeTheSymbol();
     void filledReceiptCarriesTheCode();
     void templateWithoutTheCode();
 };
@@ -313,36 +312,6 @@ void TestPaymentQr::symbolReadsBack()
 // The size a fill lays the pages out with before the symbol is encoded is the size of the
 // symbol made: at each version's last byte and the first byte of the next, up to the largest,
 // where the sizes grow and level off; nothing past what a symbol holds.
-void TestPaymentQr::printedSizeKnownBeforeTheSymbol()
-{
-    // The version of the symbol made of n bytes; 41 when they do not fit one.
-    const auto versionOf = [](qsizetype n) {
-        const QImage image = PaymentQr::symbol(QByteArray(n, 'x'));
-        return image.isNull() ? 41 : (image.width() / PaymentQr::PixelsPerModule - 8 - 17) / 4;
-    };
-    QList<qsizetype> lengths{1};
-    qsizetype last = 0; // the most bytes of the version before
-    for (int version = 1; version <= 40; ++version) {
-        qsizetype lo = last + 1, hi = 2400; // the most bytes of this version, by halves
-        while (lo < hi) {
-            const qsizetype mid = (lo + hi + 1) / 2;
-            if (versionOf(mid) <= version)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        QCOMPARE(versionOf(lo), version);
-        lengths << lo << lo + 1;
-        last = lo;
-    }
-    QCOMPARE(versionOf(last + 1), 41);
-    for (const qsizetype n : lengths) {
-        const QByteArray bytes(n, 'x');
-        QCOMPARE(PaymentQr::printedSize(bytes), PaymentQr::picture(bytes).second);
-    }
-    QCOMPARE(PaymentQr::printedSize(QByteArray()), PaymentQr::picture(QByteArray()).second);
-}
-
 // The shipped receipt, filled and written as PDF, carries the code in both halves, about 30 mm
 // square in the left column; zbar reads it back as the payload.
 void TestPaymentQr::filledReceiptCarriesTheCode()

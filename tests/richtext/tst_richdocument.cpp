@@ -353,61 +353,6 @@ private Q_SLOTS:
         }
     }
 
-    // A picture made elsewhere takes its stand-in's place, at the stand-in's size, once the
-    // pages are laid out or the body is looked at; a new content drops it unasked.
-    void pictureTakesItsStandInsPlaceLater()
-    {
-        const QByteArray rtf = "{\\rtf1 Code: #P#\\par}";
-        QImage standIn(1, 1, QImage::Format_Mono);
-        standIn.fill(0);
-        QImage picture(40, 40, QImage::Format_Mono);
-        picture.fill(1);
-        const QSizeF size(720, 720); // half an inch
-        const auto shownAt = [](RichDocument &document) {
-            for (QTextBlock b = document.body()->begin(); b.isValid(); b = b.next())
-                for (auto it = b.begin(); !it.atEnd(); ++it)
-                    if (it.fragment().charFormat().isImageFormat())
-                        return it.fragment().charFormat().toImageFormat();
-            return QTextImageFormat();
-        };
-
-        for (const bool byLayout : {true, false}) {
-            RichDocument document;
-            document.load(RtfReader::read(rtf));
-            QCOMPARE(document.replaceAllWithImage(QStringLiteral("#P#"), standIn, size), 1);
-            int asked = 0;
-            document.replaceImageLater(standIn, [&] {
-                ++asked;
-                return picture;
-            });
-            QCOMPARE(asked, 0);
-            if (byLayout) {
-                document.pageCount();
-                QCOMPARE(asked, 1);
-            }
-            const QTextImageFormat shown = shownAt(document);
-            QCOMPARE(asked, 1);
-            const QImage resource =
-                document.body()->resource(QTextDocument::ImageResource, QUrl(shown.name())).value<QPixmap>().toImage();
-            QCOMPARE(resource.size(), picture.size());
-            QCOMPARE(shown.width(), LayoutUnits::formatLength(size.width()));
-            document.pageCount();
-            QCOMPARE(asked, 1);
-        }
-
-        RichDocument document;
-        document.load(RtfReader::read(rtf));
-        document.replaceAllWithImage(QStringLiteral("#P#"), standIn, size);
-        bool asked = false;
-        document.replaceImageLater(standIn, [&] {
-            asked = true;
-            return picture;
-        });
-        document.load(RtfReader::read(rtf));
-        document.pageCount();
-        QVERIFY(!asked);
-    }
-
     void laterPlaceholderInsideEarlierValue()
     {
         RichDocument document;
