@@ -29,6 +29,9 @@ foreach(t IN LISTS templates)
 endforeach()
 install(FILES ${VELDORA_PROGRAM_DIR}/gsp_ru.mdb DESTINATION ${VELDORA_INSTALL_DIR})
 install(DIRECTORY ${VELDORA_PROGRAM_DIR}/fonts ${VELDORA_PROGRAM_DIR}/help DESTINATION ${VELDORA_INSTALL_DIR})
+if(EXISTS ${VELDORA_PROGRAM_DIR}/translations)
+  install(DIRECTORY ${VELDORA_PROGRAM_DIR}/translations DESTINATION ${VELDORA_INSTALL_DIR})
+endif()
 
 # <prefix>/bin/veldora -> ../lib/veldora/veldora: the programs find their folder through the
 # link (Qt resolves it), so everything stays beside them.
@@ -78,8 +81,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What shlibdeps cannot see: the plug-ins Qt loads at run time (SQLite driver, platforms).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins")
+# What shlibdeps cannot see: the plug-ins Qt loads at run time (SQLite driver, platforms) and
+# the Russian texts of its dialogs.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins, qt6-translations-l10n")
 # An office's seats keep the store on a PostgreSQL server; one seat needs no driver for it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-psql")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -218,6 +219,7 @@ void TForm1::createLayout()
     amountBox = new AmountBox(page);
     amountBox->setMinimumWidth(335);
     connect(amountBox, &AmountBox::sourceClicked, this, &TForm1::cxRadioButton7Click);
+    connect(amountBox, &AmountBox::typedAmountCommitted, this, &TForm1::fillTypedAmount);
     connect(amountBox->cxButton2, &QPushButton::clicked, this, &TForm1::cxButton2Click);
     connect(amountBox->cxButton3, &QPushButton::clicked, this, &TForm1::cxButton3Click);
     connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
@@ -475,6 +477,8 @@ void TForm1::cxButton2Click()
     if (calc.exec() != QDialog::Accepted)
         return;
     amountBox->cxCurrencyEdit8->setValue(calc.resultValue());
+    // The duty just taken is the one the user wants paid: its source becomes the chosen one.
+    amountBox->cxRadioButton13->setChecked(true);
     fill();
 }
 
@@ -486,7 +490,24 @@ void TForm1::cxButton3Click()
     if (catalogue.exec() != QDialog::Accepted)
         return;
     amountBox->cxCurrencyEdit9->setValueText(catalogue.chosenAmount());
+    amountBox->cxRadioButton14->setChecked(true);
     fill();
+}
+
+bool TForm1::amountAwaitsFill() const
+{
+    if (!m_fill)
+        return false;
+    const PaymentAmount shown = amountBox->paymentAmount();
+    return shown.text != m_fill->PaymentAmountText() || shown.value != m_fill->PaymentAmountValue();
+}
+
+void TForm1::fillTypedAmount()
+{
+    // A typed amount counts once it is committed (Enter, leaving the box) or before the
+    // document leaves the program; a fill per keystroke would reload the template each time.
+    if (amountAwaitsFill())
+        fill();
 }
 
 void TForm1::dxBarCombo2Change()
@@ -515,6 +536,7 @@ void TForm1::dxBarButton26Click()
 {
     // Details a bank would refuse are named before the paper (or the PDF) is made; the user
     // may still go on.
+    fillTypedAmount();
     const QStringList problems = m_seams.documentProblems();
     if (!problems.isEmpty() && !prompts().question(DetailsCheck::printQuestion(problems)))
         return;
@@ -528,11 +550,13 @@ void TForm1::dxBarButton17Click()
 
 void TForm1::previewClick()
 {
+    fillTypedAmount();
     openPrintPreview(*WPRichText1, this);
 }
 
 void TForm1::savePdfClick()
 {
+    fillTypedAmount();
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     saveDocumentAsPdf(*WPRichText1, QDir(folder).filePath(proposedPdfName(dxBarCombo2->currentIndex())));
 }

@@ -75,6 +75,9 @@ public:
     void dxBarButton17Click();
     void previewClick();
     void savePdfClick();
+    // Fills when the chosen amount is not the one the document carries (an amount typed and
+    // not yet filled); print, preview and PDF call it first.
+    void fillTypedAmount();
     // The ellipsis buttons of the payer and recipient boxes: the details window for the
     // payer (recipient), then a fill.
     void cxButtonEdit1PropertiesButtonClick();
@@ -155,6 +158,7 @@ private:
     void openDetails(int mode);
     void rebuildRecentMenu();
     void fill();
+    bool amountAwaitsFill() const;
 
     StartupSeams &m_seams;
     QString m_dataFolder;

@@ -25,6 +25,7 @@
 #include "document/DocumentFill.h"
 #include "platform/Prompts.h"
 #include "platform/QtPrompts.h"
+#include "platform/QtTranslations.h"
 #include "platform/VeldoraApplication.h"
 #include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
@@ -252,6 +253,7 @@ int runVeldora(int argc, char **argv)
     mallopt(M_ARENA_MAX, 2);
 #endif
     VeldoraApplication app(argc, argv);
+    QtTranslations::install(QCoreApplication::applicationDirPath());
     // Qt's raster engine hands large fills to the global thread pool, which grows to a thread
     // per core: a form window gains nothing from more than two, and each idle one keeps its
     // stack and allocations.

@@ -49,6 +49,7 @@ AmountBox::AmountBox(QWidget *parent) : QGroupBox(QStringLiteral(" Сумма п
         connect(radio, &QRadioButton::clicked, this, &AmountBox::sourceClicked);
     }
     cxRadioButton13->setChecked(true);
+    connect(cxCalcEdit1, &QLineEdit::editingFinished, this, &AmountBox::typedAmountCommitted);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(cxRadioButton11, 0, 0, 1, 3);

@@ -33,4 +33,6 @@ public:
 Q_SIGNALS:
     // A click on any of the four sources: the document is filled anew.
     void sourceClicked();
+    // The typed amount was committed: Enter, or the focus left its box.
+    void typedAmountCommitted();
 };

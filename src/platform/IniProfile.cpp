@@ -1,5 +1,6 @@
 #include "platform/IniProfile.h"
 
+#include "platform/QtTranslations.h"
 #include "platform/SafeFile.h"
 #include "platform/VeldoraError.h"
 
@@ -206,10 +207,10 @@ IniProfile IniProfile::readChecked(const QString &path)
             path, QStringLiteral("файл больше %1 МБ, это не файл реквизитов").arg(MaxFileSize / (1024 * 1024))));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw VeldoraError(readErrorText(path, file.errorString()));
+        throw VeldoraError(readErrorText(path, QtTranslations::systemMessage(file.errorString())));
     const QByteArray bytes = file.read(MaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        throw VeldoraError(readErrorText(path, file.errorString()));
+        throw VeldoraError(readErrorText(path, QtTranslations::systemMessage(file.errorString())));
     if (bytes.size() > MaxFileSize)
         throw VeldoraError(readErrorText(
             path, QStringLiteral("файл больше %1 МБ, это не файл реквизитов").arg(MaxFileSize / (1024 * 1024))));

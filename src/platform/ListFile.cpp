@@ -1,5 +1,6 @@
 #include "platform/ListFile.h"
 
+#include "platform/QtTranslations.h"
 #include "platform/SafeFile.h"
 #include "platform/VeldoraError.h"
 
@@ -43,11 +44,11 @@ ListFileContent readListFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw VeldoraError(QStringLiteral("Не удалось прочитать файл списка «%1»: %2")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+                               .arg(QDir::toNativeSeparators(path), QtTranslations::systemMessage(file.errorString())));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw VeldoraError(QStringLiteral("Не удалось прочитать файл списка «%1»: %2")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+                               .arg(QDir::toNativeSeparators(path), QtTranslations::systemMessage(file.errorString())));
     return parseListFile(bytes);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include "platform/QtTranslations.h"
 #include "platform/VeldoraError.h"
 
 #include <QDir>
@@ -10,7 +11,7 @@
 namespace {
 bool fail(QSaveFile &file, QString *reason)
 {
-    *reason = file.errorString();
+    *reason = QtTranslations::systemMessage(file.errorString());
     file.cancelWriting();
     return false;
 }
@@ -34,7 +35,7 @@ bool SafeFile::tryWrite(const QString &path, const QByteArray &bytes, QString *r
     if (!file.flush() || file.error() != QFileDevice::NoError)
         return fail(file, reason);
     if (!file.commit()) {
-        *reason = file.errorString();
+        *reason = QtTranslations::systemMessage(file.errorString());
         return false;
     }
     return true;

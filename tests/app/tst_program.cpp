@@ -49,6 +49,7 @@ private Q_SLOTS:
     void firstStartFillsTheDocument();
     void omitFlagsAndKindRefill();
     void amountSources();
+    void typedAmountReachesTheDocument();
     void calculatedDutyGoesIntoTheDocument();
     void chosenRateGoesIntoTheDocument();
     void openedPayerFileFillsAndJoinsRecentFiles();
@@ -141,14 +142,42 @@ void TestProgram::amountSources()
     QVERIFY(text().contains(QStringLiteral("300 ( триста ) рублей 50 коп.")));
 }
 
+// What the amount box shows is what the document carries: committed with Enter, or taken just
+// before the PDF is written.
+void TestProgram::typedAmountReachesTheDocument()
+{
+    TForm1 &form = *m_program->Form1;
+    AmountBox &box = *form.amountBox;
+    box.cxRadioButton12->click();
+    QVERIFY(text().contains(QStringLiteral("0,00р.")));
+    box.cxCalcEdit1->selectAll();
+    QTest::keyClicks(box.cxCalcEdit1, QStringLiteral("2 500"));
+    QTest::keyClick(box.cxCalcEdit1, Qt::Key_Return);
+    QVERIFY2(text().contains(QStringLiteral("2\u00A0500,00р.")), qPrintable(text()));
+    QVERIFY(text().contains(QStringLiteral("2500 ( две тысячи пятьсот ) рублей")));
+
+    // Typed and not committed: the PDF still carries it.
+    box.cxCalcEdit1->selectAll();
+    QTest::keyClicks(box.cxCalcEdit1, QStringLiteral("3000,5"));
+    const QString pdf = m_environment->filePath(QStringLiteral("receipt.pdf"));
+    m_prompts->queueFile({true, pdf, 0});
+    form.savePdfAction->trigger();
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QVERIFY2(text().contains(QStringLiteral("3\u00A0000,50р.")), qPrintable(text()));
+    QVERIFY(text().contains(QStringLiteral("3000 ( три тысячи ) рублей 50 коп.")));
+}
+
 void TestProgram::calculatedDutyGoesIntoTheDocument()
 {
     TCalcGSPfrm &calc = m_program->calcWindow();
     QVERIFY2(calc.manager().ModuleList().size() >= 2, "the Russian plug-ins are built beside the program");
+    AmountBox &box = *m_program->Form1->amountBox;
+    box.cxRadioButton11->click();
     // Cancel changes nothing.
     QTimer::singleShot(0, &calc, [&calc] { calc.cxButton1->click(); });
     m_program->Form1->amountBox->cxButton2->click();
     QCOMPARE(m_program->Form1->amountBox->cxCurrencyEdit8->value(), 1000 * CurrencyScale);
+    QVERIFY(box.cxRadioButton11->isChecked());
 
     QTimer::singleShot(0, &calc, [&calc] {
         calc.gosp_summ->setValue(1500000 * CurrencyScale);
@@ -160,6 +189,8 @@ void TestProgram::calculatedDutyGoesIntoTheDocument()
     const Currency duty = m_program->Form1->amountBox->cxCurrencyEdit8->value();
     QVERIFY(duty > 1000 * CurrencyScale);
     QCOMPARE(duty, calc.resultValue());
+    // The duty taken is the amount paid: its source is chosen with it.
+    QVERIFY(box.cxRadioButton13->isChecked());
     QVERIFY2(text().contains(Money::currencyText(duty)), qPrintable(text()));
 }
 
@@ -169,7 +200,6 @@ void TestProgram::chosenRateGoesIntoTheDocument()
 {
     TGSP_BD_frm &catalogue = m_program->catalogueWindow();
     AmountBox &box = *m_program->Form1->amountBox;
-    box.cxRadioButton14->click();
     // The store filled the type list; the catalogue lists every rate.
     QVERIFY(catalogue.cxComboBox2->findText(QStringLiteral("Нотариальные")) >= 0);
     QTimer::singleShot(0, &catalogue, [&catalogue] {
@@ -183,6 +213,8 @@ void TestProgram::chosenRateGoesIntoTheDocument()
     });
     box.cxButton3->click();
     QCOMPARE(box.cxCurrencyEdit9->value(), 1500 * CurrencyScale);
+    // The rate chosen is the amount paid, whichever source was chosen before.
+    QVERIFY(box.cxRadioButton14->isChecked());
     QVERIFY2(text().contains(QStringLiteral("1500 ( одна тысяча пятьсот ) рублей")), qPrintable(text()));
 
     QTimer::singleShot(0, &catalogue, [&catalogue] { catalogue.dxBarButton1->trigger(); });

@@ -1,8 +1,15 @@
+#include "platform/QtTranslations.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/VeldoraApplication.h"
 #include "platform/VeldoraError.h"
 
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -71,6 +78,41 @@ private Q_SLOTS:
         QCOMPARE(failing.handled, 2);
         QCOMPARE(m_prompts->messageTexts(), QStringList({shown, shown}));
         QCOMPARE(m_prompts->asked().first().message.icon, Prompts::Icon::Critical);
+    }
+
+    // Qt's own buttons and dialogs speak Russian once the catalogues the build ships are in.
+    void standardTextsInRussian()
+    {
+        QVERIFY(QFile::exists(QStringLiteral(VELDORA_PROGRAM_DIR "/translations/qtbase_ru.qm")));
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Yes"));
+
+        // From the program folder alone: Qt's own folder is not asked for what the build ships.
+        QCOMPARE(QtTranslations::folders(QStringLiteral(VELDORA_PROGRAM_DIR)).first(),
+            QStringLiteral(VELDORA_PROGRAM_DIR "/translations"));
+        QCOMPARE(QtTranslations::install(QStringLiteral(VELDORA_PROGRAM_DIR)), QtTranslations::catalogues().size());
+        QMessageBox translated;
+        translated.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(translated.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Да"));
+        QCOMPARE(translated.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Нет"));
+        QCOMPARE(translated.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Отмена"));
+    }
+
+    // A file's failure reaches the user in Russian: through Qt's catalogue (installed by the
+    // test before) or, for what the C library says in English, the program's own words.
+    void systemReasonsInRussian()
+    {
+        const QTemporaryDir folder;
+        QFile missing(folder.filePath(QStringLiteral("нет/такого.txt")));
+        QVERIFY(!missing.open(QIODevice::ReadOnly));
+        const QString reason = QtTranslations::systemMessage(missing.errorString());
+        QVERIFY2(
+            !reason.isEmpty() && !reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(reason));
+        QCOMPARE(
+            QtTranslations::systemMessage(QStringLiteral("Is a directory")), QStringLiteral("это папка, а не файл"));
+        QCOMPARE(QtTranslations::systemMessage(QStringLiteral("Permission denied")), QStringLiteral("нет доступа"));
+        QCOMPARE(QtTranslations::systemMessage(QStringLiteral("что-то своё")), QStringLiteral("что-то своё"));
     }
 
 private:
