@@ -27,7 +27,8 @@ void ensureFolder(const QString &folder)
 void ensureListFile(const QString &path)
 {
     const QFileInfo info(path);
-    if (info.exists())
+    // A dangling link is not replaced by a new file: reading it tells the user what is wrong.
+    if (info.exists() || info.isSymLink())
         return;
     ensureFolder(info.absolutePath());
     QString reason;

@@ -589,12 +589,21 @@ void TForm1::LoadFromParam(const QStringList &arguments, CatalogueCommands &cata
 
     const QString lastFile = m_dataFolder + QStringLiteral("settings/lastfile");
     const QString lastSearch = m_dataFolder + QStringLiteral("settings/lastsearch");
-    // A first start finds neither the folder nor the files: begin with empty lists.
-    ensureListFile(lastFile);
-    ensureListFile(lastSearch);
-    m_recent.load(lastFile);
+    // A first start finds neither the folder nor the files: begin with empty lists. A list
+    // file that cannot be read (a folder, a dangling link, a FIFO, a device, too large) is
+    // named with what is wrong with it; that list starts empty and its file is left alone at
+    // the end of the run.
+    const auto loadList = [](const QString &file, const std::function<void()> &load) {
+        try {
+            ensureListFile(file);
+            load();
+        } catch (const VeldoraError &error) {
+            prompts().error(error.message() + QStringLiteral("\n\nСписок начат пустым, файл оставлен как есть."));
+        }
+    };
+    loadList(lastFile, [&] { m_recent.load(lastFile); });
     rebuildRecentMenu();
-    catalogue.loadSearchHistory(m_dataFolder);
+    loadList(lastSearch, [&] { catalogue.loadSearchHistory(m_dataFolder); });
 }
 
 void TForm1::SETCURFILE(const QString &filePath)

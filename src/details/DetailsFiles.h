@@ -29,7 +29,7 @@ public:
     // "Велдора - " and the file's name.
     bool RDATEiniPLT(const QString &path);
     // Writes the session's recipient (payer) to `path`, updating an existing file in place.
-    // Throws VeldoraError "Unable to write to <path>" when the file cannot be written; the
+    // Throws VeldoraError "Не удалось сохранить файл «PATH»: REASON" when the file cannot be written; the
     // file is then left as it was.
     bool WDATEiniGSP(const QString &path);
     bool WDATEiniPLT(const QString &path);

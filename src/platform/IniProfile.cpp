@@ -1,6 +1,7 @@
 #include "platform/IniProfile.h"
 
 #include "platform/QtTranslations.h"
+#include "platform/InputFile.h"
 #include "platform/SafeFile.h"
 #include "platform/VeldoraError.h"
 
@@ -155,15 +156,15 @@ QString oneLine(const QString &value)
     return result;
 }
 
-[[noreturn]] void throwWriteError(const QString &path)
+[[noreturn]] void throwWriteError(const QString &path, const QString &reason)
 {
-    throw VeldoraError(IniProfile::writeErrorText(path));
+    throw VeldoraError(IniProfile::writeErrorText(path, reason));
 }
 } // namespace
 
-QString IniProfile::writeErrorText(const QString &path)
+QString IniProfile::writeErrorText(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Unable to write to %1").arg(path);
+    return SafeFile::failureText(path, reason);
 }
 
 IniProfile IniProfile::fromBytes(const QByteArray &bytes)
@@ -219,11 +220,11 @@ IniProfile IniProfile::readChecked(const QString &path)
 
 IniProfile IniProfile::read(const QString &path)
 {
-    QFile file(path);
-    if (file.size() > MaxFileSize || !file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize)
+    // Quietly empty for anything unreadable, a FIFO or a device included, which would
+    // otherwise block or never end.
+    QByteArray bytes;
+    QString reason;
+    if (!InputFile::read(path, MaxFileSize, &bytes, &reason))
         return {};
     return fromBytes(bytes);
 }
@@ -235,14 +236,16 @@ IniProfile IniProfile::readForUpdate(const QString &path)
         return {};
     // A read-only file stays read-only for everybody, as the file system's read-only
     // attribute would have it; the temporary file and rename must not get around it.
-    if (!info.isFile() || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))
-        throwWriteError(path);
-    QFile file(path);
-    if (file.size() > MaxFileSize || !file.open(QIODevice::ReadOnly))
-        throwWriteError(path);
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize)
-        throwWriteError(path);
+    if (!info.exists())
+        throwWriteError(path, QStringLiteral("это ссылка на файл, которого нет"));
+    if (const QString refusal = SafeFile::targetRefusal(path); !refusal.isEmpty())
+        throwWriteError(path, refusal);
+    if (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))
+        throwWriteError(path, QStringLiteral("файл только для чтения"));
+    QByteArray bytes;
+    QString reason;
+    if (!InputFile::read(path, MaxFileSize, &bytes, &reason))
+        throwWriteError(path, reason);
     return fromBytes(bytes);
 }
 
@@ -513,7 +516,7 @@ void IniProfile::save(const QString &path) const
 {
     QString reason;
     if (!SafeFile::tryWrite(path, toBytes(), &reason))
-        throwWriteError(path);
+        throwWriteError(path, reason);
 }
 
 QString IniProfile::readString(

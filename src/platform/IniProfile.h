@@ -62,8 +62,8 @@ public:
     // One key written to one file, as the profile string routine does; throws writeError.
     static void writeString(const QString &path, const QString &section, const QString &key, const QString &value);
 
-    // The error every failed write raises: "Unable to write to <path>".
-    static QString writeErrorText(const QString &path);
+    // The error every failed write raises: "Не удалось сохранить файл «PATH»: REASON".
+    static QString writeErrorText(const QString &path, const QString &reason);
     // "Не удалось прочитать файл «PATH»: REASON"
     static QString readErrorText(const QString &path, const QString &reason);
 

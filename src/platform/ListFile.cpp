@@ -1,11 +1,11 @@
 #include "platform/ListFile.h"
 
-#include "platform/QtTranslations.h"
+#include "platform/InputFile.h"
 #include "platform/SafeFile.h"
 #include "platform/VeldoraError.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 ListFileContent parseListFile(const QByteArray &bytes)
 {
@@ -41,15 +41,15 @@ QByteArray serializeListFile(const QStringList &entries, TextEncoding encoding)
 
 ListFileContent readListFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VeldoraError(QStringLiteral("Не удалось прочитать файл списка «%1»: %2")
-                               .arg(QDir::toNativeSeparators(path), QtTranslations::systemMessage(file.errorString())));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw VeldoraError(QStringLiteral("Не удалось прочитать файл списка «%1»: %2")
-                               .arg(QDir::toNativeSeparators(path), QtTranslations::systemMessage(file.errorString())));
-    return parseListFile(bytes);
+    QByteArray bytes;
+    QString reason;
+    if (!QFileInfo(path).exists())
+        reason = QFileInfo(path).isSymLink() ? QStringLiteral("это ссылка на файл, которого нет")
+                                             : QStringLiteral("файла нет");
+    if (reason.isEmpty() && InputFile::read(path, MaxListFileSize, &bytes, &reason))
+        return parseListFile(bytes);
+    throw VeldoraError(
+        QStringLiteral("Не удалось прочитать файл списка «%1»: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 void writeListFile(const QString &path, const QStringList &entries, TextEncoding encoding)

@@ -13,11 +13,15 @@ struct ListFileContent {
     TextEncoding encoding = TextEncoding::Windows1251;
 };
 
+// A list of paths or search texts; anything larger is not one of ours.
+inline constexpr qint64 MaxListFileSize = 4 * 1024 * 1024;
+
 // Pure: the entries held in `bytes`.
 ListFileContent parseListFile(const QByteArray &bytes);
 QByteArray serializeListFile(const QStringList &entries, TextEncoding encoding);
 
-// Throws VeldoraError naming the file when it cannot be read.
+// Throws VeldoraError naming the file and the reason when it cannot be read: missing, a
+// dangling link, a folder, a device or FIFO, larger than MaxListFileSize, unreadable.
 ListFileContent readListFile(const QString &path);
 // Writes through a temporary file; on failure throws VeldoraError naming the file and leaves
 // the old file as it was.

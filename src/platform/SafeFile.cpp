@@ -4,6 +4,7 @@
 #include "platform/VeldoraError.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -17,8 +18,25 @@ bool fail(QSaveFile &file, QString *reason)
 }
 } // namespace
 
+QString SafeFile::targetRefusal(const QString &path)
+{
+    // Renaming over a device node or a FIFO would put a regular file in its place (as root,
+    // over /dev/full); a folder cannot be replaced by a file at all.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    if (info.isDir())
+        return QStringLiteral("это папка, а не файл");
+    if (!info.isFile())
+        return QStringLiteral("это не обычный файл, а устройство или канал; он не заменяется");
+    return {};
+}
+
 bool SafeFile::tryWrite(const QString &path, const QByteArray &bytes, QString *reason)
 {
+    *reason = targetRefusal(path);
+    if (!reason->isEmpty())
+        return false;
     QSaveFile file(path);
     // Unbuffered: each write reaches the file at once, so its failure is seen by the write
     // itself and recorded by QSaveFile, which then refuses to commit.

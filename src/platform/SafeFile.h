@@ -20,6 +20,10 @@ public:
     // The same; on failure throws VeldoraError with failureText(path, reason).
     static void write(const QString &path, const QByteArray &bytes);
 
+    // Why `path` may not be replaced (it exists and is a folder, a device or a FIFO), in
+    // Russian; empty when it may. tryWrite refuses such a target before it writes anything.
+    static QString targetRefusal(const QString &path);
+
     // "Не удалось сохранить файл «PATH»: REASON"
     static QString failureText(const QString &path, const QString &reason);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -8,8 +9,12 @@ class QSettings;
 
 // The program's settings in place of the registry key
 // HKEY_CURRENT_USER\SOFTWARE\Quorvel\Veldora\4.3\Settings. On Windows that is the key itself;
-// elsewhere the same key path inside the user's settings file. Tests point it at a file of
-// their own with setFileOverride.
+// elsewhere the same key path inside the user's settings file, an INI file in the format
+// QSettings reads. Tests point it at a file of their own with setFileOverride.
+//
+// The INI file is never written by QSettings' own writer, which on Qt 6.4 may put a cut file
+// in place when the disk fills: every change rewrites the file whole through SafeFile, so it
+// holds either all of the new settings or the old file byte for byte.
 class SettingsStore
 {
 public:
@@ -22,6 +27,8 @@ public:
     bool contains(const QString &name) const;
     QString readString(const QString &name, const QString &fallback = {}) const;
     int readInteger(const QString &name, int fallback = 0) const;
+    // Throw VeldoraError "Не удалось сохранить настройки в FILE: REASON" when the settings
+    // cannot be written; the file is then as it was.
     void writeString(const QString &name, const QString &value);
     void writeInteger(const QString &name, int value);
 
@@ -31,9 +38,12 @@ public:
 
 private:
     QString key(const QString &name) const;
-    void check() const;
-    // Whether the INI file at `file` holds exactly what the settings hold.
-    bool landed(const QString &file) const;
+    QVariant value(const QString &name) const;
+    void write(const QString &name, const QVariant &value);
 
-    std::unique_ptr<QSettings> m_settings;
+    // The registry on Windows; null for an INI file.
+    std::unique_ptr<QSettings> m_native;
+    QString m_iniFile;
+    // The INI file's values as read at construction, by full key.
+    QVariantMap m_values;
 };

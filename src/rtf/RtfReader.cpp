@@ -1,5 +1,6 @@
 #include "rtf/RtfReader.h"
 
+#include "platform/InputFile.h"
 #include "platform/VeldoraError.h"
 #include "richtext/LayoutUnits.h"
 #include "rtf/RtfDocumentBuilder.h"
@@ -8,7 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -77,14 +78,16 @@ RichContent RtfReader::read(const QByteArray &rtf, RtfFaces faces)
 
 RichContent RtfReader::readFile(const QString &path, RtfFaces faces)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VeldoraError(QCoreApplication::translate("RtfReader", "Не удалось открыть файл «%1»: %2")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // A template with pictures runs to a few megabytes; anything near the limit is no document.
+    constexpr qint64 MaxRtfFileSize = 64 * 1024 * 1024;
+    if (!QFileInfo::exists(path))
+        throw VeldoraError(QCoreApplication::translate("RtfReader", "Не удалось открыть файл «%1»: файла нет")
+                               .arg(QDir::toNativeSeparators(path)));
+    QByteArray bytes;
+    QString reason;
+    if (!InputFile::read(path, MaxRtfFileSize, &bytes, &reason))
         throw VeldoraError(QCoreApplication::translate("RtfReader", "Не удалось прочитать файл «%1»: %2")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+                               .arg(QDir::toNativeSeparators(path), reason));
     if (!looksLikeRtf(bytes))
         throw VeldoraError(QCoreApplication::translate("RtfReader", "Файл «%1» не является документом RTF.")
                                .arg(QDir::toNativeSeparators(path)));

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // A start-up run in a data folder of its own, with the store, the details readers and the
 // fill replaced by recorders.
 class TestStartup : public QObject
@@ -31,7 +33,8 @@ private Q_SLOTS:
     void commandLineRunsTheSeams();
     void recentFiles_data();
     void recentFiles();
-    void unreadableListStopsStartUp();
+    void badListFileStartsEmpty_data();
+    void badListFileStartsEmpty();
     void unwritableListAtExitIsReported();
     void closingDisconnects();
 
@@ -293,19 +296,58 @@ void TestStartup::recentFiles()
     QCOMPARE(readListFile(dataFolder() + QStringLiteral("settings/lastfile")).entries, absolute(entries));
 }
 
-void TestStartup::unreadableListStopsStartUp()
+void TestStartup::badListFileStartsEmpty_data()
 {
-    QVERIFY(QDir().mkpath(dataFolder() + QStringLiteral("settings/lastsearch")));
-    writeList(QStringLiteral("lastfile"), {QStringLiteral("/keep.gsp")}, TextEncoding::Windows1251);
-    try {
-        startProgram();
-        QFAIL("start-up went on");
-    } catch (const VeldoraError &error) {
-        QVERIFY2(error.message().contains(QLatin1String("lastsearch")), qPrintable(error.message()));
-    }
-    // The recent-files list that was read is written back unchanged, not emptied.
-    QCOMPARE(readListFile(dataFolder() + QStringLiteral("settings/lastfile")).entries,
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("kind"); // folder, link (dangling) or fifo
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("lastsearch a folder") << QStringLiteral("lastsearch") << QStringLiteral("folder")
+                                         << QStringLiteral("это папка, а не файл");
+    QTest::newRow("lastfile a folder") << QStringLiteral("lastfile") << QStringLiteral("folder")
+                                       << QStringLiteral("это папка, а не файл");
+    QTest::newRow("lastfile a dangling link")
+        << QStringLiteral("lastfile") << QStringLiteral("link") << QStringLiteral("это ссылка на файл, которого нет");
+    QTest::newRow("lastsearch a dangling link")
+        << QStringLiteral("lastsearch") << QStringLiteral("link") << QStringLiteral("это ссылка на файл, которого нет");
+    QTest::newRow("lastfile a FIFO") << QStringLiteral("lastfile") << QStringLiteral("fifo")
+                                     << QStringLiteral("это не обычный файл, а устройство или канал");
+}
+
+void TestStartup::badListFileStartsEmpty()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, kind);
+    QFETCH(QString, problem);
+
+    const QString other = list == QLatin1String("lastfile") ? QStringLiteral("lastsearch") : QStringLiteral("lastfile");
+    writeList(other, {QStringLiteral("/keep.gsp")}, TextEncoding::Windows1251);
+    const QString bad = dataFolder() + QStringLiteral("settings/") + list;
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(bad));
+    else if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(dataFolder() + QStringLiteral("settings/gone"), bad));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+
+    auto program = startProgram();
+    QCOMPARE(m_prompts->messageTexts().size(), 1);
+    const QString text = m_prompts->messageTexts().at(0);
+    QVERIFY2(text.contains(QDir::toNativeSeparators(bad)) && text.contains(problem)
+            && text.contains(QStringLiteral("пустым")),
+        qPrintable(text));
+    if (list == QLatin1String("lastfile"))
+        QVERIFY(program->Form1->recentFiles().entries().isEmpty());
+    program.reset();
+    // Neither list is lost: the good one is written back, the bad path is left as it was.
+    QCOMPARE(m_prompts->messageTexts().size(), 1);
+    QCOMPARE(readListFile(dataFolder() + QStringLiteral("settings/") + other).entries,
         QStringList{QStringLiteral("/keep.gsp")});
+    const QFileInfo after(bad);
+    QCOMPARE(after.isDir(), kind == QLatin1String("folder"));
+    QCOMPARE(after.isSymLink(), kind == QLatin1String("link"));
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(!after.isFile() && after.exists());
 }
 
 void TestStartup::unwritableListAtExitIsReported()

@@ -91,7 +91,7 @@ void TestCliDetails::failures_data()
     const QString ro = m_dir.filePath(QStringLiteral("ro.req"));
     const QString as = QStringLiteral("--as");
     QTest::newRow("read-only file") << QStringList{QStringLiteral("save"), ro, as, QStringLiteral("req")} << 1
-                                    << QStringLiteral("Unable to write to ") + ro;
+                                    << QStringLiteral("Не удалось сохранить файл «%1»: файл только для чтения").arg(ro);
     QTest::newRow("no such file") << QStringList{QStringLiteral("show"), m_dir.filePath(QStringLiteral("none.gsp")), as,
         QStringLiteral("gsp")} << 1
                                   << QStringLiteral("Нет файла");

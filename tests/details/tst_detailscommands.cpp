@@ -300,7 +300,8 @@ void TestDetailsCommands::failedSaveKeepsCurFile()
         m_commands->dxBarButton28Click();
         QFAIL("the save should have failed");
     } catch (const VeldoraError &error) {
-        QCOMPARE(error.message(), QStringLiteral("Unable to write to ") + readOnly);
+        QCOMPARE(
+            error.message(), QStringLiteral("Не удалось сохранить файл «%1»: файл только для чтения").arg(readOnly));
     }
     QCOMPARE(m_session->CurFileGSP, QStringLiteral("before.gsp"));
     QCOMPARE(m_refills, 0);

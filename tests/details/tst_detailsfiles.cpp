@@ -393,7 +393,7 @@ void TestDetailsFiles::readOnlyFileFailsAndKeepsIt()
     try {
         m_files->WDATEiniPLT(path);
     } catch (const VeldoraError &error) {
-        QCOMPARE(error.message(), QStringLiteral("Unable to write to ") + path);
+        QCOMPARE(error.message(), QStringLiteral("Не удалось сохранить файл «%1»: файл только для чтения").arg(path));
     }
     QCOMPARE(readAll(path), before);
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));

@@ -245,7 +245,9 @@ void TestIniProfile::failedWriteNamesThePathAndKeepsTheFile()
         IniProfile::writeString(path, QStringLiteral("data"), QStringLiteral("k"), QStringLiteral("new"));
         QFAIL("the write should have failed");
     } catch (const VeldoraError &error) {
-        QCOMPARE(error.message(), QStringLiteral("Unable to write to ") + path);
+        // Russian, naming the file and why.
+        const QString head = QStringLiteral("Не удалось сохранить файл «%1»: ").arg(path);
+        QVERIFY2(error.message().startsWith(head) && error.message().size() > head.size(), qPrintable(error.message()));
     }
     if (readOnly) {
         QCOMPARE(readAll(path), before);

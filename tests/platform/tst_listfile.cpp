@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 QByteArray utf16le(const QString &text)
 {
@@ -37,6 +39,7 @@ private Q_SLOTS:
     void parse();
     void roundTrip_data();
     void roundTrip();
+    void unreadableFileNamesIt_data();
     void unreadableFileNamesIt();
     void failedWriteKeepsOldFile();
 };
@@ -120,23 +123,45 @@ void TestListFile::roundTrip()
     QCOMPARE(text.count(QLatin1String("\r\n")), entries.size());
 }
 
+void TestListFile::unreadableFileNamesIt_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("файла нет");
+    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("это папка, а не файл");
+    QTest::newRow("dangling link") << QStringLiteral("link") << QStringLiteral("это ссылка на файл, которого нет");
+    // A FIFO would block the reader until someone writes to it, /dev/zero never ends.
+    QTest::newRow("FIFO") << QStringLiteral("fifo") << QStringLiteral("это не обычный файл, а устройство или канал");
+    QTest::newRow("device") << QStringLiteral("/dev/zero")
+                            << QStringLiteral("это не обычный файл, а устройство или канал");
+    QTest::newRow("too large") << QStringLiteral("large") << QStringLiteral("файл больше 4 МБ");
+}
+
 void TestListFile::unreadableFileNamesIt()
 {
+    QFETCH(QString, kind);
+    QFETCH(QString, problem);
     QTemporaryDir dir;
-    // A folder where the file should be cannot be read as a list.
-    const QString path = dir.filePath(QStringLiteral("lastsearch"));
-    QVERIFY(QDir().mkdir(path));
+    QString path = dir.filePath(QStringLiteral("lastsearch"));
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), path));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("large")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(MaxListFileSize + 1)); // sparse: no disk taken
+    } else if (kind.startsWith(QLatin1Char('/'))) {
+        path = kind;
+    }
     try {
         readListFile(path);
         QFAIL("no error");
     } catch (const VeldoraError &error) {
-        QVERIFY2(error.message().contains(QDir::toNativeSeparators(path)), qPrintable(error.message()));
-    }
-    try {
-        readListFile(dir.filePath(QStringLiteral("missing")));
-        QFAIL("no error");
-    } catch (const VeldoraError &error) {
-        QVERIFY(error.message().contains(QLatin1String("missing")));
+        QCOMPARE(error.message(),
+            QStringLiteral("Не удалось прочитать файл списка «%1»: %2").arg(QDir::toNativeSeparators(path), problem));
     }
 }
 

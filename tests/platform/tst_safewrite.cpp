@@ -3,12 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -71,6 +73,8 @@ private Q_SLOTS:
     void oldFileSurvivesFileSizeLimit();
     void writesAndReplaces();
     void failureNamesTheFile();
+    void specialFilesRefused_data();
+    void specialFilesRefused();
 };
 
 void TestSafeWrite::initTestCase()
@@ -94,7 +98,7 @@ void TestSafeWrite::oldFileSurvivesFileSizeLimit_data()
         QStringLiteral("purpose=") + longText};
     QTest::newRow("details file") << QStringLiteral("cli") << details
                                   << QByteArray("[GSP]\r\nRCV_name=Арбитражный суд\r\n")
-                                  << QStringLiteral("Unable to write to FILE");
+                                  << QStringLiteral("Не удалось сохранить файл «FILE»");
     QTest::newRow("PDF export") << QStringLiteral("cli")
                                 << QStringList{QStringLiteral("rtf"), QStringLiteral("pdf"), QStringLiteral("RTF"),
                                        QStringLiteral("FILE")}
@@ -107,6 +111,13 @@ void TestSafeWrite::oldFileSurvivesFileSizeLimit_data()
                                    << QStringList{QStringLiteral("settings"), QStringLiteral("FILE")}
                                    << QByteArray("[General]\nStore=/home/store.sqlite\n")
                                    << QStringLiteral("Не удалось сохранить настройки в FILE");
+    // Larger than the limit itself: a file that had been put in place cut could not even be
+    // put back, so only a file never replaced before all of it is written survives.
+    QTest::newRow("large settings file") << QStringLiteral("probe")
+                                         << QStringList{QStringLiteral("settings"), QStringLiteral("FILE")}
+                                         << QByteArray("[SOFTWARE]\nQuorvel\\Veldora\\4.3\\Settings\\Notes="
+                                                + QByteArray(6000, 'n') + "\n")
+                                         << QStringLiteral("Не удалось сохранить настройки в FILE");
 }
 
 void TestSafeWrite::oldFileSurvivesFileSizeLimit()
@@ -176,6 +187,85 @@ void TestSafeWrite::failureNamesTheFile()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.startsWith(QStringLiteral("Не удалось сохранить файл «%1»: ").arg(path)), qPrintable(run.err));
     QCOMPARE(contents(path), QByteArray("old content"));
+}
+
+void TestSafeWrite::specialFilesRefused_data()
+{
+    QTest::addColumn<QStringList>("args"); // FIFO, DIR and RTF stand for the fixtures
+    QTest::addColumn<QString>("error");    // the same names stand for their paths
+
+    const QString pdf = QStringLiteral("pdf");
+    const QString text = QStringLiteral("text");
+    const QString rtf = QStringLiteral("rtf");
+    const QString save = QStringLiteral("Не удалось сохранить файл «%1»: ");
+    const QString read = QStringLiteral("Не удалось прочитать файл «%1»: ");
+    const QString device = QStringLiteral("это не обычный файл, а устройство или канал");
+    const QString folder = QStringLiteral("это папка, а не файл");
+    // Writes: the target stays what it was.
+    QTest::newRow("PDF over a FIFO") << QStringList{rtf, pdf, QStringLiteral("RTF"), QStringLiteral("FIFO")}
+                                     << save.arg(QStringLiteral("FIFO")) + device;
+    QTest::newRow("PDF over a folder") << QStringList{rtf, pdf, QStringLiteral("RTF"), QStringLiteral("DIR")}
+                                       << save.arg(QStringLiteral("DIR")) + folder;
+    QTest::newRow("details over a FIFO") << QStringList{QStringLiteral("details"), QStringLiteral("save"),
+        QStringLiteral("FIFO"), QStringLiteral("--as"), QStringLiteral("gsp"), QStringLiteral("name_court=Суд")}
+                                         << QStringLiteral("«FIFO»: это не обычный файл");
+    // Reads: refused before the first byte, so neither hangs nor grows without bound.
+    QTest::newRow("RTF from /dev/zero") << QStringList{rtf, text, QStringLiteral("/dev/zero")}
+                                        << read.arg(QStringLiteral("/dev/zero")) + device;
+    QTest::newRow("RTF from a FIFO") << QStringList{rtf, text, QStringLiteral("FIFO")}
+                                     << read.arg(QStringLiteral("FIFO")) + device;
+    QTest::newRow("RTF from a folder") << QStringList{rtf, text, QStringLiteral("DIR")}
+                                       << read.arg(QStringLiteral("DIR")) + folder;
+    QTest::newRow("RTF too large") << QStringList{rtf, text, QStringLiteral("LARGE")}
+                                   << read.arg(QStringLiteral("LARGE")) + QStringLiteral("файл больше 64 МБ");
+    QTest::newRow("details from a FIFO") << QStringList{QStringLiteral("details"), QStringLiteral("show"),
+        QStringLiteral("FIFO"), QStringLiteral("--as"), QStringLiteral("gsp")}
+                                         << QStringLiteral("«FIFO»");
+}
+
+void TestSafeWrite::specialFilesRefused()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString large = dir.filePath(QStringLiteral("large.rtf"));
+    {
+        QFile file(large);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\\rtf1 ");
+        QVERIFY(file.resize(64 * 1024 * 1024 + 1)); // sparse
+    }
+    const QHash<QString, QString> names{{QStringLiteral("FIFO"), fifo}, {QStringLiteral("DIR"), folder},
+        {QStringLiteral("LARGE"), large}, {QStringLiteral("RTF"), ProgramDir + QStringLiteral("/kvit3.rtf")}};
+    for (QString &arg : args)
+        arg = names.value(arg, arg);
+    for (auto it = names.constBegin(); it != names.constEnd(); ++it)
+        error.replace(
+            QStringLiteral("«%1»").arg(it.key()), QStringLiteral("«%1»").arg(QDir::toNativeSeparators(it.value())));
+
+    QProcess process;
+    process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    process.start(ProgramDir + QStringLiteral("/veldora-cli"), args);
+    const bool finished = process.waitForFinished(30000);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    QVERIFY2(finished, "veldora-cli hung");
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() > 0, qPrintable(err));
+    QVERIFY2(err.contains(error), qPrintable(err));
+    // Nothing replaced: the FIFO and the folder are what they were, no file left beside them.
+    QFileInfo pipe(fifo);
+    QVERIFY(pipe.exists() && !pipe.isFile() && !pipe.isDir());
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden).size(), 3);
 }
 
 QTEST_MAIN(TestSafeWrite)
