@@ -1,7 +1,6 @@
 #include "catalogue/CatalogueQuery.h"
 
 #include "data/DataSet.h"
-#include "platform/UnicodeLike.h"
 #include "platform/VeldoraError.h"
 
 namespace CatalogueQuery {
@@ -23,10 +22,16 @@ QString containsPattern(const QString &text)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-Command command(const CatalogueFilter &filter)
+Command command(const CatalogueFilter &filter, Engine engine)
 {
     Command result;
     QStringList conditions;
+    if (restricts(filter.text)) {
+        // The file's LIKE is the program's, which ignores letter case itself.
+        conditions << (engine == Engine::Server ? QStringLiteral("casefold(Name) like casefold(?) escape '\\'")
+                                                : QStringLiteral("Name like ? escape '\\'"));
+        result.parameters << containsPattern(filter.text);
+    }
     // casefold() folds every letter's case, Cyrillic included; each store, file or server,
     // has its own.
     if (restricts(filter.type)) {
@@ -48,22 +53,18 @@ void apply(DataSet &catalogue, const CatalogueFilter &filter, Reload reload)
     if (catalogue.state() == DataSet::State::Edit || catalogue.state() == DataSet::State::Insert)
         throw VeldoraError(QStringLiteral("Запись о госпошлине ещё не сохранена: сохраните или отмените её, "
                                           "прежде чем искать"));
-    const Command query = command(filter);
+    const bool server = catalogue.connection() && catalogue.connection()->isServer();
+    const Command query = command(filter, server ? Engine::Server : Engine::File);
     if (reload == Reload::Always || !catalogue.isActive() || catalogue.commandText() != query.sql
         || catalogue.positionalParameters() != query.parameters) {
+        const qint64 current = catalogue.isActive() ? catalogue.currentKey() : -1;
         catalogue.close();
         catalogue.setCommandText(query.sql);
         catalogue.setParameters(query.parameters);
         catalogue.open();
+        if (current >= 0)
+            catalogue.locateKey(current);
     }
-    if (!restricts(filter.text)) {
-        catalogue.filterRows(QStringLiteral("Name"), {});
-        return;
-    }
-    // The pattern is read once for all the rows.
-    const UnicodeLike::Pattern pattern(containsPattern(filter.text), QLatin1Char('\\'));
-    catalogue.filterRows(
-        QStringLiteral("Name"), [&pattern](QStringView name) { return !name.isEmpty() && pattern.matches(name); });
 }
 
 } // namespace CatalogueQuery

@@ -27,24 +27,30 @@ bool restricts(const QString &boxText);
 QString containsPattern(const QString &text);
 
 // The statement over the catalogue table with its parameters, for a data set whose rows
-// stay editable ("select * from main ..."): the type and subtype conditions. The search text
-// is matched on the rows read (see apply), with the store's own LIKE.
+// stay editable ("select * from main ..."): the search text, type and subtype conditions,
+// all of them the store's, letter case ignored as the program ignores it (Cyrillic
+// included). A file matches through the program's own LIKE; a server folds both sides
+// through its casefold.
 struct Command {
     QString sql;
     QVariantList parameters;
 };
-Command command(const CatalogueFilter &filter);
+enum class Engine {
+    File,
+    Server
+};
+Command command(const CatalogueFilter &filter, Engine engine = Engine::File);
 
 enum class Reload {
     WhenFiltersChange,
     Always
 };
 
-// Shows the rates of `filter` in the catalogue data set. The type and subtype are the
-// command's: when they change (or `reload` says so) the data set is closed, given the new
-// command and opened again. The search text then hides the other rows on the client side,
-// so that a keystroke in the search box reads nothing from the store. The caller decides
-// first what becomes of a row being edited: this refuses to drop one.
+// Shows the rates of `filter` in the catalogue data set: when the command changes (or
+// `reload` says so) the data set is closed, given the new command and opened again, which
+// reads its first page only. The record that was current stays current when it is among
+// the rates shown. The caller decides first what becomes of a row being edited: this
+// refuses to drop one.
 void apply(DataSet &catalogue, const CatalogueFilter &filter, Reload reload = Reload::WhenFiltersChange);
 
 } // namespace CatalogueQuery

@@ -21,6 +21,9 @@ RecordGridModel::RecordGridModel(DataSet *dataSet, QList<Column> columns, QStrin
         beginResetModel();
         endResetModel();
     });
+    connect(dataSet, &DataSet::rowsAboutToBeAppended, this,
+        [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(dataSet, &DataSet::rowsAppended, this, [this] { endInsertRows(); });
     connect(dataSet, &DataSet::rowChanged, this, [this](int row) {
         if (row < 0 || row >= rowCount())
             return;
@@ -70,10 +73,26 @@ int RecordGridModel::rowCount(const QModelIndex &parent) const
     if (!m_dataSet || !m_dataSet->isActive())
         return 0;
     if (!parent.isValid())
-        return m_dataSet->recordCount();
+        return m_dataSet->fetchedCount();
     if (parent.column() != 0 || isPreview(parent) || m_previewField.isEmpty())
         return 0;
     return 1;
+}
+
+bool RecordGridModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_dataSet && m_dataSet->canFetchMore();
+}
+
+void RecordGridModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    // A page the store cannot give now shows as the end of the list; the next opening says why.
+    try {
+        m_dataSet->fetchMore();
+    } catch (const VeldoraError &) {
+    }
 }
 
 int RecordGridModel::columnCount(const QModelIndex &) const
@@ -91,7 +110,7 @@ QString RecordGridModel::fieldOf(const QModelIndex &index) const
 QString RecordGridModel::text(int record, const QString &field) const
 {
     const int column = m_dataSet->fieldIndex(field);
-    if (column < 0 || record < 0 || record >= m_dataSet->recordCount())
+    if (column < 0 || record < 0 || record >= m_dataSet->fetchedCount())
         return {};
     // A value the file holds in a form we cannot read shows empty rather than let an error
     // escape from painting.

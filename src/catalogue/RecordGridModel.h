@@ -14,6 +14,9 @@
 // with one column per field, and has a single child row, meant to span the whole width,
 // that shows one more field (the preview). The record's number is the top-level row.
 //
+// Shows the records the data set has read and reads the next page when the view comes to
+// their end.
+//
 // Editable when asked: a changed cell starts editing the record (the data set's edit), and
 // the data set writes it when the record is left or posted.
 class RecordGridModel final : public QAbstractItemModel
@@ -46,6 +49,8 @@ public:
     QModelIndex parent(const QModelIndex &child) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <limits>
+
 namespace {
 
 QString quoted(const QString &identifier)
@@ -124,12 +126,71 @@ void DataSet::setDeclaredFields(const QStringList &fields)
     m_declared = fields;
 }
 
-void DataSet::bindParameters(QSqlQuery &query) const
+QSqlQuery DataSet::read(const QString &sql, const QVariantList &extra) const
 {
-    for (const QVariant &value : m_positional)
-        query.addBindValue(value);
-    for (auto it = m_named.cbegin(); it != m_named.cend(); ++it)
-        query.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
+    QSqlQuery query = m_connection->query();
+    const auto run = [this, &query, &sql, &extra] {
+        query = m_connection->query();
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            return false;
+        for (const QVariant &value : m_positional)
+            query.addBindValue(value);
+        for (auto it = m_named.cbegin(); it != m_named.cend(); ++it)
+            query.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
+        // The page's own placeholders are named when the command's are.
+        for (int i = 0; i < extra.size(); ++i) {
+            if (m_named.isEmpty())
+                query.addBindValue(extra.at(i));
+            else
+                query.bindValue(QStringLiteral(":veldora_page_%1").arg(i), extra.at(i));
+        }
+        return query.exec();
+    };
+    if (!run()) {
+        QString message = m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError());
+        // A connection the server dropped while the seat stood idle: reading changes nothing,
+        // so connect again and read once more before troubling the user.
+        if (m_connection->lostConnection()) {
+            m_connection->ensureConnected();
+            if (run())
+                message.clear();
+            else
+                message = m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError());
+        }
+        if (!message.isEmpty())
+            throw VeldoraError(QStringLiteral("%1: %2").arg(objectName(), message));
+    }
+    return query;
+}
+
+QString DataSet::pageStatement(const QString &condition) const
+{
+    const QString key = keyName(*m_connection);
+    const auto mark = [this](int i) {
+        return m_named.isEmpty() ? QStringLiteral("?") : QStringLiteral(":veldora_page_%1").arg(i);
+    };
+    QStringList conditions;
+    if (!m_pageCondition.isEmpty())
+        conditions << QLatin1Char('(') + m_pageCondition + QLatin1Char(')');
+    int next = 0;
+    if (!condition.isEmpty()) {
+        // Each "?" outside a quoted name is one placeholder.
+        QString marked;
+        bool inName = false;
+        for (const QChar c : condition) {
+            if (c == QLatin1Char('"'))
+                inName = !inName;
+            if (c == QLatin1Char('?') && !inName)
+                marked += mark(next++);
+            else
+                marked += c;
+        }
+        conditions << marked;
+    }
+    conditions << QStringLiteral("%1 > %2").arg(key, mark(next++));
+    return QStringLiteral("%1 where %2 order by %3 limit %4")
+        .arg(m_pageHead, conditions.join(QStringLiteral(" and ")), key, mark(next));
 }
 
 DataSet::Row DataSet::readRow(QSqlQuery &query) const
@@ -165,44 +226,37 @@ void DataSet::open()
     const PlainSelect plain = plainSelect(m_command);
     const QString table = plain.table;
     const bool server = m_connection->isServer();
+    // A plain command with no order or grouping of its own is read in pages by key, which
+    // is also the order a file keeps its rows in and the order a server's rows were
+    // written in.
+    QString rest = m_command.mid(plain.end).trimmed();
+    while (rest.endsWith(QLatin1Char(';')))
+        rest = rest.chopped(1).trimmed();
+    static const QRegularExpression ordered(QStringLiteral("\\b(order|limit|offset|group|union|intersect|except)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression where(QStringLiteral("^where\\b"), QRegularExpression::CaseInsensitiveOption);
+    const bool ownOrder = ordered.match(rest).hasMatch();
+    m_paged = false;
+    m_pageHead.clear();
+    m_pageCondition.clear();
+    if (!table.isEmpty() && !ownOrder && (rest.isEmpty() || where.match(rest).hasMatch())) {
+        m_paged = true;
+        m_pageHead = server ? QStringLiteral("select * from ") + m_connection->sqlName(table)
+                            : QStringLiteral("select rowid, * from ") + quoted(table);
+        m_pageCondition = rest.isEmpty() ? QString() : rest.mid(5).trimmed();
+    }
     if (!table.isEmpty() && !server)
         sql = QStringLiteral("select rowid, * from ") + quoted(table) + m_command.mid(plain.end);
     if (!table.isEmpty() && server) {
-        // A server keeps rows in no particular order: read them in the order they were
-        // written, as a file does.
-        static const QRegularExpression ordered(
-            QStringLiteral("\\b(order|limit|offset|group)\\b"), QRegularExpression::CaseInsensitiveOption);
         sql = QStringLiteral("select * from ") + m_connection->sqlName(table) + m_command.mid(plain.end);
         while (sql.endsWith(QLatin1Char(';')) || sql.endsWith(QLatin1Char(' ')))
             sql.chop(1);
-        if (!ordered.match(sql).hasMatch())
+        if (!ownOrder)
             sql += QStringLiteral(" order by \"rowid\"");
     }
 
-    QSqlQuery query = m_connection->query();
-    const auto read = [this, &query, &sql] {
-        query = m_connection->query();
-        query.setForwardOnly(true);
-        if (!query.prepare(sql))
-            return false;
-        bindParameters(query);
-        return query.exec();
-    };
-    if (!read()) {
-        QString message = m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError());
-        // A connection the server dropped while the seat stood idle: reading changes nothing,
-        // so connect again and read once more before troubling the user.
-        if (m_connection->lostConnection()) {
-            m_connection->ensureConnected();
-            if (read())
-                message.clear();
-            else
-                message = m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError());
-        }
-        if (!message.isEmpty())
-            throw VeldoraError(QStringLiteral("%1: %2").arg(objectName(), message));
-    }
-
+    const qint64 firstKey = std::numeric_limits<qint64>::min();
+    QSqlQuery query = m_paged ? read(pageStatement(), {firstKey, qint64(m_pageSize)}) : read(sql, {});
     const QSqlRecord record = query.record();
     QStringList columns, engineColumns;
     QList<ColumnKind> kinds;
@@ -247,15 +301,22 @@ void DataSet::open()
     m_visible = visible;
     m_rows.clear();
     m_filteredOut.clear();
+    m_shownAhead.clear();
+    m_nextOrder = 0;
+    m_lastKey = firstKey;
+    qint64 count = 0;
     while (query.next()) {
+        ++count;
         m_rows.append(readRow(query));
-        m_rows.last().order = m_rows.size();
+        m_rows.last().order = ++m_nextOrder;
+        m_lastKey = m_rows.last().rowid;
     }
     if (query.lastError().isValid()) {
         const QString message = m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError());
         m_rows.clear();
         throw VeldoraError(QStringLiteral("%1: %2").arg(objectName(), message));
     }
+    m_complete = !m_paged || count < m_pageSize;
     m_current = m_rows.isEmpty() ? -1 : 0;
     setState(State::Browse);
     Q_EMIT rowsReset();
@@ -263,11 +324,86 @@ void DataSet::open()
     Q_EMIT dataChange(QString());
 }
 
+int DataSet::recordCount() const
+{
+    if (!m_complete)
+        ensureRows(std::numeric_limits<int>::max());
+    return int(m_rows.size());
+}
+
+bool DataSet::isEmpty() const
+{
+    if (m_rows.isEmpty())
+        ensureRows(1);
+    return m_rows.isEmpty();
+}
+
+void DataSet::fetchMore()
+{
+    requireActive();
+    fetchPage(m_pageSize);
+}
+
+void DataSet::fetchAll()
+{
+    requireActive();
+    ensureRows(std::numeric_limits<int>::max());
+}
+
+void DataSet::ensureRows(int count) const
+{
+    // The rows not read yet belong to the result as much as those read: reading them
+    // changes nothing a caller sees but the time it takes.
+    auto *self = const_cast<DataSet *>(this);
+    while (isActive() && !m_complete && m_rows.size() < count)
+        self->fetchPage(qMax<qint64>(m_pageSize, qint64(count) - m_rows.size()));
+}
+
+void DataSet::fetchPage(qint64 limit)
+{
+    if (!isActive() || m_complete)
+        return;
+    m_connection->ensureConnected();
+    QSqlQuery query = read(pageStatement(), {m_lastKey, limit});
+    QList<Row> page;
+    qint64 seen = 0;
+    while (query.next()) {
+        ++seen;
+        Row row = readRow(query);
+        m_lastKey = row.rowid;
+        if (!m_shownAhead.isEmpty() && m_shownAhead.remove(row.rowid))
+            continue;
+        page.append(std::move(row));
+    }
+    if (query.lastError().isValid())
+        throw VeldoraError(QStringLiteral("%1: %2").arg(
+            objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
+    if (seen < limit) {
+        m_complete = true;
+        m_shownAhead.clear();
+    }
+    appendRows(std::move(page));
+}
+
+void DataSet::appendRows(QList<Row> rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    Q_EMIT rowsAboutToBeAppended(first, first + int(rows.size()) - 1);
+    for (Row &row : rows) {
+        row.order = ++m_nextOrder;
+        m_rows.append(std::move(row));
+    }
+    Q_EMIT rowsAppended();
+}
+
 void DataSet::filterRows(const QString &field, const std::function<bool(QStringView text)> &keep)
 {
     const int column = m_visible.at(requireField(field));
     if (m_state != State::Browse)
         throw VeldoraError(QStringLiteral("%1: сначала сохраните или отмените изменяемую запись").arg(objectName()));
+    fetchAll();
     const qint64 currentRowid = m_current >= 0 ? m_rows.at(m_current).rowid : -1;
     // Every row in the command's order: those shown and those hidden by the last filter.
     QList<Row> all;
@@ -303,6 +439,8 @@ void DataSet::close()
         return;
     m_rows.clear();
     m_filteredOut.clear();
+    m_shownAhead.clear();
+    m_complete = true;
     m_current = -1;
     m_editBackup.clear();
     setState(State::Inactive);
@@ -365,7 +503,10 @@ void DataSet::first()
 }
 void DataSet::last()
 {
-    moveTo(int(m_rows.size()) - 1);
+    requireActive();
+    checkBrowseMode();
+    fetchAll();
+    setCurrent(int(m_rows.size()) - 1);
 }
 void DataSet::next()
 {
@@ -380,31 +521,139 @@ void DataSet::moveTo(int row)
 {
     requireActive();
     checkBrowseMode();
+    if (row >= m_rows.size())
+        ensureRows(row + 1);
     setCurrent(row);
 }
 
 bool DataSet::locate(const QString &field, const QVariant &value, Qt::CaseSensitivity cs)
 {
+    return locate(QStringList{field}, QVariantList{value}, cs);
+}
+
+qint64 DataSet::currentKey() const
+{
+    return m_current < 0 || m_key < 0 ? -1 : m_rows.at(m_current).rowid;
+}
+
+bool DataSet::locateKey(qint64 key)
+{
     requireActive();
     checkBrowseMode();
-    const int column = m_visible.at(requireField(field));
-    const bool textual = m_kinds.at(column) == ColumnKind::Text;
-    const QVariant target = textual || !value.isValid() ? value : FieldValue::toStored(m_kinds.at(column), value);
     for (int row = 0; row < m_rows.size(); ++row) {
-        const QVariant &held = m_rows.at(row).values.at(column);
-        bool equal;
-        if (!target.isValid() || !held.isValid())
-            equal = !target.isValid() && !held.isValid();
-        else if (textual)
-            equal = held.toString().compare(target.toString(), cs) == 0;
-        else
-            equal = held == target;
-        if (equal) {
+        if (m_rows.at(row).rowid == key) {
             setCurrent(row);
             return true;
         }
     }
-    return false;
+    // Pages come in key order: a key before the last one read is not in the result.
+    if (m_complete || key <= m_lastKey)
+        return false;
+    QSqlQuery query = read(pageStatement(keyName(*m_connection) + QStringLiteral(" = ?")), {key, m_lastKey, qint64(1)});
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            throw VeldoraError(QStringLiteral("%1: %2").arg(
+                objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
+        return false;
+    }
+    QList<Row> one;
+    one.append(readRow(query));
+    m_shownAhead.insert(key);
+    appendRows(std::move(one));
+    setCurrent(int(m_rows.size()) - 1);
+    return true;
+}
+
+bool DataSet::locate(const QStringList &fields, const QVariantList &values, Qt::CaseSensitivity cs)
+{
+    requireActive();
+    checkBrowseMode();
+    if (fields.size() != values.size())
+        throw VeldoraError(QStringLiteral("%1: поиск записи: полей %2, значений %3")
+                               .arg(objectName(), QString::number(fields.size()), QString::number(values.size())));
+    struct Test {
+        int column;
+        bool textual;
+        QVariant target;
+    };
+    QList<Test> tests;
+    for (int i = 0; i < fields.size(); ++i) {
+        const int column = m_visible.at(requireField(fields.at(i)));
+        const bool textual = m_kinds.at(column) == ColumnKind::Text;
+        const QVariant &value = values.at(i);
+        tests.append(
+            {column, textual, textual || !value.isValid() ? value : FieldValue::toStored(m_kinds.at(column), value)});
+    }
+    const auto equal = [&tests, cs](const Row &row) {
+        for (const Test &test : tests) {
+            const QVariant &held = row.values.at(test.column);
+            bool same;
+            if (!test.target.isValid() || !held.isValid())
+                same = !test.target.isValid() && !held.isValid();
+            else if (test.textual)
+                same = held.toString().compare(test.target.toString(), cs) == 0;
+            else
+                same = held == test.target;
+            if (!same)
+                return false;
+        }
+        return true;
+    };
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (equal(m_rows.at(row))) {
+            setCurrent(row);
+            return true;
+        }
+    }
+    if (m_complete)
+        return false;
+
+    // Among the rows not read yet the store finds the first that holds the values, and only
+    // that one is read.
+    QStringList conditions;
+    QVariantList extra;
+    for (const Test &test : tests) {
+        const QString name = quoted(m_engineColumns.at(test.column));
+        if (!test.target.isValid()) {
+            conditions << name + QStringLiteral(" is null");
+        } else if (test.textual && cs == Qt::CaseInsensitive) {
+            conditions << QStringLiteral("casefold(%1) = casefold(?)").arg(name);
+            extra << test.target.toString();
+        } else {
+            conditions << name + QStringLiteral(" = ?");
+            extra << m_connection->toEngine(m_kinds.at(test.column), test.target);
+        }
+    }
+    extra << m_lastKey << qint64(1);
+    QSqlQuery query = read(pageStatement(conditions.join(QStringLiteral(" and "))), extra);
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            throw VeldoraError(QStringLiteral("%1: %2").arg(
+                objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
+        return false;
+    }
+    Row found = readRow(query);
+    if (!equal(found)) {
+        // The store compares a little differently than the program (a text the engine holds
+        // as a number, say): read on until the program finds it itself.
+        while (!m_complete) {
+            const int from = int(m_rows.size());
+            fetchPage(m_pageSize);
+            for (int row = from; row < m_rows.size(); ++row) {
+                if (equal(m_rows.at(row))) {
+                    setCurrent(row);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    m_shownAhead.insert(found.rowid);
+    QList<Row> one;
+    one.append(std::move(found));
+    appendRows(std::move(one));
+    setCurrent(int(m_rows.size()) - 1);
+    return true;
 }
 
 // ---- fields ------------------------------------------------------------------------------
@@ -571,7 +820,7 @@ void DataSet::edit()
     if (m_state == State::Edit || m_state == State::Insert)
         return;
     requireWritable();
-    if (m_rows.isEmpty()) {
+    if (isEmpty()) {
         insert();
         return;
     }
@@ -598,6 +847,8 @@ void DataSet::cancel()
     requireActive();
     if (m_state == State::Insert) {
         m_rows.removeAt(m_current);
+        if (m_current >= m_rows.size())
+            ensureRows(m_current + 1);
         if (m_current >= m_rows.size())
             m_current = int(m_rows.size()) - 1;
         setState(State::Browse);
@@ -654,6 +905,9 @@ void DataSet::deleteRow()
     }
 
     m_rows.removeAt(m_current);
+    // The next row becomes current, read now when it was not yet.
+    if (m_current >= m_rows.size())
+        ensureRows(m_current + 1);
     if (m_current >= m_rows.size())
         m_current = int(m_rows.size()) - 1;
     Q_EMIT rowsReset();
@@ -705,6 +959,9 @@ void DataSet::writeRow()
                 m_connection->failureText(QStringLiteral("Не удалось сохранить запись"), query.lastError()));
         row.rowid = m_connection->isServer() ? (query.next() ? query.value(0).toLongLong() : -1)
                                              : query.lastInsertId().toLongLong();
+        // A page read later brings the new row again: it is shown already.
+        if (!m_complete && row.rowid > m_lastKey)
+            m_shownAhead.insert(row.rowid);
         reread(row);
         return;
     }

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,8 +16,14 @@
 
 #include <functional>
 
-// A query result over the store with a current row. Opening reads every row at once (a
-// static cursor); a new or changed row is written back only when it is posted, and only
+// A query result over the store with a current row, read as it is shown: a plain
+// "select * from <table> [where ...]" is read in pages in the order of the rows' keys, each
+// page one statement that starts after the last key read (so neither the store nor the
+// program ever goes over the rows before it), and opening reads only the first page. Grids
+// ask for the next page when they show its rows (canFetchMore, fetchMore); moving to a row
+// not read yet reads up to it. Any other command is read whole on opening.
+//
+// A new or changed row is written back only when it is posted, and only
 // if the row in the store still holds what was read (optimistic locking), so that a change
 // made meanwhile by another copy of the program is reported instead of overwritten: the
 // row is then read again, with the user's own changes kept pending on top of it.
@@ -43,6 +51,7 @@ public:
     // "select * from <table> ..." can be changed; any other command is read-only.
     void setCommandText(const QString &sql);
     QString commandText() const { return m_command; }
+    StoreConnection *connection() const { return m_connection; }
     void setParameters(const QVariantList &positional);
     void setParameters(const QVariantMap &named);
     QVariantList positionalParameters() const { return m_positional; }
@@ -51,29 +60,48 @@ public:
     void setDeclaredFields(const QStringList &fields);
 
     void open();
+    // Rows per page of a paged command; set before opening.
+    void setPageSize(int rows) { m_pageSize = qMax(1, rows); }
+    int pageSize() const { return m_pageSize; }
     // Hides, on the client side as a data grid's filter does, the rows whose field (as text)
     // fails `keep`: moving, counting, editing and deleting see only the others. The next
     // filter starts again from every row the command read; a row added or changed meanwhile
     // stays until then. A null `keep` shows every row. Opening drops the filter. Needs the
-    // browsing state; the current record stays current when it is still shown.
+    // browsing state; the current record stays current when it is still shown. Reads every
+    // row of the command first: a filter of the store's own, in the command, reads less.
     void filterRows(const QString &field, const std::function<bool(QStringView text)> &keep);
     // Drops any pending change; raises no change notification.
     void close();
     bool isActive() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
 
-    int recordCount() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    // Every row of the result: reads the rows not read yet.
+    int recordCount() const;
+    bool isEmpty() const;
+    // The rows read so far, which a grid shows; the rows not read yet follow them.
+    int fetchedCount() const { return int(m_rows.size()); }
+    bool canFetchMore() const { return isActive() && !m_complete; }
+    // Reads the next page (nothing when every row is read).
+    void fetchMore();
+    void fetchAll();
     // The current row, 0-based; -1 when there is none.
     int recNo() const { return m_current; }
     void first();
-    void last();
+    void last(); // reads every row
     void next();
     void prior();
     void moveTo(int row);
     // Moves to the first row whose field equals `value` (as text when `value` is text);
-    // false, and no move, when there is none.
+    // false, and no move, when there is none. Of a paged command the rows not read yet are
+    // asked of the store: the one found is read alone and shown after those read so far.
     bool locate(const QString &field, const QVariant &value, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    // The row of this key (the store's own key of a row); false, and no move, when the
+    // result has none.
+    bool locateKey(qint64 key);
+    // The current row's key; -1 when there is none or the command has no keys.
+    qint64 currentKey() const;
+    // The same for the first row that holds every one of these values in its field.
+    bool locate(const QStringList &fields, const QVariantList &values, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
     int fieldCount() const { return int(m_visible.size()); }
     QStringList fieldNames() const;
@@ -122,6 +150,9 @@ Q_SIGNALS:
     // For grids: the rows were replaced, or one value of a row changed.
     void rowsReset();
     void rowChanged(int row);
+    // Rows read from the store are about to follow the rows read so far, and did.
+    void rowsAboutToBeAppended(int first, int last);
+    void rowsAppended();
     // The current row moved (or the rows were replaced); -1 when there is none.
     void currentRowChanged(int row);
 
@@ -142,7 +173,17 @@ private:
     void setCurrent(int row);
     // The current row's value of a field as the store holds it; null without a current row.
     QVariant currentStored(int field) const;
-    void bindParameters(class QSqlQuery &query) const;
+    // Runs a reading statement with the command's parameters and then `extra`; once more
+    // after connecting again when the server had dropped the connection.
+    QSqlQuery read(const QString &sql, const QVariantList &extra) const;
+    // The statement of a page: the command's rows after a key, with `condition` (a column
+    // test with its own placeholder) when given, in key order, "limit" rows at most.
+    QString pageStatement(const QString &condition = {}) const;
+    // Reads up to `limit` rows after the last key read and appends those not shown yet.
+    void fetchPage(qint64 limit);
+    // Makes sure that `count` rows are read, or every row there is.
+    void ensureRows(int count) const;
+    void appendRows(QList<Row> rows);
     Row readRow(class QSqlQuery &query) const;
     void writeRow();
     void reread(Row &row);
@@ -170,6 +211,18 @@ private:
     QList<int> m_visible; // field index -> column index
     QList<Row> m_rows;
     QList<Row> m_filteredOut; // rows a filter hides, in their order
+    // Paging: the command's head ("select ... from <table>") and its condition, empty when
+    // the command is read whole; the last key read; whether every row is read.
+    QString m_pageHead;
+    QString m_pageCondition;
+    bool m_paged = false;
+    int m_pageSize = 200;
+    qint64 m_lastKey = 0;
+    bool m_complete = true;
+    // Rows shown before their page came: posted new rows and rows found by locate. A page
+    // that brings one again skips it.
+    QSet<qint64> m_shownAhead;
+    qint64 m_nextOrder = 0;
     int m_current = -1;
     int m_beforeInsert = -1;
     QList<QVariant> m_editBackup;

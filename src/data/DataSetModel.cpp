@@ -6,6 +6,9 @@
 DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent) : QAbstractTableModel(parent), m_dataSet(dataSet)
 {
     connect(dataSet, &DataSet::rowsReset, this, &DataSetModel::reset);
+    connect(dataSet, &DataSet::rowsAboutToBeAppended, this,
+        [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(dataSet, &DataSet::rowsAppended, this, [this] { endInsertRows(); });
     connect(dataSet, &DataSet::rowChanged, this, [this](int row) {
         if (row >= 0 && row < rowCount())
             Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
@@ -30,7 +33,23 @@ int DataSetModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_dataSet || !m_dataSet->isActive())
         return 0;
-    return m_dataSet->recordCount();
+    return m_dataSet->fetchedCount();
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_dataSet && m_dataSet->canFetchMore();
+}
+
+void DataSetModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    // A page the store cannot give now shows as the end of the list; the next opening says why.
+    try {
+        m_dataSet->fetchMore();
+    } catch (const VeldoraError &) {
+    }
 }
 
 int DataSetModel::columnCount(const QModelIndex &parent) const

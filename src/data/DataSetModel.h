@@ -7,7 +7,9 @@ class DataSet;
 
 // A read-only table model over a data set, for the grids: one row per record, one column
 // per field, the text as the field reads. Follows the data set as it opens, closes, moves
-// and changes; headers default to the field names.
+// and changes; headers default to the field names. Shows the rows the data set has read and
+// reads the next page when the view comes to their end, so that a grid over a query of a
+// million rows reads only what it shows.
 class DataSetModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -21,6 +23,8 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 

@@ -60,6 +60,60 @@ void loadRecord(const DataSet &list, Record &record)
     record = loaded;
 }
 
+// The list's current row holds the record.
+template <typename Record>
+bool holds(const DataSet &list, const Record &record)
+{
+    Record stored = record;
+    loadRecord(list, stored);
+    return stored == record;
+}
+
+// Makes current the first row of the list that holds the record; -1 when none does. The rows
+// read so far are looked at first; the store is then asked for the rest by the record's
+// values, so that a long list is not read through.
+template <typename Record>
+int findRecord(DataSet &list, const Record &record)
+{
+    for (int row = 0; row < list.fetchedCount(); ++row) {
+        list.moveTo(row);
+        if (holds(list, record))
+            return row;
+    }
+    if (!list.canFetchMore())
+        return -1;
+    QStringList fields;
+    QVariantList values;
+    for (const DetailsField<Record> &field : Record::fields()) {
+        const DetailsValue &value = field.of(record);
+        fields << field.column;
+        switch (value.kind()) {
+        case DetailsValue::Kind::NoValue:
+            values << QVariant();
+            break;
+        case DetailsValue::Kind::Date:
+            values << value.dayNumber();
+            break;
+        case DetailsValue::Kind::Text:
+            values << value.toText();
+            break;
+        }
+    }
+    const int from = list.fetchedCount();
+    if (!list.locate(fields, values))
+        return -1;
+    if (holds(list, record))
+        return list.recNo();
+    // The row the store found is not the record as the program reads it: go through the
+    // rest one by one.
+    for (int row = from; row < list.recordCount(); ++row) {
+        list.moveTo(row);
+        if (holds(list, record))
+            return row;
+    }
+    return -1;
+}
+
 } // namespace
 
 class Directory::Quiet
@@ -149,20 +203,7 @@ int Directory::reopenKeepingRecord()
         list().close();
         list().setCommandText(payer ? TDM::payersCommand() : TDM::recipientsCommand());
         list().open();
-        for (int row = 0; row < list().recordCount() && found < 0; ++row) {
-            list().moveTo(row);
-            if (payer) {
-                PayerDetails stored = m_session.payer;
-                loadRecord(list(), stored);
-                if (stored == m_session.payer)
-                    found = row;
-            } else {
-                RecipientDetails stored = m_session.recipient;
-                loadRecord(list(), stored);
-                if (stored == m_session.recipient)
-                    found = row;
-            }
-        }
+        found = payer ? findRecord(list(), m_session.payer) : findRecord(list(), m_session.recipient);
         if (found < 0 && !list().isEmpty())
             list().first();
     } catch (...) {

@@ -435,12 +435,12 @@ void TfrmRecipient::dxBarButton8Click()
 {
     if (!storeOpen())
         return;
-    const int before = m_dm->ADODataSet4->recordCount();
+    const int before = m_dm->ADODataSet4->fetchedCount();
     m_selecting = true;
     runCommand([this] { payerMode() ? m_directory->dxBarButton30Click() : m_directory->dxBarButton34Click(); });
     m_selecting = false;
     // A deletion loads the row that becomes current into the record.
-    if (m_dm->ADODataSet4->recordCount() != before)
+    if (m_dm->ADODataSet4->fetchedCount() != before)
         m_unsaved = false;
     followList();
 }

@@ -1,0 +1,277 @@
+// Data sets read as they are shown: a plain command comes in pages by key, and moving,
+// locating, posting and deleting behave as over a result read whole. Then a catalogue of
+// 100 000 generated rates: the first rows, the search's results and the current row.
+
+#include "StoreFixture.h"
+
+#include "catalogue/CatalogueQuery.h"
+#include "catalogue/RecordGridModel.h"
+#include "data/DMUNIT.h"
+#include "data/DataSet.h"
+#include "data/DataSetModel.h"
+#include "platform/VeldoraError.h"
+
+#include <QSet>
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// `rows` directory rows of the recipients' kind, named "Орган 1" … in the order written,
+// each with the guid "{N}".
+void addRecipients(StoreConnection &connection, int rows)
+{
+    QSqlDatabase db = connection.database();
+    db.transaction();
+    QSqlQuery insert(db);
+    insert.prepare(u"INSERT INTO Rekvizits (guid, RCV_name, RCV_types) VALUES (?, ?, 0)"_s);
+    for (int i = 1; i <= rows; ++i) {
+        insert.addBindValue(u"{%1}"_s.arg(i));
+        insert.addBindValue(u"Орган %1"_s.arg(i));
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+    }
+    db.commit();
+}
+
+QStringList names(const DataSet &list)
+{
+    QStringList result;
+    const int field = list.fieldIndex(u"RCV_name"_s);
+    for (int row = 0; row < list.fetchedCount(); ++row)
+        result << list.rowText(row, field);
+    return result;
+}
+
+} // namespace
+
+class TestPagedDataSet : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUpTestEnvironment(); }
+
+    void readsPagesAsShown();
+    void locateReadsOnlyTheRowFound();
+    void postedAndDeletedRowsKeepTheListWhole();
+    void namedParametersArePaged();
+    void commandWithItsOwnOrderIsReadWhole();
+    void catalogueOfHundredThousandRates();
+};
+
+void TestPagedDataSet::readsPagesAsShown()
+{
+    StoreFixture store(false);
+    StoreConnection connection;
+    connection.open(store.path);
+    addRecipients(connection, 10);
+    DataSet list(connection, u"list"_s);
+    list.setPageSize(3);
+    list.setCommandText(TDM::recipientsCommand());
+    list.open();
+    DataSetModel model(&list);
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(list.recNo(), 0);
+    QVERIFY(model.canFetchMore({}));
+
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.fetchMore({});
+    QCOMPARE(model.rowCount(), 6);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 3);
+    QCOMPARE(inserted.first().at(2).toInt(), 5);
+
+    // Moving past the rows read reads up to the row.
+    list.moveTo(7);
+    QCOMPARE(list.recNo(), 7);
+    QCOMPARE(list.asString(u"RCV_name"_s), u"Орган 8"_s);
+    QVERIFY(list.fetchedCount() >= 8);
+
+    // Counting reads the rest; nothing is read twice and the order is the store's.
+    QCOMPARE(list.recordCount(), 10);
+    QVERIFY(!model.canFetchMore({}));
+    QCOMPARE(model.rowCount(), 10);
+    QStringList expected;
+    for (int i = 1; i <= 10; ++i)
+        expected << u"Орган %1"_s.arg(i);
+    QCOMPARE(names(list), expected);
+
+    // A page that ends exactly at the last row: the next one finds nothing and ends it.
+    list.close();
+    list.setPageSize(5);
+    list.open();
+    list.fetchMore();
+    QCOMPARE(list.fetchedCount(), 10);
+    list.fetchMore();
+    QCOMPARE(list.fetchedCount(), 10);
+    QVERIFY(!list.canFetchMore());
+    list.last();
+    QCOMPARE(list.asString(u"RCV_name"_s), u"Орган 10"_s);
+}
+
+void TestPagedDataSet::locateReadsOnlyTheRowFound()
+{
+    StoreFixture store(false);
+    StoreConnection connection;
+    connection.open(store.path);
+    addRecipients(connection, 10);
+    DataSet list(connection, u"list"_s);
+    list.setPageSize(3);
+    list.setCommandText(TDM::recipientsCommand());
+    list.open();
+
+    QVERIFY(list.locate(u"guid"_s, u"{9}"_s));
+    QCOMPARE(list.asString(u"RCV_name"_s), u"Орган 9"_s);
+    QCOMPARE(list.fetchedCount(), 4);
+    QCOMPARE(list.recNo(), 3);
+    // Several fields, letter case ignored, among the rows not read yet.
+    QVERIFY(list.locate({u"RCV_name"_s, u"RCV_types"_s}, {u"ОРГАН 7"_s, 0}, Qt::CaseInsensitive));
+    QCOMPARE(list.asString(u"guid"_s), u"{7}"_s);
+    QVERIFY(!list.locate(u"guid"_s, u"{11}"_s));
+    QCOMPARE(list.asString(u"guid"_s), u"{7}"_s);
+    QVERIFY(list.locateKey(list.currentKey()));
+    QCOMPARE(list.asString(u"guid"_s), u"{7}"_s);
+
+    // The pages that follow skip the rows shown already.
+    QCOMPARE(list.recordCount(), 10);
+    QStringList guids;
+    for (int row = 0; row < list.fetchedCount(); ++row)
+        guids << list.rowText(row, list.fieldIndex(u"guid"_s));
+    QCOMPARE(QSet<QString>(guids.cbegin(), guids.cend()).size(), 10);
+    QCOMPARE(guids.mid(0, 5), QStringList({u"{1}"_s, u"{2}"_s, u"{3}"_s, u"{9}"_s, u"{7}"_s}));
+}
+
+void TestPagedDataSet::postedAndDeletedRowsKeepTheListWhole()
+{
+    StoreFixture store(false);
+    StoreConnection connection;
+    connection.open(store.path);
+    addRecipients(connection, 6);
+    DataSet list(connection, u"list"_s);
+    list.setPageSize(3);
+    list.setCommandText(TDM::recipientsCommand());
+    list.open();
+
+    // A new row posted while rows are still to come is not read again with them.
+    list.insert();
+    list.setString(u"guid"_s, u"{new}"_s);
+    list.setString(u"RCV_name"_s, u"Новый орган"_s);
+    list.setInteger(u"RCV_types"_s, 0);
+    list.post();
+    QCOMPARE(list.recordCount(), 7);
+    QCOMPARE(names(list).count(u"Новый орган"_s), 1);
+
+    // Deleting the last row read makes the next row of the store current.
+    list.close();
+    list.open();
+    list.moveTo(2);
+    list.deleteRow();
+    QCOMPARE(list.recNo(), 2);
+    QCOMPARE(list.asString(u"RCV_name"_s), u"Орган 4"_s);
+    QCOMPARE(list.recordCount(), 6);
+
+    // An empty first page of a longer result: a list whose read rows were all deleted is
+    // not empty while the store holds more.
+    list.close();
+    list.setPageSize(1);
+    list.open();
+    list.deleteRow();
+    QVERIFY(!list.isEmpty());
+    QCOMPARE(list.asString(u"RCV_name"_s), u"Орган 2"_s);
+}
+
+void TestPagedDataSet::namedParametersArePaged()
+{
+    StoreFixture store(false);
+    StoreConnection connection;
+    connection.open(store.path);
+    addRecipients(connection, 7);
+    DataSet list(connection, u"list"_s);
+    list.setPageSize(2);
+    list.setCommandText(u"select * from Rekvizits where RCV_types = :kind or RCV_name = :name"_s);
+    list.setParameters(QVariantMap{{u"kind"_s, 0}, {u"name"_s, u"никто"_s}});
+    list.open();
+    QCOMPARE(list.fetchedCount(), 2);
+    QVERIFY(list.locate(u"guid"_s, u"{6}"_s));
+    QCOMPARE(list.recordCount(), 7);
+}
+
+void TestPagedDataSet::commandWithItsOwnOrderIsReadWhole()
+{
+    StoreFixture store(false);
+    StoreConnection connection;
+    connection.open(store.path);
+    addRecipients(connection, 5);
+    DataSet list(connection, u"list"_s);
+    list.setPageSize(2);
+    list.setCommandText(u"select * from Rekvizits order by RCV_name desc"_s);
+    list.open();
+    QCOMPARE(list.fetchedCount(), 5);
+    QVERIFY(!list.canFetchMore());
+    QCOMPARE(list.asString(u"RCV_name"_s), u"Орган 5"_s);
+}
+
+void TestPagedDataSet::catalogueOfHundredThousandRates()
+{
+    constexpr int rates = 100000;
+    StoreFixture store(false);
+    {
+        // Made by the store itself: one statement on either engine. Every thousandth rate,
+        // from the first, is of "особого производства"; odd ones are court fees.
+        StoreConnection maker;
+        maker.open(store.path);
+        QSqlQuery fill(maker.database());
+        QVERIFY2(fill.exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO main (GUID, Type, Subtype, Name) SELECT '{' || i || '}', "
+                           "CASE WHEN i %% 2 = 1 THEN 'Судебные' ELSE 'Нотариальные' END, 'Мировые судьи', "
+                           "'Ставка № ' || i || CASE WHEN i %% 1000 = 1 THEN ' по делу Особого производства' "
+                           "ELSE ' по исковому заявлению' END FROM n"_s.arg(rates)
+                               .replace(u"%%"_s, u"%"_s)),
+            qPrintable(fill.lastError().text()));
+    }
+    TDM dm;
+    dm.openStore(store.path);
+    DataSet &main = *dm.adsMain;
+    RecordGridModel grid(&main, {{u"Type"_s, {}}, {u"Summa"_s, {}}}, u"Name"_s);
+    CatalogueQuery::apply(main, {{}, {}, {}});
+
+    // The window's first rows, in the order written; only a page of them is read.
+    QCOMPARE(grid.rowCount(), main.pageSize());
+    QVERIFY(grid.canFetchMore({}));
+    QCOMPARE(grid.index(0, 0, grid.index(0, 0)).data().toString(), u"Ставка № 1 по делу Особого производства"_s);
+    QCOMPARE(grid.index(0, 0, grid.index(199, 0)).data().toString(), u"Ставка № 200 по исковому заявлению"_s);
+
+    // The current rate, far down the list, stays current through a search that shows it.
+    main.moveTo(5000);
+    QCOMPARE(main.asString(u"GUID"_s), u"{5001}"_s);
+    CatalogueQuery::apply(main, {u"оСОБОГО"_s, {}, {}});
+    QCOMPARE(main.asString(u"GUID"_s), u"{5001}"_s);
+    QCOMPARE(main.recNo(), 5);
+    QCOMPARE(main.recordCount(), rates / 1000);
+    for (int row = 0; row < main.recordCount(); ++row) {
+        main.moveTo(row);
+        QCOMPARE(main.asString(u"GUID"_s), u"{%1}"_s.arg(row * 1000 + 1));
+    }
+
+    // With the type and subtype filters, letter case ignored.
+    CatalogueQuery::apply(main, {u"особого"_s, u"СУДЕБНЫЕ"_s, u"мировые СУДЬИ"_s});
+    QCOMPARE(main.recordCount(), rates / 1000);
+    CatalogueQuery::apply(main, {u"особого"_s, u"нотариальные"_s, {}});
+    QVERIFY(main.isEmpty());
+    QCOMPARE(main.recNo(), -1);
+    // A search for what only one rate holds, and for what none does.
+    CatalogueQuery::apply(main, {u"№ 77001 по"_s, {}, {}});
+    QCOMPARE(main.recordCount(), 1);
+    QCOMPARE(main.asString(u"GUID"_s), u"{77001}"_s);
+    CatalogueQuery::apply(main, {u"№ 100001"_s, {}, {}});
+    QVERIFY(main.isEmpty());
+    // "%" and "_" in the search text stand for themselves.
+    CatalogueQuery::apply(main, {u"№_1"_s, {}, {}});
+    QVERIFY(main.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestPagedDataSet)
+#include "tst_pageddataset.moc"
