@@ -112,8 +112,8 @@ VELDORA_CLI_COMMAND({
         input.payer = payerFillText(session.payer);
         input.omitRecipient = options.omitRecipient;
         input.omitPayer = options.omitPayer;
-        input.amount =
-            options.amountText ? PaymentAmount{*options.amountText, *options.amountValue} : startupPaymentAmount();
+        input.amount = options.amountText ? PaymentAmount{*options.amountText, roundedToKopecks(*options.amountValue)}
+                                          : startupPaymentAmount();
 
         RichDocument document;
         DocumentFill fill(document, QCoreApplication::applicationDirPath());

@@ -36,8 +36,9 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
                 err << "qr: --amount: нужна сумма в рублях (1234.56 или 1 234,56)\n";
                 return 2;
             }
-            // What the money box would show for it.
-            amount = {Money::currencyText(*value), *value};
+            // What the money box would give for it.
+            const Currency rounded = roundedToKopecks(*value);
+            amount = {Money::currencyText(rounded), rounded};
         } else {
             err << "qr: неизвестный параметр или нет значения: " << arg << "\nИспользование: veldora-cli " << usage
                 << '\n';

@@ -20,8 +20,9 @@ VELDORA_CLI_COMMAND({
             err << "Не сумма: " << args.first() << '\n';
             return 2;
         }
-        // The same text as the fill's "#SOMPR#"; an amount beyond Currency has no words.
-        out << (amount ? DocumentFill::amountInWordsText(*amount) : QString()) << '\n';
+        // The same text as the fill's "#SOMPR#", of the amount rounded as a fill rounds it; an
+        // amount beyond Currency has no words.
+        out << (amount ? DocumentFill::amountInWordsText(roundedToKopecks(*amount)) : QString()) << '\n';
         return 0;
     },
     [](const QStringList &) { return false; },

@@ -65,12 +65,13 @@ AmountBox::AmountBox(QWidget *parent) : QGroupBox(QStringLiteral(" Сумма п
 }
 
 namespace {
-// The text the box shows and the value it holds, both made from the one Currency.
+// The box's value rounded to kopecks, and its text made from that rounded value.
 PaymentAmount amountOf(const MoneyEdit *box, MoneyEdit::Style style)
 {
     if (box->isEmptyValue())
         return {};
-    return {MoneyEdit::display(style, box->value()), box->value()};
+    const Currency value = roundedToKopecks(box->value());
+    return {MoneyEdit::display(style, value), value};
 }
 } // namespace
 

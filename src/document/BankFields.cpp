@@ -13,14 +13,10 @@ namespace {
 constexpr Currency kKopeck = CurrencyScale / 100;
 constexpr qint64 kMilliardRubles = 1000000000;
 
-// Kopecks of an amount, halves to the even neighbour.
+// Kopecks of an amount, by the one rounding of amounts (a fill's amount is whole already).
 qint64 totalKopecks(Currency amount)
 {
-    qint64 k = amount / kKopeck;
-    const Currency rest = amount % kKopeck;
-    if (rest > kKopeck / 2 || (rest == kKopeck / 2 && k % 2 != 0))
-        ++k;
-    return k;
+    return roundedToKopecks(amount) / kKopeck;
 }
 
 // Noun forms by the word class of TriadInWords (index 0 unused).

@@ -4,9 +4,10 @@
 
 #include <QString>
 
-// The amount of one fill: the text "#SUM#" receives, exactly as the amount box shows it, and
-// the value "#SOMPR#" spells. Both come from the same Currency, so the figures and the words
-// of a document can never disagree.
+// The amount of one fill: the text "#SUM#" receives, in the amount box's format, and the
+// value "#SOMPR#" spells and the bank's fields carry. Both come from the same Currency,
+// rounded to kopecks where the amount is taken (roundedToKopecks), so the figures and the
+// words of a document can never disagree.
 struct PaymentAmount {
     QString text;
     Currency value = 0;

@@ -27,3 +27,15 @@ double currencyToDouble(Currency value)
 {
     return static_cast<double>(value) / static_cast<double>(CurrencyScale);
 }
+
+Currency roundedToKopecks(Currency value)
+{
+    constexpr Currency kopeck = CurrencyScale / 100;
+    Currency whole = value / kopeck; // toward zero
+    const Currency rest = value % kopeck;
+    const Currency half = kopeck / 2;
+    const Currency away = rest < 0 ? -rest : rest;
+    if (away > half || (away == half && whole % 2 != 0))
+        whole += value < 0 ? -1 : 1;
+    return whole * kopeck;
+}

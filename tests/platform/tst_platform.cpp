@@ -25,6 +25,8 @@ private Q_SLOTS:
     void currency_data();
     void currency();
     void currencyOutOfRange();
+    void roundedToKopecks_data();
+    void roundedToKopecks();
     void settingsRoundTrip();
     void appDataFolderHasNoTrailingSeparator();
     void fixedClock();
@@ -62,6 +64,27 @@ void TestPlatform::currencyOutOfRange()
     QVERIFY_THROWS_EXCEPTION(VeldoraError, currencyFromDouble(std::numeric_limits<double>::infinity()));
     QVERIFY_THROWS_EXCEPTION(VeldoraError, currencyFromDouble(1e15));
     QCOMPARE(currencyFromDouble(9e14), Q_INT64_C(9000000000000000000));
+}
+
+void TestPlatform::roundedToKopecks_data()
+{
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("whole kopecks stay") << Q_INT64_C(12345600) << Q_INT64_C(12345600);
+    QTest::newRow("below half") << Q_INT64_C(12345649) << Q_INT64_C(12345600);
+    QTest::newRow("above half") << Q_INT64_C(12345651) << Q_INT64_C(12345700);
+    QTest::newRow("half, even stays") << Q_INT64_C(1250) << Q_INT64_C(1200);
+    QTest::newRow("half, odd goes up") << Q_INT64_C(12349950) << Q_INT64_C(12350000);
+    QTest::newRow("negative half, odd") << Q_INT64_C(-1350) << Q_INT64_C(-1400);
+    QTest::newRow("negative below half") << Q_INT64_C(-1349) << Q_INT64_C(-1300);
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max() << Q_INT64_C(9223372036854775800);
+}
+
+void TestPlatform::roundedToKopecks()
+{
+    QFETCH(qint64, value);
+    QFETCH(qint64, expected);
+    QCOMPARE(::roundedToKopecks(value), expected);
 }
 
 void TestPlatform::settingsRoundTrip()
