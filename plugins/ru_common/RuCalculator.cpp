@@ -22,7 +22,7 @@ gsp::PlugInfo RuCalculator::plugInfo()
     info.ver = gsp::fromUtf8(m_rules.pluginVersion);
     info.date = oleDate(m_rules.editionYear, m_rules.editionMonth, m_rules.editionDay);
     info.countryInter = u"Россия";
-    info.versionInfo = gsp::fromUtf8(m_rules.versionInfo);
+    info.versionInfo = gsp::fromUtf8(m_inputs == Inputs::FurtherKinds ? m_rules.kindsVersionInfo : m_rules.versionInfo);
     info.dateActBegin = m_rules.dateActBegin;
     info.dateActEnd = m_rules.dateActEnd;
     info.currencyLetterCode = "RUB";
@@ -48,6 +48,19 @@ gsp::ParamOption RuCalculator::paramOption()
         return c;
     };
     gsp::ParamOption options;
+    if (m_inputs == Inputs::FurtherKinds) {
+        const ruduty::KindOptionTexts kinds = ruduty::kindOptionTexts(m_rules);
+        options.sud = choice(kinds.kindCaption, kinds.kinds);
+        // Each kind belongs to one court and one instance: the instance choice is not asked.
+        options.instance = choice(texts.instanceCaption, texts.instances);
+        options.instance.enable = false;
+        options.face = choice(texts.payerCaption, texts.payers);
+        options.mrotEnable = false;
+        options.mrotCaption = u"МРОТ";
+        options.mrotDefValue = 0;
+        options.otherOptions = choice(kinds.ticksCaption, kinds.ticks);
+        return options;
+    }
     options.sud = choice(texts.courtCaption, texts.courts);
     options.instance = choice(texts.instanceCaption, texts.instances);
     options.face = choice(texts.payerCaption, texts.payers);
@@ -55,14 +68,18 @@ gsp::ParamOption RuCalculator::paramOption()
     options.mrotEnable = false;
     options.mrotCaption = u"МРОТ";
     options.mrotDefValue = 0;
-    options.otherOptions = choice(texts.ticksCaption, texts.ticks);
+    options.otherOptions = choice(texts.ticksCaption, ruduty::tickTexts(m_rules));
     return options;
 }
 
 gsp::Result RuCalculator::calculate(const gsp::CalculationData &data)
 {
     ruduty::Request request;
-    request.court = data.sud;
+    request.furtherKinds = m_inputs == Inputs::FurtherKinds;
+    if (request.furtherKinds)
+        request.kind = data.sud;
+    else
+        request.court = data.sud;
     request.instance = data.instance;
     request.payer = data.face;
     request.ticks = data.otherOpt;

@@ -15,7 +15,16 @@
 class RuCalculator : public gsp::Calculator
 {
 public:
-    explicit RuCalculator(const ruduty::DutyRules &rules) : m_rules(rules) { }
+    // Claims and complaints, or the edition's further kinds of application: the court choice
+    // then lists the kinds («Вид заявления») and the boxes the exemptions.
+    enum class Inputs {
+        ClaimsAndComplaints,
+        FurtherKinds
+    };
+    explicit RuCalculator(const ruduty::DutyRules &rules, Inputs inputs = Inputs::ClaimsAndComplaints)
+        : m_rules(rules), m_inputs(inputs)
+    {
+    }
 
     gsp::PlugInfo plugInfo() override;
     gsp::ParamOption paramOption() override;
@@ -26,6 +35,7 @@ private:
     std::u16string label(const std::string &text) const;
 
     const ruduty::DutyRules &m_rules;
+    Inputs m_inputs;
 };
 
 // Days since 30 December 1899 of a date of the Gregorian calendar.

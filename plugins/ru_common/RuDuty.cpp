@@ -143,8 +143,22 @@ public:
     }
 
     Answer run();
+    // The plug-in of the further kinds: request.kind is a position in DutyRules::kinds.
+    Answer runKind();
 
 private:
+    // A calculation inside another (the duty a refund is taken from): without the line of
+    // the edition, which the outer one has written already.
+    Calculation(const DutyRules &rules, const Request &request, bool nested)
+        : m_rules(rules), m_request(request), m_text(request.wantText), m_nested(nested)
+    {
+    }
+    // The exemptions ticked, in the order of the boxes; the kinds' plug-in shows them all.
+    std::vector<const ExemptionRule *> tickedExemptions(bool kindsPlugin) const;
+    // Nothing to pay: the exemptions ticked, or a refusal when one does not fit `court`.
+    Answer exemptions(const std::vector<const ExemptionRule *> &ticked, int court);
+    Answer refund();
+    Answer kindScale(const CourtRules &court, const KindRule &kind);
     bool ticked(Tick tick) const
     {
         return std::size_t(tick) < m_request.ticks.size() && m_request.ticks[std::size_t(tick)];
@@ -182,6 +196,7 @@ private:
     const DutyRules &m_rules;
     const Request &m_request;
     Text m_text;
+    bool m_nested = false;
 };
 
 Answer Calculation::refuse(const std::string &reason)
@@ -400,10 +415,178 @@ Answer Calculation::exemptPayerFixedClaim(const CourtRules &court)
         + kNbsp + "3 " + article + ") относится только к исковым заявлениям имущественного характера.");
 }
 
+std::vector<const ExemptionRule *> Calculation::tickedExemptions(bool kindsPlugin) const
+{
+    std::vector<const ExemptionRule *> result;
+    std::size_t box = kindsPlugin ? 0 : std::size_t(FirstExemptionTick);
+    for (const ExemptionRule &rule : m_rules.exemptions) {
+        if (!kindsPlugin && rule.kindsOnly)
+            continue;
+        if (box < m_request.ticks.size() && m_request.ticks[box])
+            result.push_back(&rule);
+        ++box;
+    }
+    return result;
+}
+
+Answer Calculation::exemptions(const std::vector<const ExemptionRule *> &ticked, int court)
+{
+    const KindRule *kind = m_request.furtherKinds ? &m_rules.kinds[std::size_t(m_request.kind)] : nullptr;
+    for (const ExemptionRule *rule : ticked) {
+        if (rule->kindTag != nullptr
+            && (kind == nullptr || kind->tag == nullptr || std::string(kind->tag) != rule->kindTag))
+            return refuse("освобождение по " + std::string(rule->citation)
+                + " касается только заявлений, названных "
+                  "в отметке («"
+                + rule->label + "»); для выбранного вида заявления оно не применяется.");
+        if (rule->court >= 0 && rule->court != court)
+            return refuse("освобождение по " + std::string(rule->citation) + " относится к делам "
+                + (rule->court == ArbitrationCourt ? "арбитражных судов" : "судов общей юрисдикции и мировых судей")
+                + "; для выбранного суда оно не применяется.");
+    }
+    for (const ExemptionRule *rule : ticked) {
+        m_text.line(sentence("Освобождение от уплаты госпошлины (" + std::string(rule->citation) + "): " + rule->text));
+        if (rule->basis != nullptr)
+            m_text.line(rule->basis);
+    }
+    m_text.line("Госпошлина не уплачивается.");
+    m_text.line("Результат: 0" + std::string(kNbsp) + "руб.");
+    return Answer{0, m_text.take()};
+}
+
+Answer Calculation::refund()
+{
+    if (ticked(SettlementRefundTick) && ticked(FullRefundTick))
+        return refuse("отмечены оба случая возврата; отметьте один из них.");
+    const bool settlement = ticked(SettlementRefundTick);
+    // The duty the refund is taken from: on a settlement, the one the plaintiff paid for the
+    // claim; a full refund gives back what was paid at the chosen instance.
+    Request paid = m_request;
+    if (paid.ticks.size() < std::size_t(TickCount))
+        paid.ticks.resize(std::size_t(TickCount), false);
+    paid.ticks[std::size_t(SettlementRefundTick)] = false;
+    paid.ticks[std::size_t(FullRefundTick)] = false;
+    if (settlement)
+        paid.instance = FirstInstance;
+
+    int percent = 100;
+    const char *stage = "";
+    if (settlement) {
+        percent = m_request.instance == FirstInstance ? 70 : m_request.instance == AppealInstance ? 50 : 30;
+        stage = m_request.instance == FirstInstance ? "до принятия решения судом первой инстанции"
+            : m_request.instance == AppealInstance ? "на стадии рассмотрения дела судом апелляционной инстанции"
+                                                   : "на стадии рассмотрения дела судом кассационной инстанции "
+                                                     "(и при пересмотре в порядке надзора)";
+        m_text.line("Возврат госпошлины (пп." + std::string(kNbsp) + "3 п." + kNbsp
+            + "1 ст. 333.40 НК РФ): при заключении мирового соглашения (соглашения о примирении), отказе "
+              "истца от иска, признании иска ответчиком "
+            + stage + " истцу возвращается " + percentInt(percent) + " уплаченной им госпошлины.");
+    } else {
+        m_text.line("Возврат госпошлины полностью (пп." + std::string(kNbsp) + "2 и 3 п." + kNbsp
+            + "1 ст. 333.40 НК РФ): заявление или жалоба возвращены или в их принятии отказано, производство по "
+              "делу прекращено или заявление оставлено без рассмотрения (кроме мирового соглашения, отказа от "
+              "иска и признания иска, при которых возвращается часть).");
+    }
+    if (m_rules.refundNote != nullptr)
+        m_text.line(m_rules.refundNote);
+    m_text.line(settlement ? "Госпошлина, уплаченная истцом при подаче иска:" : "Уплаченная госпошлина:");
+
+    Calculation inner(m_rules, paid, true);
+    const Answer base = inner.run();
+    if (m_text.wanted())
+        m_text.line(base.text);
+    if (base.value <= 0) {
+        m_text.line("Уплаченной госпошлины нет: возвращать нечего.");
+        m_text.line("Результат: 0" + std::string(kNbsp) + "руб.");
+        return Answer{0, m_text.take()};
+    }
+    // The paid duty is in whole roubles; a share of it may have kopecks, which a refund keeps.
+    const Currency back = base.value / 100 * percent;
+    m_text.line(percentInt(percent) + " × " + price(base.value) + " = " + price(back) + kNbsp + "руб.");
+    m_text.line("Сумма к возврату: " + price(back) + kNbsp + "руб.");
+    return Answer{back, m_text.take()};
+}
+
+Answer Calculation::kindScale(const CourtRules &court, const KindRule &kind)
+{
+    ScaleResult r;
+    if (const std::string reason = scaleLines(court, m_request.price, r); !reason.empty())
+        return refuse(reason);
+    if (kind.percent == 100)
+        return finish(r.value);
+    const Exact share = r.value / 100 * kind.percent;
+    m_text.line(percentInt(kind.percent) + " × " + money(r.value) + " = " + money(share) + kNbsp + "руб.");
+    return finish(share);
+}
+
+Answer Calculation::runKind()
+{
+    m_text.line(m_rules.applies);
+    if (m_request.kind < 0 || std::size_t(m_request.kind) >= m_rules.kinds.size())
+        return refuse("неизвестный вид заявления (" + std::to_string(m_request.kind) + ").");
+    const OptionTexts &names = optionTexts();
+    if (m_request.payer < 0 || std::size_t(m_request.payer) >= names.payers.size())
+        return refuse("неизвестный вид плательщика (" + std::to_string(m_request.payer) + ").");
+    const KindRule &kind = m_rules.kinds[std::size_t(m_request.kind)];
+    const CourtRules &court = kind.court == ArbitrationCourt ? m_rules.arbitration : m_rules.general;
+    m_text.line(names.courts[std::size_t(kind.court)] + "; " + names.payers[std::size_t(m_request.payer)] + ".");
+
+    if (const std::vector<const ExemptionRule *> freed = tickedExemptions(true); !freed.empty())
+        return exemptions(freed, kind.court);
+
+    std::string rule = std::string(kind.name) + ": " + kind.citation + " — ";
+    switch (kind.charge) {
+    case Charge::Free:
+        return exempt(std::string(kind.name) + ": госпошлина не взимается (" + kind.citation + ").");
+    case Charge::Fixed:
+        rule += byPayerText(kind.fixed);
+        if (kind.multiplier > 1)
+            rule += ", в размере, увеличенном в " + std::to_string(kind.multiplier) + " раза";
+        break;
+    case Charge::ScalePercent:
+        rule += kind.percent == 100 ? "в размере госпошлины по " + subpoint(1, court.article)
+                                    : percentInt(kind.percent) + " госпошлины по " + subpoint(1, court.article);
+        rule += " от суммы, указанной в поле «Цена иска»";
+        break;
+    case Charge::NonPropertyPercent:
+        rule += (kind.percent == 100 ? std::string("в размере госпошлины") : percentInt(kind.percent) + " госпошлины")
+            + " по " + subpoint(court.nonPropertySubpoint, court.article)
+            + " для исковых заявлений неимущественного характера (" + byPayerText(court.nonProperty) + ")";
+        break;
+    }
+    m_text.line(sentence(rule));
+    if (kind.basis != nullptr)
+        m_text.line(kind.basis);
+    if (kind.note != nullptr)
+        m_text.line(kind.note);
+
+    switch (kind.charge) {
+    case Charge::Fixed: {
+        const Currency amount = byPayer(kind.fixed) * kind.multiplier;
+        if (kind.multiplier > 1)
+            m_text.line(whole(byPayer(kind.fixed)) + " × " + std::to_string(kind.multiplier) + " = " + whole(amount));
+        m_text.line("Госпошлина не зависит от суммы.");
+        return finish(exactFromCurrency(amount));
+    }
+    case Charge::ScalePercent:
+        return kindScale(court, kind);
+    case Charge::NonPropertyPercent: {
+        const Exact base = exactFromCurrency(byPayer(court.nonProperty));
+        const Exact amount = base / 100 * kind.percent;
+        m_text.line(percentInt(kind.percent) + " × " + money(base) + " = " + money(amount) + kNbsp + "руб.");
+        return finish(amount);
+    }
+    case Charge::Free:
+        break;
+    }
+    return refuse("неизвестный способ расчёта.");
+}
+
 Answer Calculation::run()
 {
     const OptionTexts &names = optionTexts();
-    m_text.line(m_rules.applies);
+    if (!m_nested)
+        m_text.line(m_rules.applies);
     auto inRange = [](int index, const std::vector<std::string> &list) {
         return index >= 0 && std::size_t(index) < list.size();
     };
@@ -434,6 +617,15 @@ Answer Calculation::run()
     if (ticked(DivorceTick) && court.divorceSubpoint == 0)
         return refuse("дела о расторжении брака рассматривает суд общей юрисдикции; для арбитражного суда "
                       "этот случай не применяется.");
+
+    if (const std::vector<const ExemptionRule *> freed = tickedExemptions(false); !freed.empty()) {
+        if (ticked(SettlementRefundTick) || ticked(FullRefundTick))
+            return refuse("при освобождении от уплаты госпошлина не уплачивается, и возвращать нечего; "
+                          "снимите отметку о возврате или об освобождении.");
+        return exemptions(freed, m_request.court);
+    }
+    if (ticked(SettlementRefundTick) || ticked(FullRefundTick))
+        return refund();
 
     if (ticked(SupervisoryTick) && m_request.instance != SupremeCourt)
         return refuse("надзорная жалоба подаётся в Президиум Верховного Суда РФ; для неё выберите "
@@ -493,7 +685,8 @@ std::int64_t exactScaleDuty(const PropertyScale &scale, Currency claim)
 
 Answer calculate(const DutyRules &rules, const Request &request)
 {
-    return Calculation(rules, request).run();
+    Calculation calculation(rules, request);
+    return request.furtherKinds ? calculation.runKind() : calculation.run();
 }
 
 const OptionTexts &optionTexts()
@@ -509,8 +702,34 @@ const OptionTexts &optionTexts()
         {"Иск неимущественного характера (или имущественного, не подлежащий оценке)",
             "Заявление о вынесении судебного приказа",
             "Льгота по искам ценой до 1 000 000 руб. (потребители, инвалиды I и II групп и др.)",
-            "Расторжение брака (суд общей юрисдикции)", "Надзорная жалоба (Президиум ВС РФ)"},
+            "Расторжение брака (суд общей юрисдикции)", "Надзорная жалоба (Президиум ВС РФ)",
+            "Возврат 70 / 50 / 30 % при мировом соглашении, отказе от иска, признании иска (ст. 333.40; "
+            "процент по инстанции)",
+            "Возврат полностью: заявление возвращено, производство прекращено, иск оставлен без "
+            "рассмотрения (ст. 333.40)"},
     };
+    return texts;
+}
+
+std::vector<std::string> tickTexts(const DutyRules &rules)
+{
+    std::vector<std::string> ticks = optionTexts().ticks;
+    for (const ExemptionRule &rule : rules.exemptions) {
+        if (!rule.kindsOnly)
+            ticks.push_back(rule.label);
+    }
+    return ticks;
+}
+
+KindOptionTexts kindOptionTexts(const DutyRules &rules)
+{
+    KindOptionTexts texts;
+    texts.kindCaption = "Вид заявления";
+    for (const KindRule &kind : rules.kinds)
+        texts.kinds.push_back(kind.label);
+    texts.ticksCaption = "Освобождение от уплаты";
+    for (const ExemptionRule &rule : rules.exemptions)
+        texts.ticks.push_back(rule.label);
     return texts;
 }
 

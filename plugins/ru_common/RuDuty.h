@@ -32,7 +32,12 @@ enum Tick {
     ExemptionTick = 2,
     DivorceTick = 3,
     SupervisoryTick = 4,
-    TickCount = 5
+    SettlementRefundTick = 5, // ст. 333.40: 70 / 50 / 30 % on a settlement, refusal, admission
+    FullRefundTick = 6,       // ст. 333.40: the whole duty back
+    TickCount = 7,
+    // The edition's exemptions follow, in the order of DutyRules::exemptions (those offered
+    // with the further kinds only are left out of this list).
+    FirstExemptionTick = TickCount
 };
 
 struct Request {
@@ -40,7 +45,11 @@ struct Request {
     int instance = FirstInstance;
     int payer = Organisation;
     std::vector<bool> ticks; // shorter than TickCount: the missing boxes are unticked
-    Currency price = 0;      // the claim price
+    // The plug-in of the further kinds: `kind` is the position in DutyRules::kinds (the
+    // program's court choice), and the boxes are the edition's exemptions, all of them.
+    bool furtherKinds = false;
+    int kind = 0;
+    Currency price = 0; // the claim price
     bool wantText = true;
 };
 
@@ -67,6 +76,19 @@ struct OptionTexts {
     std::vector<std::string> ticks;
 };
 const OptionTexts &optionTexts();
+
+// The boxes of the calculator of claims and complaints: the fixed ones, then the edition's
+// exemptions.
+std::vector<std::string> tickTexts(const DutyRules &rules);
+
+// The inputs of the plug-in of the further kinds.
+struct KindOptionTexts {
+    std::string kindCaption;
+    std::vector<std::string> kinds;
+    std::string ticksCaption;
+    std::vector<std::string> ticks; // every exemption of the edition
+};
+KindOptionTexts kindOptionTexts(const DutyRules &rules);
 
 // Number formatting of the explanation, exposed for the tests: Russian digit groups (no-break
 // space), a decimal comma, at least `minDecimals` of the `decimals` places, the rest trimmed

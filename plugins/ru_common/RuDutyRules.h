@@ -80,6 +80,69 @@ struct CourtRules {
     const char *divorceComplaintExemption;
 };
 
+// How the duty of one further kind of application is found.
+enum class Charge {
+    Fixed,              // `fixed` by payer, times `multiplier`
+    ScalePercent,       // `percent` of the property scale at the entered sum
+    NonPropertyPercent, // `percent` of the court's non-property duty
+    Free                // the subpoint says the duty is not charged
+};
+
+// A further kind of application with an amount of its own (п. 1 ст. 333.19 and ст. 333.21
+// beyond the claims and complaints): one entry of the list «Вид заявления».
+struct KindRule {
+    const char *label;    // the entry as the list shows it
+    int court;            // 0: courts of general jurisdiction, 1: arbitration courts
+    const char *citation; // "пп. 7 п. 1 ст. 333.21 НК РФ"
+    const char *name;     // what the explanation calls the application
+    Charge charge;
+    ByPayer fixed;
+    int percent;
+    int multiplier;
+    // What the figure rests on when the text of the subpoint itself was not read; null when
+    // it was.
+    const char *basis;
+    const char *note; // a further line of the explanation, or null
+    const char *tag;  // names the kind for an exemption limited to it, or null
+};
+
+// A payer or a case the law frees from the duty altogether: one tick box.
+struct ExemptionRule {
+    const char *label;
+    int court;            // 0, 1, or -1 for both
+    const char *citation; // "пп. 1 п. 1 ст. 333.36 НК РФ"
+    const char *text;     // whom and what it frees, for the explanation
+    bool kindsOnly;       // offered with the further kinds only (it names one of them)
+    const char *basis;    // as in KindRule
+    const char *kindTag;  // the only kinds it frees (KindRule::tag), or null for any
+};
+
+// Table helpers: a fixed amount, a share of the property scale, a share of the non-property
+// duty, and a kind the law leaves free.
+inline KindRule fixedKind(const char *label, int court, const char *citation, const char *name, ByPayer amount,
+    const char *basis = nullptr, const char *note = nullptr, int multiplier = 1)
+{
+    return KindRule{label, court, citation, name, Charge::Fixed, amount, 0, multiplier, basis, note, nullptr};
+}
+inline KindRule scaleKind(const char *label, int court, const char *citation, const char *name, int percent,
+    const char *basis = nullptr, const char *tag = nullptr)
+{
+    return KindRule{label, court, citation, name, Charge::ScalePercent, {0, 0}, percent, 1, basis, nullptr, tag};
+}
+inline KindRule nonPropertyKind(
+    const char *label, int court, const char *citation, const char *name, int percent, const char *tag = nullptr)
+{
+    return KindRule{
+        label, court, citation, name, Charge::NonPropertyPercent, {0, 0}, percent, 1, nullptr, nullptr, tag};
+}
+inline KindRule freeKind(const char *label, int court, const char *citation, const char *name)
+{
+    return KindRule{label, court, citation, name, Charge::Free, {0, 0}, 0, 1, nullptr, nullptr, nullptr};
+}
+
+// The exemptions of п. 1 ст. 333.36 and п. 1 ст. 333.37 that read alike in both editions.
+std::vector<ExemptionRule> standingExemptions();
+
 // One edition with what its plug-in tells the program about itself.
 struct DutyRules {
     const char *versionInfo;
@@ -91,6 +154,12 @@ struct DutyRules {
     int editionYear, editionMonth, editionDay; // date of the plug-in's tables
     CourtRules general;
     CourtRules arbitration;
+    // Refunds of ст. 333.40: a remark when the edition's period began under another rule.
+    const char *refundNote;
+    std::vector<KindRule> kinds;
+    std::vector<ExemptionRule> exemptions;
+    // What the plug-in of the further kinds calls its edition in the version list.
+    const char *kindsVersionInfo;
 };
 
 } // namespace ruduty

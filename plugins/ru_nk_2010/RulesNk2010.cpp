@@ -7,6 +7,31 @@
 
 using namespace ruduty;
 
+namespace {
+
+// The court of a kind or an exemption, as the program's court choice counts them.
+constexpr int kGeneral = 0;
+constexpr int kArbitration = 1;
+
+// Of the further kinds only those whose amounts of 2015–2024 are confirmed by two sources.
+std::vector<KindRule> kinds()
+{
+    std::vector<KindRule> k{
+        fixedKind("СОЮ: особое производство, в том числе установление фактов, имеющих юридическое значение "
+                  "(пп. 8 п. 1 ст. 333.19)",
+            kGeneral, "пп. 8 п. 1 ст. 333.19 НК РФ", "Заявление по делам особого производства",
+            {roubles(300), roubles(300)}),
+        fixedKind("АС: спор о заключении, изменении, расторжении договора, о недействительности сделки "
+                  "(пп. 2 п. 1 ст. 333.21)",
+            kArbitration, "пп. 2 п. 1 ст. 333.21 НК РФ",
+            "Исковое заявление по спору о договоре или о недействительности сделки", {roubles(6000), roubles(6000)}),
+    };
+    k[0].tag = "facts";
+    return k;
+}
+
+} // namespace
+
 const DutyRules &rulesNk2010()
 {
     static const DutyRules rules{
@@ -79,6 +104,12 @@ const DutyRules &rulesNk2010()
             "ст. 333.37 НК РФ", roubles(1000000),
             nullptr, // no divorce in arbitration courts
         },
+        "Возврат 70 / 50 / 30 % действует для действий, совершённых с 25.10.2019 (дата по сообщениям о законе, "
+        "его текст не прочитан); раньше при мировом соглашении, отказе от иска и признании иска возвращалось "
+        "50 % и только в арбитражных судах.",
+        kinds(),
+        standingExemptions(),
+        "НК РФ до 259-ФЗ: другие заявления (подтверждённые размеры) и освобождения; поданные до 09.09.2024",
     };
     return rules;
 }

@@ -13,6 +13,7 @@
 using namespace ruduty;
 
 Q_DECLARE_METATYPE(const ruduty::DutyRules *)
+Q_DECLARE_METATYPE(ruduty::Request)
 
 namespace {
 
@@ -62,6 +63,61 @@ const std::vector<bool> order{false, true};
 const std::vector<bool> exemption{false, false, true};
 const std::vector<bool> divorce{false, false, false, true};
 const std::vector<bool> supervisory{false, false, false, false, true};
+
+// The position of the one kind whose entry contains `part`; -1 when none or several do.
+int kindAt(const DutyRules &rules, const char *part)
+{
+    int found = -1;
+    for (std::size_t i = 0; i < rules.kinds.size(); ++i) {
+        if (std::string(rules.kinds[i].label).find(part) == std::string::npos)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = int(i);
+    }
+    return found;
+}
+
+// The boxes of the further kinds' plug-in with the exemption whose entry contains `part`.
+std::vector<bool> exemptionBox(const DutyRules &rules, const char *part)
+{
+    std::vector<bool> ticks(rules.exemptions.size(), false);
+    for (std::size_t i = 0; i < rules.exemptions.size(); ++i)
+        ticks[i] = std::string(rules.exemptions[i].label).find(part) != std::string::npos;
+    return ticks;
+}
+
+// The boxes of the claims calculator with the exemption whose entry contains `part` (and `extra`).
+std::vector<bool> mainExemptionBox(const DutyRules &rules, const char *part, std::vector<int> extra = {})
+{
+    std::vector<bool> ticks(std::size_t(FirstExemptionTick), false);
+    for (const ExemptionRule &rule : rules.exemptions) {
+        if (!rule.kindsOnly)
+            ticks.push_back(std::string(rule.label).find(part) != std::string::npos);
+    }
+    for (int tick : extra)
+        ticks[std::size_t(tick)] = true;
+    return ticks;
+}
+
+std::vector<bool> boxes(std::initializer_list<int> ticked)
+{
+    std::vector<bool> ticks(std::size_t(TickCount), false);
+    for (int tick : ticked)
+        ticks[std::size_t(tick)] = true;
+    return ticks;
+}
+
+Request kindRequest(const DutyRules &rules, const char *kind, int payer, Currency price, std::vector<bool> ticks = {})
+{
+    Request r;
+    r.furtherKinds = true;
+    r.kind = kindAt(rules, kind);
+    r.payer = payer;
+    r.price = price;
+    r.ticks = std::move(ticks);
+    return r;
+}
 
 } // namespace
 
@@ -462,6 +518,267 @@ private Q_SLOTS:
         const Answer answer = calculate(*versionB(), r);
         QCOMPARE(answer.value, 10833 * 10000);
         QVERIFY(answer.text.empty());
+    }
+
+    // The further kinds, computed by hand from the subpoints: the fixed amounts by payer, the
+    // shares of the scale at the entered sum, the doubled alimony, the debtor's own petition.
+    void furtherKinds_data()
+    {
+        QTest::addColumn<const DutyRules *>("rules");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("payer");
+        QTest::addColumn<qint64>("price");
+        QTest::addColumn<qint64>("roubles");
+        QTest::addColumn<QString>("cited");
+        struct Row {
+            const char *name;
+            const DutyRules *rules;
+            const char *kind;
+            int payer;
+            qint64 price;
+            qint64 roubles;
+            const char *cited;
+        };
+        const Row rows[] = {
+            // ст. 333.21 in the text of 25.04.2026.
+            {"B arb non-normative act person", versionB(), "(пп. 7 п. 1 ст. 333.21)", Person, 0, 10000,
+                "пп. 7 п. 1 ст. 333.21"},
+            {"B arb non-normative act org", versionB(), "(пп. 7 п. 1 ст. 333.21)", Organisation, 0, 50000, "пп. 7"},
+            {"B arb contract person", versionB(), "(пп. 2 п. 1 ст. 333.21)", Person, 0, 15000, "пп. 2 п. 1 ст. 333.21"},
+            {"B arb IP normative act org", versionB(), "(пп. 5 п. 1 ст. 333.21)", Organisation, 0, 60000, "пп. 5"},
+            {"B arb IP act with normative force person", versionB(), "(пп. 6 п. 1 ст. 333.21)", Person, 0, 10000,
+                "пп. 6"},
+            {"B arb creditor's bankruptcy petition org", versionB(), "заявление кредитора", Organisation, 0, 100000,
+                "пп. 8"},
+            {"B arb creditor's bankruptcy petition person", versionB(), "заявление кредитора", Person, 0, 10000,
+                "пп. 8"},
+            {"B arb debtor's own petition", versionB(), "заявление должника", Organisation, 0, 0, "не взимается"},
+            {"B arb bankruptcy dispute 5 000 000", versionB(), "обособленный спор в деле о банкротстве, имущ",
+                Organisation, 5000000, 87500, "пп. 9"},
+            {"B arb bankruptcy dispute non-property org", versionB(), "обособленный спор в деле о банкротстве, неимущ",
+                Organisation, 0, 25000, "пп. 4 п. 1 ст. 333.21"},
+            {"B arb bankruptcy dispute non-property person", versionB(),
+                "обособленный спор в деле о банкротстве, неимущ", Person, 0, 7500, "пп. 9"},
+            {"B arb facts", versionB(), "(пп. 10 п. 1 ст. 333.21)", Person, 0, 30000, "пп. 10"},
+            {"B arb third party 200 000", versionB(), "третье лицо с самостоятельными требованиями, имущ", Organisation,
+                200000, 15000, "пп. 11"},
+            {"B arb third party non-property person", versionB(), "третье лицо с самостоятельными требованиями, неимущ",
+                Person, 0, 15000, "пп. 11"},
+            {"B arb succession org", versionB(), "(пп. 12 п. 1 ст. 333.21)", Organisation, 0, 25000, "пп. 12"},
+            {"B arb arbitral award 1 500 000 (30 % of 70 000)", versionB(), "(пп. 13 п. 1 ст. 333.21)", Organisation,
+                1500000, 21000, "пп. 13"},
+            {"B arb arbitral award 100 001 (3 000,015)", versionB(), "(пп. 13 п. 1 ст. 333.21)", Organisation, 100001,
+                3000, "пп. 13"},
+            {"B arb setting aside an award 500 000", versionB(), "(пп. 14 п. 1 ст. 333.21)", Organisation, 500000,
+                30000, "пп. 14"},
+            {"B arb duplicate writ", versionB(), "(пп. 15 п. 1 ст. 333.21)", Organisation, 0, 10000, "пп. 15"},
+            {"B arb review", versionB(), "(пп. 16 п. 1 ст. 333.21)", Person, 0, 30000, "пп. 16"},
+            {"B arb securing a claim", versionB(), "(пп. 17 п. 1 ст. 333.21)", Organisation, 0, 30000, "пп. 17"},
+            {"B arb compensation for delay person", versionB(), "(пп. 18 п. 1 ст. 333.21)", Person, 0, 300, "пп. 18"},
+            {"B arb compensation for delay org", versionB(), "(пп. 18 п. 1 ст. 333.21)", Organisation, 0, 6000,
+                "пп. 18"},
+            // ст. 333.19.
+            {"B gen special proceedings", versionB(), "(пп. 8 п. 1 ст. 333.19)", Person, 0, 3000,
+                "пп. 8 п. 1 ст. 333.19"},
+            {"B gen alimony", versionB(), "СОЮ: взыскание алиментов (", Person, 0, 150, "пп. 2 п. 1 ст. 333.36"},
+            {"B gen alimony doubled", versionB(), "и на детей, и на истца", Person, 0, 300, "пп. 16"},
+            {"B gen duplicate writ", versionB(), "(пп. 12 п. 1 ст. 333.19)", Organisation, 0, 1500, "пп. 12"},
+            {"B gen non-normative act org", versionB(), "(пп. 7 п. 1 ст. 333.19)", Organisation, 0, 15000,
+                "не прочитан"},
+            {"B gen normative act person", versionB(), "(пп. 6 п. 1 ст. 333.19)", Person, 0, 4000, "пп. 6"},
+            {"B gen arbitral award 1 000 000 (30 % of 25 000)", versionB(), "(пп. 10 п. 1 ст. 333.19)", Person, 1000000,
+                7500, "пп. 10"},
+            {"B gen arbitral award 333 333 (3 249,9975)", versionB(), "(пп. 10 п. 1 ст. 333.19)", Person, 333333, 3250,
+                "пп. 10"},
+            {"B gen setting aside an award 200 000", versionB(), "(пп. 11 п. 1 ст. 333.19)", Person, 200000, 7000,
+                "пп. 11"},
+            {"B gen delay compensation person", versionB(), "(пп. 17 п. 1 ст. 333.19)", Person, 0, 300, "пп. 17"},
+            {"B gen detention compensation", versionB(), "(пп. 18 п. 1 ст. 333.19)", Organisation, 0, 300, "пп. 18"},
+            // The edition before 259-ФЗ.
+            {"A gen special proceedings", versionA(), "(пп. 8 п. 1 ст. 333.19)", Person, 0, 300, "пп. 8"},
+            {"A arb contract", versionA(), "(пп. 2 п. 1 ст. 333.21)", Organisation, 0, 6000, "пп. 2"},
+        };
+        for (const Row &row : rows)
+            QTest::newRow(row.name) << row.rules << QString::fromUtf8(row.kind) << row.payer << row.price << row.roubles
+                                    << QString::fromUtf8(row.cited);
+    }
+    void furtherKinds()
+    {
+        QFETCH(const DutyRules *, rules);
+        QFETCH(QString, kind);
+        QFETCH(int, payer);
+        QFETCH(qint64, price);
+        QFETCH(qint64, roubles);
+        QFETCH(QString, cited);
+        const Request r = kindRequest(*rules, kind.toUtf8().constData(), payer, price * kCurrencyPerRouble);
+        QVERIFY2(r.kind >= 0, "no single kind of that name");
+        const Answer a = calculate(*rules, r);
+        const QString text = plain(a.text);
+        QCOMPARE(a.value, roubles * kCurrencyPerRouble);
+        QVERIFY2(text.contains(cited), qPrintable(text));
+    }
+
+    // An exemption frees only the court, and where it names one, the kind it is made for.
+    void exemptions_data()
+    {
+        QTest::addColumn<const DutyRules *>("rules");
+        QTest::addColumn<Request>("request");
+        QTest::addColumn<bool>("freed"); // false: refused as not applicable
+        QTest::addColumn<QString>("cited");
+        const DutyRules &b = rulesNk2024();
+        const DutyRules &a = rulesNk2010();
+        const Currency twoMillion = roubles(2000000);
+        QTest::newRow("B wage claim 2 000 000")
+            << versionB()
+            << request(GeneralCourt, FirstInstance, Person, twoMillion, mainExemptionBox(b, "пп. 1 п. 1 ст. 333.36"))
+            << true << "пп. 1 п. 1 ст. 333.36";
+        QTest::newRow("B wage claim, the employee's appeal")
+            << versionB()
+            << request(GeneralCourt, AppealInstance, Person, 0, mainExemptionBox(b, "пп. 1 п. 1 ст. 333.36")) << true
+            << "пп. 1 п. 1 ст. 333.36";
+        QTest::newRow("A harm from a crime, non-property")
+            << versionA()
+            << request(GeneralCourt, FirstInstance, Person, 0,
+                   mainExemptionBox(a, "пп. 4 п. 1 ст. 333.36", {NonPropertyTick}))
+            << true << "пп. 4 п. 1 ст. 333.36";
+        QTest::newRow("B prosecutor in an arbitration court")
+            << versionB()
+            << request(ArbitrationCourt, FirstInstance, Organisation, twoMillion,
+                   mainExemptionBox(b, "пп. 1 п. 1 ст. 333.37"))
+            << true << "пп. 1 п. 1 ст. 333.37";
+        QTest::newRow("B arbitration exemption in a general court")
+            << versionB()
+            << request(GeneralCourt, FirstInstance, Organisation, twoMillion,
+                   mainExemptionBox(b, "пп. 1.1 п. 1 ст. 333.37"))
+            << false << "арбитражных судов";
+        QTest::newRow("B alimony exemption in an arbitration court")
+            << versionB()
+            << request(
+                   ArbitrationCourt, FirstInstance, Person, twoMillion, mainExemptionBox(b, "пп. 2 п. 1 ст. 333.36"))
+            << false << "судов общей юрисдикции";
+        QTest::newRow("B exemption and a refund")
+            << versionB()
+            << request(GeneralCourt, FirstInstance, Person, twoMillion,
+                   mainExemptionBox(b, "пп. 1 п. 1 ст. 333.36", {SettlementRefundTick}))
+            << false << "возвращать нечего";
+        QTest::newRow("B special-operation participant, facts")
+            << versionB() << kindRequest(b, "(пп. 8 п. 1 ст. 333.19)", Person, 0, exemptionBox(b, "230-ФЗ")) << true
+            << "230-ФЗ";
+        QTest::newRow("B special-operation participant, succession")
+            << versionB() << kindRequest(b, "(пп. 9 п. 1 ст. 333.19)", Person, 0, exemptionBox(b, "230-ФЗ")) << false
+            << "для выбранного вида заявления";
+        QTest::newRow("B creditor, inclusion in the register")
+            << versionB()
+            << kindRequest(b, "обособленный спор в деле о банкротстве, имущ", Organisation, roubles(5000000),
+                   exemptionBox(b, "пп. 5 п. 1 ст. 333.37"))
+            << true << "пп. 5 п. 1 ст. 333.37";
+        QTest::newRow("B creditor exemption, non-normative act")
+            << versionB()
+            << kindRequest(b, "(пп. 7 п. 1 ст. 333.21)", Organisation, 0, exemptionBox(b, "пп. 5 п. 1 ст. 333.37"))
+            << false << "для выбранного вида заявления";
+        QTest::newRow("B state body contesting an act")
+            << versionB()
+            << kindRequest(b, "(пп. 7 п. 1 ст. 333.21)", Organisation, 0, exemptionBox(b, "пп. 1.1 п. 1 ст. 333.37"))
+            << true << "пп. 1.1 п. 1 ст. 333.37";
+        QTest::newRow("B labour exemption, arbitration kind")
+            << versionB()
+            << kindRequest(b, "(пп. 7 п. 1 ст. 333.21)", Organisation, 0, exemptionBox(b, "пп. 1 п. 1 ст. 333.36"))
+            << false << "судов общей юрисдикции";
+    }
+    void exemptions()
+    {
+        QFETCH(const DutyRules *, rules);
+        QFETCH(Request, request);
+        QFETCH(bool, freed);
+        QFETCH(QString, cited);
+        const Answer a = calculate(*rules, request);
+        const QString text = plain(a.text);
+        QCOMPARE(a.value, Currency(0));
+        QVERIFY2(text.contains(cited), qPrintable(text));
+        QCOMPARE(text.contains(QStringLiteral("Госпошлина не уплачивается.")), freed);
+        QCOMPARE(text.contains(QStringLiteral("Госпошлина не рассчитана")), !freed);
+    }
+
+    // Refunds of ст. 333.40: the share by the stage of the case, of the duty the plaintiff
+    // paid for the claim; the whole duty of the instance when it all comes back.
+    void refunds_data()
+    {
+        QTest::addColumn<const DutyRules *>("rules");
+        QTest::addColumn<Request>("request");
+        QTest::addColumn<qint64>("kopecks");
+        QTest::addColumn<QString>("cited");
+        const Currency claim = roubles(200000); // 7 000 in a general court
+        QTest::newRow("B settlement before the decision 70 %")
+            << versionB() << request(GeneralCourt, FirstInstance, Person, claim, boxes({SettlementRefundTick}))
+            << 490000LL << "70 %";
+        QTest::newRow("B settlement at the appeal 50 %")
+            << versionB() << request(GeneralCourt, AppealInstance, Person, claim, boxes({SettlementRefundTick}))
+            << 350000LL << "50 %";
+        QTest::newRow("B settlement at the cassation 30 %")
+            << versionB() << request(GeneralCourt, CassationInstance, Person, claim, boxes({SettlementRefundTick}))
+            << 210000LL << "30 %";
+        QTest::newRow("B settlement in the Supreme Court 30 %")
+            << versionB() << request(GeneralCourt, SupremeCourt, Person, claim, boxes({SettlementRefundTick}))
+            << 210000LL << "надзора";
+        QTest::newRow("B refund keeps kopecks: 70 % of 10 833")
+            << versionB()
+            << request(GeneralCourt, FirstInstance, Person, roubles(333333), boxes({SettlementRefundTick})) << 758310LL
+            << "7 583,10";
+        QTest::newRow("B arbitration non-property settlement")
+            << versionB()
+            << request(ArbitrationCourt, FirstInstance, Organisation, 0, boxes({NonPropertyTick, SettlementRefundTick}))
+            << 3500000LL << "пп. 4 п. 1 ст. 333.21";
+        QTest::newRow("B full refund of an appeal complaint")
+            << versionB() << request(GeneralCourt, AppealInstance, Person, 0, boxes({FullRefundTick})) << 300000LL
+            << "пп. 19 п. 1 ст. 333.19";
+        QTest::newRow("B full refund of a claim")
+            << versionB()
+            << request(ArbitrationCourt, FirstInstance, Organisation, roubles(500000), boxes({FullRefundTick}))
+            << 3000000LL << "пп. 2 и 3 п. 1 ст. 333.40";
+        QTest::newRow("A settlement, the rule's date said")
+            << versionA()
+            << request(GeneralCourt, FirstInstance, Organisation, roubles(50000), boxes({SettlementRefundTick}))
+            << 119000LL << "25.10.2019";
+        QTest::newRow("B nothing paid, nothing back")
+            << versionB() << request(GeneralCourt, FirstInstance, Person, 0, boxes({SettlementRefundTick})) << 0LL
+            << "возвращать нечего";
+        QTest::newRow("B both refunds ticked")
+            << versionB()
+            << request(GeneralCourt, FirstInstance, Person, claim, boxes({SettlementRefundTick, FullRefundTick})) << 0LL
+            << "отметьте один";
+    }
+    void refunds()
+    {
+        QFETCH(const DutyRules *, rules);
+        QFETCH(Request, request);
+        QFETCH(qint64, kopecks);
+        QFETCH(QString, cited);
+        const Answer a = calculate(*rules, request);
+        const QString text = plain(a.text);
+        QCOMPARE(a.value, kop(kopecks));
+        QVERIFY2(text.contains(cited), qPrintable(text));
+        // The edition's line comes once, not again for the duty the refund is taken from.
+        QCOMPARE(text.count(QString::fromUtf8(rules->applies)), 1);
+    }
+
+    // Every exemption and kind cites its article; the lists keep the positions the program
+    // and saved settings rely on.
+    void choicesAreListed()
+    {
+        for (const DutyRules *rules : {versionA(), versionB()}) {
+            const std::vector<std::string> ticks = tickTexts(*rules);
+            QCOMPARE(ticks.size(), std::size_t(TickCount) + 8);
+            QCOMPARE(ticks[std::size_t(SupervisoryTick)], optionTexts().ticks[std::size_t(SupervisoryTick)]);
+            const KindOptionTexts kinds = kindOptionTexts(*rules);
+            QCOMPARE(kinds.kinds.size(), rules->kinds.size());
+            QCOMPARE(kinds.ticks.size(), rules->exemptions.size());
+            for (const KindRule &kind : rules->kinds) {
+                const std::string citation(kind.citation);
+                QVERIFY2(std::string(kind.label).find(citation.substr(0, citation.find(" НК РФ"))) != std::string::npos,
+                    kind.label);
+            }
+        }
+        QCOMPARE(rulesNk2024().kinds.size(), std::size_t(33));
     }
 
     void formatting_data()

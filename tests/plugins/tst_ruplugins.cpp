@@ -18,6 +18,11 @@ const QString kVersion2010 = QStringLiteral(
     "2015 - 2024 (НК РФ до 259-ФЗ; жалобы и заявления, поданные в суд соответствующей инстанции до 09.09.2024)");
 const QString kVersion2024 = QStringLiteral("2024 - Не ограничено (НК РФ в ред. 259-ФЗ; жалобы и заявления, поданные в "
                                             "суд соответствующей инстанции с 09.09.2024)");
+// activate() takes the year of the edition, or this for the further kinds of 2024.
+constexpr int kKindsVersion = -2024;
+const QString kKinds2024 =
+    QStringLiteral("2024 - Не ограничено (НК РФ в ред. 259-ФЗ: другие заявления (пп. 4, 6–18 п. 1 "
+                   "ст. 333.19; пп. 2, 5–18 п. 1 ст. 333.21) и освобождения; поданные с 09.09.2024)");
 
 enum {
     General = 0,
@@ -65,7 +70,9 @@ private:
     {
         QStringList versions;
         m_manager.GetVersionsList(versions);
-        const int index = int(versions.indexOf(version == 2010 ? kVersion2010 : kVersion2024));
+        const int index = int(versions.indexOf(version == 2010 ? kVersion2010
+                : version == 2024                              ? kVersion2024
+                                                               : kKinds2024));
         QVERIFY2(index >= 0, qPrintable(versions.join(QLatin1Char('\n'))));
         QVERIFY(m_manager.SetVersionByIndex(index));
     }
@@ -104,9 +111,12 @@ private Q_SLOTS:
     void versionsAndOptions()
     {
         QStringList versions;
-        QCOMPARE(m_manager.GetVersionsList(versions), 2);
-        QVERIFY(versions.contains(kVersion2010));
-        QVERIFY(versions.contains(kVersion2024));
+        // The further kinds come as versions of their own, after the two older ones, whose
+        // positions saved settings keep.
+        QCOMPARE(m_manager.GetVersionsList(versions), 4);
+        QCOMPARE(versions.value(0), kVersion2010);
+        QCOMPARE(versions.value(1), kVersion2024);
+        QCOMPARE(versions.value(3), kKinds2024);
         for (int version : {2010, 2024}) {
             const int before = m_optionEvents;
             activate(version);
@@ -122,19 +132,20 @@ private Q_SLOTS:
             QCOMPARE(
                 o.FaceParams, (QStringList{QStringLiteral("Юридическое лицо"), QStringLiteral("Физическое лицо")}));
             // The boxes keep their positions; the supervisory complaint came after them.
-            QCOMPARE(o.OtherOptionsParams.size(), 5);
+            QCOMPARE(o.OtherOptionsParams.size(), 15);
             QVERIFY(o.OtherOptionsParams.at(0).contains(QStringLiteral("неимущественного")));
             QVERIFY(o.OtherOptionsParams.at(1).contains(QStringLiteral("судебного приказа")));
             QVERIFY(o.OtherOptionsParams.at(2).contains(QStringLiteral("1 000 000")));
             QVERIFY(o.OtherOptionsParams.at(3).contains(QStringLiteral("Расторжение брака")));
             QCOMPARE(o.OtherOptionsParams.at(4), QStringLiteral("Надзорная жалоба (Президиум ВС РФ)"));
+            QVERIFY(o.OtherOptionsParams.at(5).contains(QStringLiteral("70 / 50 / 30 %")));
+            QVERIFY(o.OtherOptionsParams.at(7).contains(QStringLiteral("пп. 1 п. 1 ст. 333.36")));
         }
         for (const TModuleItem &item : m_manager.ListOfInfo()) {
             if (item.Info.CountryInter != kCountry)
                 continue;
             QCOMPARE(item.Info.CurrencyLetterCode, QByteArray("RUB"));
-            QVERIFY(item.ModuleName.endsWith(QStringLiteral("ru_nk_2010.dll"))
-                || item.ModuleName.endsWith(QStringLiteral("ru_nk_2024.dll")));
+            QVERIFY(item.ModuleName.contains(QStringLiteral("/ru_nk_")));
         }
     }
 
@@ -334,6 +345,38 @@ private Q_SLOTS:
             qPrintable(text));
     }
 
+    // The further kinds as the window shows them: the kinds in the court choice, no instance,
+    // the exemptions as boxes; the cases users paid wrongly for before.
+    void furtherKinds()
+    {
+        activate(kKindsVersion);
+        const GSPParamOption o = m_manager.GSPProperties();
+        QVERIFY(o.SudEnable && !o.InstanceEnable && o.FaceEnable && o.OtherOptionsEnable);
+        QCOMPARE(o.SudCaption, QStringLiteral("Вид заявления"));
+        QCOMPARE(o.OtherOptionsCaption, QStringLiteral("Освобождение от уплаты"));
+        auto kind = [&o](const QString &part) {
+            const QStringList found = o.SudParams.filter(part);
+            return found.size() == 1 ? int(o.SudParams.indexOf(found.first())) : -1;
+        };
+        const int nonNormative = kind(QStringLiteral("(пп. 7 п. 1 ст. 333.21)"));
+        const int creditor = kind(QStringLiteral("заявление кредитора"));
+        QVERIFY(nonNormative >= 0 && creditor >= 0);
+        QList<bool> noBox(o.OtherOptionsParams.size(), false);
+        QCOMPARE(calc(nonNormative, 0, Person, noBox, 0).Value, 10000 * CurrencyScale);
+        QCOMPARE(calc(creditor, 0, Org, noBox, 0).Value, 100000 * CurrencyScale);
+        QCOMPARE(calc(int(o.SudParams.size()), 0, Org, noBox, 0).Value, 0);
+        QVERIFY(calc(-1, 0, Org, noBox, 0).StringValue.contains(QStringLiteral("неизвестный вид заявления")));
+
+        // The employee's wage claim in the calculator of claims.
+        activate(2024);
+        QList<bool> wages(15, false);
+        wages[7] = true;
+        const GSPResult freed = calc(General, First, Person, wages, money("2000000"));
+        QCOMPARE(freed.Value, 0);
+        QVERIFY(freed.StringValue.contains(QStringLiteral("пп. 1 п. 1 ст. 333.36"))
+            || freed.StringValue.contains(QStringLiteral("пп. 1 п. 1 ст. 333.36")));
+    }
+
     // What the window may send beyond the declared inputs is handled, not trusted.
     void oddRequests()
     {
@@ -341,8 +384,9 @@ private Q_SLOTS:
         // No tick boxes at all: a plain property claim.
         QCOMPARE(calc(General, First, Org, {}, money("50000")).Value, 1700 * CurrencyScale);
         // More boxes than declared: the extra ones mean nothing.
-        QCOMPARE(calc(General, First, Org, {false, false, false, false, false, true}, money("50000")).Value,
-            1700 * CurrencyScale);
+        QList<bool> beyond(40, false);
+        beyond.append(true);
+        QCOMPARE(calc(General, First, Org, beyond, money("50000")).Value, 1700 * CurrencyScale);
         // No price, a negative price: nothing to compute from, said so.
         const GSPResult negative = calc(General, First, Org, none, money("-100"));
         QCOMPARE(negative.Value, 0);
