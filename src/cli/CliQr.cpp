@@ -57,7 +57,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     input.recipient = recipientFillText(session.recipient);
     input.payer = payerFillText(session.payer);
     input.amount = amount;
-    const PaymentQrPayload payload = PaymentQr::payload(input, amount.text, BankFields::amountOf(amount.value));
+    const PaymentQrPayload payload = PaymentQr::payload(input);
     if (payload.isEmpty()) {
         err << "Нет QR-кода: " << payload.reason << '\n';
         return 1;

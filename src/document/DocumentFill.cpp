@@ -1,6 +1,6 @@
 #include "document/DocumentFill.h"
 
-#include "document/BankFields.h"
+#include "document/FillValues.h"
 #include "document/PaymentQr.h"
 #include "document/SUmmPROP.h"
 #include "platform/VeldoraError.h"
@@ -13,45 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <utility>
-
-namespace {
-
-template <typename Record>
-struct Placeholder {
-    const char *text;
-    QString Record::*field;
-};
-
-// The placeholders in the order of the fill. No placeholder occurs inside another ("#1#" is
-// not part of "#10#" or "#101#"), so the order never changes what a placeholder matches; it
-// matters only when a value holds the text of a later placeholder, which is then replaced too.
-const std::array<Placeholder<RecipientFillText>, 14> recipientPlaceholders = {{
-    {"#1#", &RecipientFillText::name_court},
-    {"#2#", &RecipientFillText::instant},
-    {"#3#", &RecipientFillText::dest},
-    {"#4#", &RecipientFillText::bank_name},
-    {"#5#", &RecipientFillText::numer},
-    {"#6#", &RecipientFillText::ks},
-    {"#7#", &RecipientFillText::bik},
-    {"#8#", &RecipientFillText::destINN},
-    {"#9#", &RecipientFillText::destKPP},
-    {"#10#", &RecipientFillText::kbk},
-    {"#11#", &RecipientFillText::OKATO},
-    {"#12#", &RecipientFillText::purpose},
-    {"#13#", &RecipientFillText::date_actual},
-    {"#14#", &RecipientFillText::autor},
-}};
-
-const std::array<Placeholder<PayerFillText>, 6> payerPlaceholders = {{
-    {"#101#", &PayerFillText::FIOplt},
-    {"#102#", &PayerFillText::Adres},
-    {"#103#", &PayerFillText::INN},
-    {"#104#", &PayerFillText::numer},
-    {"#105#", &PayerFillText::bik},
-    {"#106#", &PayerFillText::KPP},
-}};
-
-} // namespace
 
 DocumentFill::DocumentFill(RichDocument &document, QString programFolder)
     : m_document(document), m_programFolder(std::move(programFolder))
@@ -84,8 +45,8 @@ QString DocumentFill::amountInWordsText(Currency value)
 FillResult DocumentFill::ReplaceAll(const FillInput &input)
 {
     // What banks read: the budget fields of the order and the receipt's payment QR code.
-    const Currency bankAmount = BankFields::amountOf(input.amount.value);
-    const PaymentQrPayload qr = PaymentQr::payload(input, input.amount.text, bankAmount);
+    const QList<FillValue> values = fillValues(input);
+    const PaymentQrPayload qr = PaymentQr::payload(input, values);
     const QString path = templatePath(input.documentKind);
     if (!path.isEmpty()) {
         if (!QFileInfo(path).isFile())
@@ -94,18 +55,10 @@ FillResult DocumentFill::ReplaceAll(const FillInput &input)
         m_document.loadCopy(*templateContent(path).content);
     }
 
-    QList<std::pair<QString, QString>> replacements;
-    for (const auto &placeholder : recipientPlaceholders)
-        replacements.append(
-            {QLatin1String(placeholder.text), input.omitRecipient ? QString() : input.recipient.*placeholder.field});
-    for (const auto &placeholder : payerPlaceholders)
-        replacements.append(
-            {QLatin1String(placeholder.text), input.omitPayer ? QString() : input.payer.*placeholder.field});
     m_amount = input.amount;
-    replacements.append({QStringLiteral("#SUM#"), m_amount.text});
-    replacements.append({QStringLiteral("#SOMPR#"), amountInWordsText(m_amount.value)});
-    for (const BankFields::Placeholder &bank : BankFields::placeholders(input, bankAmount))
-        replacements.append({bank.text, bank.value});
+    QList<std::pair<QString, QString>> replacements;
+    for (const FillValue &v : values)
+        replacements.append({v.placeholder, v.value});
     // All passes in one edit: the document is laid out once, not after every replacement.
     m_document.replaceAll(replacements);
     PaymentQr::replacePlaceholder(m_document, qr);

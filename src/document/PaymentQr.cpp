@@ -17,65 +17,6 @@
 
 namespace {
 
-// Every placeholder in the order of the fill with the value it receives. A value that holds the
-// text of a later placeholder shows that placeholder's value in the document; effective() does
-// the same, so the code says what the paper says.
-struct Slot {
-    QString placeholder;
-    QString value;
-};
-
-std::vector<Slot> slotsOf(const FillInput &input, const QString &amountText, Currency amount)
-{
-    const RecipientFillText &r = input.recipient;
-    const PayerFillText &p = input.payer;
-    std::vector<Slot> slots;
-    auto add = [&slots](const char *placeholder, const QString &value, bool omitted) {
-        slots.push_back({QLatin1String(placeholder), omitted ? QString() : value});
-    };
-    const bool noR = input.omitRecipient;
-    add("#1#", r.name_court, noR);
-    add("#2#", r.instant, noR);
-    add("#3#", r.dest, noR);
-    add("#4#", r.bank_name, noR);
-    add("#5#", r.numer, noR);
-    add("#6#", r.ks, noR);
-    add("#7#", r.bik, noR);
-    add("#8#", r.destINN, noR);
-    add("#9#", r.destKPP, noR);
-    add("#10#", r.kbk, noR);
-    add("#11#", r.OKATO, noR);
-    add("#12#", r.purpose, noR);
-    add("#13#", r.date_actual, noR);
-    add("#14#", r.autor, noR);
-    const bool noP = input.omitPayer;
-    add("#101#", p.FIOplt, noP);
-    add("#102#", p.Adres, noP);
-    add("#103#", p.INN, noP);
-    add("#104#", p.numer, noP);
-    add("#105#", p.bik, noP);
-    add("#106#", p.KPP, noP);
-    add("#SUM#", amountText, false);
-    add("#SOMPR#", amount > 0 ? AmountInWords(amount) : QString(), false);
-    for (const BankFields::Placeholder &bank : BankFields::placeholders(input, amount))
-        slots.push_back({bank.text, bank.value});
-    return slots;
-}
-
-// The text a placeholder's value shows after the passes that follow it.
-QString effective(const std::vector<Slot> &slots, const char *placeholder)
-{
-    const QLatin1String name(placeholder);
-    auto it = std::find_if(slots.begin(), slots.end(), [&](const Slot &s) { return s.placeholder == name; });
-    if (it == slots.end())
-        return {};
-    QString text = it->value;
-    for (++it; it != slots.end(); ++it)
-        text.replace(it->placeholder, it->value, Qt::CaseInsensitive);
-    // Line breaks and runs of blanks mean nothing to a reader of the code.
-    return text.simplified();
-}
-
 // The shapes of the values. Written out rather than as regular expressions: the payload is
 // made at every fill, the first one before the main window shows.
 bool isDigit(QChar c)
@@ -166,15 +107,20 @@ QByteArray inWindows1251(const QString &text)
 
 namespace PaymentQr {
 
-PaymentQrPayload payload(const FillInput &input, const QString &amountText, Currency amount)
+PaymentQrPayload payload(const FillInput &input)
 {
+    return payload(input, fillValues(input));
+}
+
+PaymentQrPayload payload(const FillInput &input, const QList<FillValue> &values)
+{
+    const Currency amount = BankFields::amountOf(input.amount.value);
     PaymentQrPayload result;
     if (input.omitRecipient) {
         result.reason = QStringLiteral("получатель не указывается в документе");
         return result;
     }
-    const std::vector<Slot> slots = slotsOf(input, amountText, amount);
-    auto value = [&slots](const char *placeholder) { return effective(slots, placeholder); };
+    auto value = [&values](const char *placeholder) { return effectiveValue(values, QLatin1String(placeholder)); };
 
     // The five mandatory pairs, in their fixed order; none may be empty or malformed.
     struct Mandatory {

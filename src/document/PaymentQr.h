@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/FillInput.h"
+#include "document/FillValues.h"
 #include "platform/Currency.h"
 
 #include <QByteArray>
@@ -25,15 +26,17 @@ struct PaymentQrPayload {
 
 namespace PaymentQr {
 
-// The payload for one fill. `amountText` is what "#SUM#" receives (a value may quote it through
-// the placeholder), `amount` the sum (0 or less: no sum in the code). No code when the
-// recipient is omitted or one of the five mandatory pairs has no sound value.
+// The payload for one fill, from the values the document shows (fillValues), the sum the
+// fill's amount (0 or less: no sum in the code). No code when the recipient is omitted or one
+// of the five mandatory pairs has no sound value.
 //
 // The header is "ST00011" (Windows-1251) when every character has a byte there, which keeps the
 // symbol a few versions smaller than UTF-8 would, and "ST00012" (UTF-8) otherwise. The
 // separator is "|" unless a value holds it; then the first of "#;:^_~{}!$%&()*+,/@" that no
 // value holds, and no code when every one occurs.
-PaymentQrPayload payload(const FillInput &input, const QString &amountText, Currency amount);
+PaymentQrPayload payload(const FillInput &input, const QList<FillValue> &values);
+// The same, with the values made here.
+PaymentQrPayload payload(const FillInput &input);
 
 // Pixels per module of symbol(): enough for 600 dpi at the printed size where the picture is
 // used as an image. In a document it is drawn as the squares of its modules instead.

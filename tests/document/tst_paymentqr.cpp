@@ -154,9 +154,17 @@ private Q_SLOTS:
     void templateWithoutTheCode();
 };
 
+// `input` with the amount a fill would take from the box.
+FillInput withAmount(FillInput input, const QString &text, Currency value)
+{
+    input.amount = {text, value};
+    return input;
+}
+
 void TestPaymentQr::fullRecord()
 {
-    const PaymentQrPayload payload = PaymentQr::payload(fullInput(), QStringLiteral("1 000,00 ₽"), thousand);
+    const PaymentQrPayload payload =
+        PaymentQr::payload(withAmount(fullInput(), QStringLiteral("1 000,00 ₽"), thousand));
     QCOMPARE(payload.text, fullPayload);
     QVERIFY(payload.reason.isEmpty());
     // Windows-1251: one byte a character, the header in ASCII.
@@ -241,7 +249,7 @@ void TestPaymentQr::payloads()
     QFETCH(qint64, amount);
     QFETCH(QString, expected);
     const QString amountText = amount > 0 ? QStringLiteral("1 234,56 ₽") : QString();
-    const PaymentQrPayload payload = PaymentQr::payload(input, amountText, amount);
+    const PaymentQrPayload payload = PaymentQr::payload(withAmount(input, amountText, amount));
     QCOMPARE(payload.text, expected);
     // The standard's own rules: no separator at the end, the five mandatory pairs first.
     QVERIFY(!payload.text.endsWith(payload.text.at(7)));
@@ -274,7 +282,7 @@ void TestPaymentQr::noCode()
 {
     QFETCH(FillInput, input);
     QFETCH(QString, reason);
-    const PaymentQrPayload payload = PaymentQr::payload(input, QString(), thousand);
+    const PaymentQrPayload payload = PaymentQr::payload(withAmount(input, QString(), thousand));
     QVERIFY(payload.isEmpty());
     QVERIFY(payload.text.isEmpty());
     QCOMPARE(payload.reason, reason);
@@ -285,7 +293,7 @@ void TestPaymentQr::outsideWindows1251IsUtf8()
 {
     FillInput input = fullInput();
     input.payer.FIOplt = QStringLiteral("Müller Hans");
-    const PaymentQrPayload payload = PaymentQr::payload(input, QString(), thousand);
+    const PaymentQrPayload payload = PaymentQr::payload(withAmount(input, QString(), thousand));
     QVERIFY(payload.text.startsWith(QStringLiteral("ST00012|")));
     QVERIFY(payload.text.contains(QStringLiteral("|LastName=Müller Hans|")));
     QCOMPARE(payload.bytes, payload.text.toUtf8());
@@ -293,7 +301,7 @@ void TestPaymentQr::outsideWindows1251IsUtf8()
 
 void TestPaymentQr::symbolReadsBack()
 {
-    const PaymentQrPayload payload = PaymentQr::payload(fullInput(), QString(), thousand);
+    const PaymentQrPayload payload = PaymentQr::payload(withAmount(fullInput(), QString(), thousand));
     const QImage image = PaymentQr::symbol(payload.bytes);
     QVERIFY(!image.isNull());
     QCOMPARE(image.width(), image.height());
@@ -345,7 +353,7 @@ void TestPaymentQr::filledReceiptCarriesTheCode()
     QVERIFY(!page.isNull());
 
     // zbar reads both codes, and they say what the fill encoded.
-    const PaymentQrPayload payload = PaymentQr::payload(input, input.amount.text, input.amount.value);
+    const PaymentQrPayload payload = PaymentQr::payload(input);
     QVERIFY(!payload.isEmpty());
     QCOMPARE(decode(png), payload.bytes + payload.bytes);
 
@@ -390,7 +398,7 @@ void TestPaymentQr::templateWithoutTheCode()
 {
     RichDocument document;
     document.load(RtfReader::read("{\\rtf1\\ansi Sum: #SUM# QR: [#qr#]\\par}"));
-    const PaymentQrPayload payload = PaymentQr::payload(fullInput(), QString(), thousand);
+    const PaymentQrPayload payload = PaymentQr::payload(withAmount(fullInput(), QString(), thousand));
     QCOMPARE(PaymentQr::replacePlaceholder(document, payload), 1);
     QCOMPARE(images(document), 1);
     QVERIFY(document.plainText().contains(QStringLiteral("Sum: #SUM# QR: [")));
