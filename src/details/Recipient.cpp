@@ -397,8 +397,13 @@ void TfrmRecipient::dxBarButton7Click()
 
 void TfrmRecipient::dxBarButton1Click()
 {
-    if (runCommand([this] { payerMode() ? m_commands->dxBarButton25Click() : m_commands->dxBarButton24Click(); }))
+    if (runCommand([this] { payerMode() ? m_commands->dxBarButton25Click() : m_commands->dxBarButton24Click(); })) {
         m_unsaved = false;
+        // The cleared record came from no row: none stays chosen, so that nothing is written
+        // over the row it was loaded from by mistake.
+        m_loadedRow = -1;
+        selectListRow(-1);
+    }
 }
 
 void TfrmRecipient::dxBarButton2Click()
@@ -416,9 +421,26 @@ void TfrmRecipient::dxBarButton2Click()
     }
 }
 
+bool TfrmRecipient::confirmReplace()
+{
+    DataSet &list = *m_dm->ADODataSet4;
+    // An empty list gets a new row; nothing is replaced.
+    if (!list.isActive() || list.isEmpty() || list.recNo() < 0)
+        return true;
+    Prompts::Message question;
+    question.text = QStringLiteral("Заменить запись «%1» в справочнике?").arg(list.asString(nameColumn));
+    question.buttons = Prompts::Yes | Prompts::No;
+    question.icon = Prompts::Icon::Question;
+    question.defaultButton = Prompts::No;
+    return prompts().message(question) == Prompts::Yes;
+}
+
 void TfrmRecipient::dxBarButton3Click()
 {
     if (!storeOpen())
+        return;
+    // The value being typed counts before the question, which names the row to be replaced.
+    if (!VG2->commit() || !VG3->commit() || !confirmReplace())
         return;
     m_selecting = true;
     const bool returned =

@@ -83,6 +83,8 @@ private:
     void dxBarButton1Click();
     void dxBarButton2Click();
     void dxBarButton3Click();
+    // Asks before a stored row is replaced; true to go on.
+    bool confirmReplace();
     void dxBarButton8Click();
     void saved();
 

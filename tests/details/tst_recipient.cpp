@@ -155,6 +155,7 @@ private Q_SLOTS:
     void unsavedEditsAsk_data();
     void unsavedEditsAsk();
     void directoryCommands();
+    void storedRowReplacedOnlyAfterQuestion();
     void failedCommandKeepsWindowAndValues();
     void fileCommands();
     void typedDateCountsBeforeCommand();
@@ -353,8 +354,11 @@ void TestRecipient::directoryCommands()
     inn->setFocus();
     inn->selectAll();
     typeText(inn, QStringLiteral("7727563778"));
+    m_prompts->queueButton(Prompts::Yes);
     rig.window.dxBarButton3->trigger();
-    QCOMPARE(m_prompts->messageTexts(), QStringList{QStringLiteral("Сохранено...")});
+    QCOMPARE(m_prompts->messageTexts(),
+        (QStringList{QStringLiteral("Заменить запись «Арбитражный суд Тестовой области» в справочнике?"),
+            QStringLiteral("Сохранено...")}));
     QCOMPARE(rig.storedRows(QStringLiteral("RCV_INN = '7727563778' and RCV_types = 0")), 1);
     QCOMPARE(rig.view().model()->rowCount(), 4);
 
@@ -370,6 +374,43 @@ void TestRecipient::directoryCommands()
     QVERIFY(rig.window.isVisible());
 }
 
+// «Очистить» leaves no row chosen, so an almost empty record cannot be written over a court;
+// writing into a chosen row names it and asks, and "Нет" changes nothing.
+void TestRecipient::storedRowReplacedOnlyAfterQuestion()
+{
+    Rig rig;
+    rig.show(DetailsSession::RecipientMode);
+    rig.clickRow(0);
+    const QString first = rig.listName(0);
+    QVERIFY(rig.window.dxBarButton3->isEnabled());
+    rig.window.dxBarButton1->trigger();
+    QVERIFY(!rig.view().selectionModel()->hasSelection());
+    QVERIFY(!rig.window.dxBarButton3->isEnabled());
+    rig.window.dxBarButton3->trigger();
+    QVERIFY(m_prompts->asked().isEmpty());
+    QCOMPARE(rig.listName(0), first);
+
+    rig.clickRow(1);
+    const QString second = rig.listName(1);
+    QLineEdit *inn = rig.edit("edDestINN");
+    inn->setFocus();
+    inn->selectAll();
+    typeText(inn, QStringLiteral("7727563778"));
+    m_prompts->queueButton(Prompts::No);
+    rig.window.dxBarButton3->trigger();
+    QCOMPARE(m_prompts->messageTexts(), QStringList{QStringLiteral("Заменить запись «%1» в справочнике?").arg(second)});
+    QCOMPARE(m_prompts->asked().first().message.defaultButton, Prompts::No);
+    QCOMPARE(rig.storedRows(QStringLiteral("RCV_INN = '7727563778'")), 0);
+    // The typed value stays in the record for another try.
+    QCOMPARE(rig.session.recipient.destINN.toText(), QStringLiteral("7727563778"));
+
+    m_prompts->clear();
+    m_prompts->queueButton(Prompts::Yes);
+    rig.window.dxBarButton3->trigger();
+    QCOMPARE(m_prompts->messageTexts().last(), QStringLiteral("Сохранено..."));
+    QCOMPARE(rig.storedRows(QStringLiteral("RCV_INN = '7727563778'")), 1);
+}
+
 void TestRecipient::failedCommandKeepsWindowAndValues()
 {
     Rig rig;
@@ -379,9 +420,10 @@ void TestRecipient::failedCommandKeepsWindowAndValues()
     QLineEdit *name = rig.edit("EDIT2");
     name->setText(tooLong);
     Q_EMIT name->textEdited(tooLong);
+    m_prompts->queueButton(Prompts::Yes);
     rig.window.dxBarButton3->trigger();
-    QCOMPARE(m_prompts->asked().size(), 1);
-    QVERIFY(m_prompts->asked().first().message.text.contains(QStringLiteral("RCV_name")));
+    QCOMPARE(m_prompts->asked().size(), 2);
+    QVERIFY(m_prompts->asked().last().message.text.contains(QStringLiteral("RCV_name")));
     QVERIFY(!m_prompts->messageTexts().contains(QStringLiteral("Сохранено...")));
     QVERIFY(rig.window.isVisible());
     QCOMPARE(rig.session.payer.FIOplt.toText(), tooLong);
