@@ -21,3 +21,28 @@ int versionInForce(const QList<TModuleItem> &modules, const QString &country, in
     }
     return best;
 }
+
+QString versionInfoAt(const QList<TModuleItem> &modules, const QString &country, int position)
+{
+    int counted = 0;
+    for (const TModuleItem &item : modules) {
+        if (item.Info.CountryInter != country)
+            continue;
+        if (counted == position)
+            return item.Info.VersionInfo;
+        ++counted;
+    }
+    return {};
+}
+
+QString versionNotInForceText(const QList<TModuleItem> &modules, const QString &country, int position, int year)
+{
+    const int inForce = versionInForce(modules, country, year);
+    if (position < 0 || inForce < 0 || position == inForce)
+        return {};
+    const QString chosen = versionInfoAt(modules, country, position);
+    if (chosen.isEmpty())
+        return {};
+    return QStringLiteral("Выбрана редакция, которая сегодня не действует: %1. Сегодня действует: %2.")
+        .arg(chosen, versionInfoAt(modules, country, inForce));
+}

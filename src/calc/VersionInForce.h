@@ -13,3 +13,11 @@
 // DateActBegin <= year <= DateActEnd, an end of 9999 meaning "no end". Of those, the one that
 // began last wins (the newest edition); on a tie the first in the list. -1 when none holds.
 int versionInForce(const QList<TModuleItem> &modules, const QString &country, int year);
+
+// The name (VersionInfo) of the version at `position` of the version list of `country`; empty
+// when there is none.
+QString versionInfoAt(const QList<TModuleItem> &modules, const QString &country, int position);
+
+// What the calculation window says when the version at `position` is not the one in force in
+// `year`; empty when it is, or when none or no version is in force.
+QString versionNotInForceText(const QList<TModuleItem> &modules, const QString &country, int position, int year);

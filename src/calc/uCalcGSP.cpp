@@ -11,6 +11,7 @@
 #include "platform/Currency.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
+#include "platform/VeldoraError.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -118,6 +119,14 @@ void TCalcGSPfrm::buildWindow()
     top->addWidget(label(QStringLiteral("Вид госпошлины"), cxComboBox2, this));
     top->addWidget(cxComboBox2, 1);
     layout->addLayout(top);
+    // Its room is kept while it is empty, so the window's fixed size holds the warning too.
+    versionWarning = new QLabel(this);
+    versionWarning->setObjectName(QStringLiteral("versionWarning"));
+    versionWarning->setWordWrap(true);
+    versionWarning->setStyleSheet(QStringLiteral("color: #a00000;"));
+    versionWarning->setMinimumHeight(versionWarning->fontMetrics().lineSpacing() * 2 + 2);
+    versionWarning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(versionWarning);
 
     cxPageControl1 = new QTabWidget(this);
     cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
@@ -431,7 +440,6 @@ void TCalcGSPfrm::cxComboBox3PropertiesChange()
     GSPManager->setCountry(cxComboBox3->currentText());
     GSPManager->setEnableRefresh(false);
     cxComboBox2->clear();
-    SettingsStore().writeString(CountryValue, GSPManager->Country());
 
     QStringList versions;
     GSPManager->GetVersionsList(versions);
@@ -441,16 +449,51 @@ void TCalcGSPfrm::cxComboBox3PropertiesChange()
         GSPManager->setEnableRefresh(true);
         cxComboBox2->setCurrentIndex(0);
     }
+    updateVersionWarning();
 }
 
 void TCalcGSPfrm::cxComboBox2PropertiesChange()
 {
     if (!GSPManager || !GSPManager->EnableRefresh() || GSPManager->ModulesCount() <= 0)
         return;
+    GSPManager->SetVersionByIndex(cxComboBox2->currentIndex());
+    updateVersionWarning();
+}
+
+void TCalcGSPfrm::updateVersionWarning()
+{
+    const QString text = GSPManager ? versionNotInForceText(GSPManager->ListOfInfo(), GSPManager->Country(),
+                             cxComboBox2->currentIndex(), Clock::instance().today().year())
+                                    : QString();
+    versionWarning->setText(text);
+    versionWarning->setAccessibleDescription(text);
+}
+
+void TCalcGSPfrm::accept()
+{
+    // The duty goes back whether or not the settings could be written; the user is told.
+    try {
+        saveChoice();
+    } catch (const VeldoraError &error) {
+        prompts().error(error.message());
+    }
+    QDialog::accept();
+}
+
+// Only a choice the user confirmed is offered at the next start: a version tried and
+// cancelled (an old edition, say) would otherwise stay on for every later calculation.
+void TCalcGSPfrm::saveChoice()
+{
+    if (!GSPManager || GSPManager->ModulesCount() <= 0)
+        return;
+    SettingsStore settings;
+    if (!GSPManager->Country().isEmpty())
+        settings.writeString(CountryValue, GSPManager->Country());
     const int position = cxComboBox2->currentIndex();
-    GSPManager->SetVersionByIndex(position);
-    SettingsStore().writeInteger(SubVersionValue, position);
-    SavedSubVersion = position;
+    if (position >= 0) {
+        settings.writeInteger(SubVersionValue, position);
+        SavedSubVersion = position;
+    }
 }
 
 void TCalcGSPfrm::OnChangeProperties(TGSPManager *, const GSPParamOption &GSPOptions)

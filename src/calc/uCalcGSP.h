@@ -45,9 +45,14 @@ public:
     // window does not attach it.
     void OnTranslate(QString &trans, const QString &Value, bool inUpCase);
 
+    // "OK": the country and version shown are remembered for the next start; "Отмена" leaves
+    // the remembered ones as they were.
+    void accept() override;
+
     // Top panel and bottom buttons.
     QComboBox *cxComboBox3 = nullptr; // Страна
     QComboBox *cxComboBox2 = nullptr; // Вид госпошлины
+    QLabel *versionWarning = nullptr; // says when the version chosen is not in force today
     QTabWidget *cxPageControl1 = nullptr;
     QPushButton *cxButton2 = nullptr; // OK
     QPushButton *cxButton1 = nullptr; // Отмена
@@ -95,6 +100,8 @@ private:
     QWidget *buildSubAddTab();
     QWidget *buildDiffTab();
     void updateTabOrder();
+    void updateVersionWarning();
+    void saveChoice();
     CalcMoneyEdit *moneyEdit(QWidget *parent, const char *name, bool readOnly = false);
 
     void FormCreate();

@@ -1,6 +1,7 @@
 #include "calc/CalcCheckGroup.h"
 #include "calc/CalcMoneyEdit.h"
 #include "calc/CalcRadioGroup.h"
+#include "calc/VersionInForce.h"
 #include "calc/uCalcGSP.h"
 #include "calc/uGSPEnginee.h"
 #include "platform/Clock.h"
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void firstStartVersionInForce_data();
     void firstStartVersionInForce();
     void switchingRebuildsInputs();
+    void versionRememberedOnOkOnly();
     void requestReachesPlugin_data();
     void requestReachesPlugin();
     void calculatesOnlyWhileShown();
@@ -307,12 +309,10 @@ void TestCalcGSP::restoresCountryAndVersion()
     QCOMPARE(window->cxComboBox2->currentIndex(), version);
     QCOMPARE(window->manager().HasCalculator(), version >= 0);
     QCOMPARE(window->issou_chk->title(), sudTitle);
-    // Creating the window writes only the version it activated, never the country.
+    // Creating the window writes nothing: only "OK" remembers a choice.
+    const QString subVersionBefore = savedSubVersion ? QString::number(*savedSubVersion) : QStringLiteral("<none>");
     QCOMPARE(readSetting(QStringLiteral("Country")), savedCountry.value_or(QStringLiteral("<none>")));
-    if (version >= 0)
-        QCOMPARE(readSetting(QStringLiteral("SubVersion")), QString::number(version));
-    else
-        QCOMPARE(readSetting(QStringLiteral("SubVersion")), QString::number(*savedSubVersion));
+    QCOMPARE(readSetting(QStringLiteral("SubVersion")), subVersionBefore);
     QVERIFY(m_prompts->asked().isEmpty());
 
     if (version < 0) {
@@ -322,7 +322,10 @@ void TestCalcGSP::restoresCountryAndVersion()
         QCOMPARE(shown(window->GOSP_result), QStringLiteral("0,00"));
         window->cxComboBox2->setCurrentIndex(0);
         QVERIFY(window->manager().HasCalculator());
+        QCOMPARE(readSetting(QStringLiteral("SubVersion")), subVersionBefore);
+        window->cxButton2->click();
         QCOMPARE(readSetting(QStringLiteral("SubVersion")), QStringLiteral("0"));
+        QCOMPARE(readSetting(QStringLiteral("Country")), country);
         QCOMPARE(window->savedSubVersion(), 0);
     }
 }
@@ -365,7 +368,8 @@ void TestCalcGSP::firstStartVersionInForce()
     // Beta's court group is hidden and keeps the default title; Alpha's has its own.
     if (version >= 0 && window->manager().Country() == QStringLiteral("Testland"))
         QCOMPARE(window->issou_chk->title(), version == 0 ? QStringLiteral(" Суд (тест) ") : QStringLiteral(" Суд "));
-    // The choice made is remembered like any other.
+    // Remembered once the user takes it with "OK", like any other choice.
+    window->cxButton2->click();
     QCOMPARE(readSetting(QStringLiteral("SubVersion")),
         version >= 0 ? QString::number(version) : QString::number(*savedSubVersion));
     QCOMPARE(window->savedSubVersion(), version >= 0 ? version : *savedSubVersion);
@@ -388,7 +392,6 @@ void TestCalcGSP::switchingRebuildsInputs()
     // The second version: the court group is hidden and keeps alpha's entries, the instance
     // group is enabled with no entries, МРОТ hidden but filled.
     window->cxComboBox2->setCurrentIndex(1);
-    QCOMPARE(readSetting(QStringLiteral("SubVersion")), QStringLiteral("1"));
     QVERIFY(!window->issou_chk->isVisible());
     QCOMPARE(window->issou_chk->items(), (QStringList{QStringLiteral("Суд А"), QStringLiteral("Суд Б")}));
     QCOMPARE(window->issou_chk->title(), QStringLiteral(" Суд (тест) "));
@@ -407,10 +410,8 @@ void TestCalcGSP::switchingRebuildsInputs()
     QCOMPARE(window->cxRadioGroup1->items().size(), 3);
     QCOMPARE(window->cxRadioGroup1->itemIndex(), 0);
 
-    // Another country: its versions, the first activated, the country remembered.
+    // Another country: its versions, the first activated.
     window->cxComboBox3->setCurrentIndex(3);
-    QCOMPARE(readSetting(QStringLiteral("Country")), QStringLiteral("Otherland"));
-    QCOMPARE(readSetting(QStringLiteral("SubVersion")), QStringLiteral("0"));
     QCOMPARE(comboItems(window->cxComboBox2), QStringList{QStringLiteral("2001 - Не ограничено (Other)")});
     QCOMPARE(window->cxComboBox2->currentIndex(), 0);
     QCOMPARE(window->cxRadioGroup1->title(), QStringLiteral("Кто платит"));
@@ -423,6 +424,42 @@ void TestCalcGSP::switchingRebuildsInputs()
     QVERIFY(window->cxRadioGroup3->isVisible());
     QCOMPARE(window->cxRadioGroup3->items().size(), 3);
     QCOMPARE(window->cxCheckGroup1->count(), 3);
+    QVERIFY(m_prompts->asked().isEmpty());
+}
+
+// A version tried and cancelled is not offered at the next start; one taken with "OK" is. The
+// window says when the version shown is not the one in force today (in 2015, Alpha).
+void TestCalcGSP::versionRememberedOnOkOnly()
+{
+    const QString notInForce = QStringLiteral("сегодня не действует");
+    {
+        const auto window = makeWindow();
+        window->show();
+        QCOMPARE(window->cxComboBox2->currentIndex(), 0);
+        QCOMPARE(window->versionWarning->text(), QString());
+        window->cxComboBox2->setCurrentIndex(1);
+        const QString beta = versionInfoAt(window->manager().ListOfInfo(), QStringLiteral("Testland"), 1);
+        const QString warning = window->versionWarning->text();
+        QVERIFY(!beta.isEmpty());
+        QVERIFY2(warning.contains(notInForce) && warning.contains(beta), qPrintable(warning));
+        window->cxButton1->click();
+        QCOMPARE(readSetting(QStringLiteral("SubVersion")), QStringLiteral("<none>"));
+        QCOMPARE(readSetting(QStringLiteral("Country")), QStringLiteral("<none>"));
+    }
+    {
+        const auto window = makeWindow();
+        QCOMPARE(window->cxComboBox2->currentIndex(), 0);
+        window->show();
+        window->cxComboBox2->setCurrentIndex(1);
+        window->cxButton2->click();
+        QCOMPARE(readSetting(QStringLiteral("SubVersion")), QStringLiteral("1"));
+        QCOMPARE(readSetting(QStringLiteral("Country")), QStringLiteral("Testland"));
+    }
+    const auto window = makeWindow();
+    QCOMPARE(window->cxComboBox2->currentIndex(), 1);
+    QVERIFY(window->versionWarning->text().contains(notInForce));
+    window->cxComboBox2->setCurrentIndex(0);
+    QCOMPARE(window->versionWarning->text(), QString());
     QVERIFY(m_prompts->asked().isEmpty());
 }
 
