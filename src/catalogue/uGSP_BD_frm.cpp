@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -43,7 +44,13 @@ TGSP_BD_frm::TGSP_BD_frm(QWidget *parent) : QDialog(parent)
     updateState();
 }
 
-TGSP_BD_frm::~TGSP_BD_frm() = default;
+TGSP_BD_frm::~TGSP_BD_frm()
+{
+    // The base class hides the window after this one is gone: the search box losing the focus
+    // then must not reach this window's handlers.
+    QObject::disconnect(cxcombobox1->lineEdit(), nullptr, this, nullptr);
+    QObject::disconnect(cxcombobox1, nullptr, this, nullptr);
+}
 
 void TGSP_BD_frm::createMenu()
 {
@@ -66,13 +73,22 @@ void TGSP_BD_frm::createMenu()
     dxBarManager1->addAction(dxBarButton1);
 
     // "Выбрать и закрыть" stands at the right end of the bar.
+    // Its keys are shown on it: Enter on a rate of the grid, Ctrl+Enter from anywhere.
+    dxBarButton2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    dxBarButton2->setIconText(QStringLiteral("Выбрать и закрыть (Ctrl+Enter)"));
+    const QString chooseHint = QStringLiteral("Выбрать ставку и закрыть окно: Enter в списке ставок или Ctrl+Enter");
+    dxBarButton2->setToolTip(chooseHint);
+    dxBarButton2->setStatusTip(chooseHint);
     auto *choose = new QToolButton(dxBarManager1);
     choose->setObjectName(QStringLiteral("dxBarButton2Button"));
     choose->setDefaultAction(dxBarButton2);
     choose->setToolButtonStyle(Qt::ToolButtonTextOnly);
     choose->setAutoRaise(true);
+    // Never the focus: a Space meant for the search box would choose the first rate.
+    choose->setFocusPolicy(Qt::NoFocus);
+    choose->setAccessibleName(QStringLiteral("Выбрать и закрыть"));
+    choose->setAccessibleDescription(chooseHint);
     dxBarManager1->setCornerWidget(choose, Qt::TopRightCorner);
-    dxBarButton2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     addAction(dxBarButton2);
 
     connect(dxBarButton3, &QAction::triggered, this, &TGSP_BD_frm::addRequested);
@@ -182,6 +198,7 @@ void TGSP_BD_frm::createGrid()
     cxGrid1DBTableView1->setColumnWeights(
         {24, 100, 110, 80, 70, 80, 60, 60, 260, 110}, {24, 80, 90, 70, 60, 70, 50, 50, 120, 60});
     connect(cxGrid1DBTableView1, &RecordGrid::recordActivated, this, &TGSP_BD_frm::editRequested);
+    cxGrid1DBTableView1->installEventFilter(this);
     connect(cxGrid1DBTableView1, &RecordGrid::moveFailed, this, [this](const QString &message) {
         const QtPrompts::ScopedParent owner(this);
         prompts().error(message);
@@ -210,6 +227,26 @@ void TGSP_BD_frm::showEvent(QShowEvent *event)
         }
     }
     QDialog::showEvent(event);
+    // The keyboard starts in the search box, its text chosen, so that typing searches at once.
+    if (cxcombobox1->isEnabled()) {
+        cxcombobox1->setFocus(Qt::OtherFocusReason);
+        cxcombobox1->lineEdit()->selectAll();
+    }
+}
+
+bool TGSP_BD_frm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on a rate chooses it, as "Выбрать и закрыть" does; a double click still edits it.
+    if (watched == cxGrid1DBTableView1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto modifiers = static_cast<QKeyEvent *>(event)->modifiers() & ~Qt::KeypadModifier;
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+            if (dxBarButton2->isEnabled())
+                dxBarButton2->trigger();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TGSP_BD_frm::updateState()

@@ -17,6 +17,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 class TestCatalogueWindow : public QObject
 {
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void pendingRowAsksBeforeSearch();
     void withoutStore();
     void choosingARate();
+    void keyboardInTheWindow();
     void rateEditorKeepsRejectedRow();
     void rateEditorCancelAndCloseBox();
     void rateEditorShowsRowChangedElsewhere();
@@ -198,6 +201,47 @@ void TestCatalogueWindow::choosingARate()
     QVERIFY(!m_catalogue->dxBarButton2->isEnabled());
     m_catalogue->dxBarButton2Click();
     QVERIFY(m_catalogue->isVisible());
+    QCOMPARE(m_catalogue->chosenAmount(), QStringLiteral("1500"));
+}
+
+// The window opens in the search box, so typing searches; Escape closes without a choice;
+// Enter on a rate chooses it; the command shows its key and never takes the focus.
+void TestCatalogueWindow::keyboardInTheWindow()
+{
+    open();
+    m_catalogue->hide();
+    auto *choose = m_catalogue->findChild<QToolButton *>(QStringLiteral("dxBarButton2Button"));
+    QVERIFY(choose);
+    QVERIFY2(choose->text().contains(QStringLiteral("Ctrl+Enter")), qPrintable(choose->text()));
+    QCOMPARE(choose->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(choose->accessibleName(), QStringLiteral("Выбрать и закрыть"));
+
+    bool inSearch = false;
+    int found = -1;
+    QTimer::singleShot(0, m_catalogue, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(m_catalogue));
+        QWidget *focus = QApplication::focusWidget();
+        inSearch = focus == m_catalogue->cxcombobox1->lineEdit() || focus == m_catalogue->cxcombobox1;
+        QTest::keyClicks(focus, QStringLiteral("zzzz"));
+        found = rows();
+        QTest::keyClick(focus, Qt::Key_Escape);
+    });
+    QCOMPARE(m_catalogue->exec(), int(QDialog::Rejected));
+    QVERIFY(inSearch);
+    QCOMPARE(found, 0);
+    QCOMPARE(m_catalogue->cxcombobox1->currentText(), QStringLiteral("zzzz"));
+    QVERIFY(m_catalogue->chosenAmount().isEmpty());
+
+    type(m_catalogue->cxcombobox1, QStringLiteral("дубликата"));
+    m_catalogue->cxComboBox3->setCurrentText(QStringLiteral("Суд общей юрисдикции"));
+    QTimer::singleShot(0, m_catalogue, [this] {
+        RecordGrid &grid = *m_catalogue->cxGrid1DBTableView1;
+        QVERIFY(QTest::qWaitForWindowActive(m_catalogue));
+        grid.setFocus();
+        grid.setCurrentIndex(grid.model()->index(0, 1));
+        QTest::keyClick(&grid, Qt::Key_Return);
+    });
+    QCOMPARE(m_catalogue->exec(), int(QDialog::Accepted));
     QCOMPARE(m_catalogue->chosenAmount(), QStringLiteral("1500"));
 }
 
