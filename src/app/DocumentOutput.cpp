@@ -1,6 +1,7 @@
 #include "app/DocumentOutput.h"
 
 #include "platform/Prompts.h"
+#include "platform/SettingsStore.h"
 #include "platform/VeldoraError.h"
 #include "richtext/RichDocument.h"
 #include "richtext/RichTextView.h"
@@ -8,10 +9,26 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
+#include <QStandardPaths>
+
+namespace {
+const QString PdfFolderValue = QStringLiteral("PdfFolder");
+} // namespace
 
 QString proposedPdfName(int documentKind)
 {
     return documentKind == 1 ? QStringLiteral("Платежное поручение.pdf") : QStringLiteral("Квитанция.pdf");
+}
+
+QString proposedPdfFolder()
+{
+    const QString remembered = SettingsStore().readString(PdfFolderValue);
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
+        return remembered;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 bool saveDocumentAsPdf(const RichTextView &view, const QString &proposedPath)
@@ -32,6 +49,12 @@ bool saveDocumentAsPdf(const RichTextView &view, const QString &proposedPath)
     } catch (const VeldoraError &error) {
         prompts().error(error.message());
         return false;
+    }
+    try {
+        SettingsStore().writeString(PdfFolderValue, QFileInfo(path).absolutePath());
+    } catch (const VeldoraError &error) {
+        // The PDF is written; only the folder is not remembered.
+        prompts().error(error.message());
     }
     return true;
 }

@@ -36,7 +36,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -557,8 +556,7 @@ void TForm1::previewClick()
 void TForm1::savePdfClick()
 {
     fillTypedAmount();
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    saveDocumentAsPdf(*WPRichText1, QDir(folder).filePath(proposedPdfName(dxBarCombo2->currentIndex())));
+    saveDocumentAsPdf(*WPRichText1, QDir(proposedPdfFolder()).filePath(proposedPdfName(dxBarCombo2->currentIndex())));
 }
 
 void TForm1::LoadFromParam(const QStringList &arguments, CatalogueCommands &catalogue)

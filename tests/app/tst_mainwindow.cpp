@@ -59,6 +59,7 @@ private Q_SLOTS:
     void fileMenuOrder();
     void savePdf_data();
     void savePdf();
+    void pdfFolderExistsAndIsRemembered();
     void printPreview();
     void helpFromTheMenu();
     void helpContentsAndLinks();
@@ -232,6 +233,34 @@ void TestMainWindow::savePdf()
         info.contains(QRegularExpression(QStringLiteral("^Pages:\\s+%1$").arg(form.WPRichText1->document().pageCount()),
             QRegularExpression::MultilineOption)),
         qPrintable(info));
+}
+
+// The dialog opens in a folder that exists (a fresh home has no documents folder), and then in
+// the folder of the PDF saved last, while that exists.
+void TestMainWindow::pdfFolderExistsAndIsRemembered()
+{
+    auto program = startProgram();
+    TForm1 &form = *program->Form1;
+    const auto proposedFolder = [this] {
+        return QFileInfo(m_prompts->asked().last().file.proposedName).absolutePath();
+    };
+    form.savePdfAction->trigger(); // cancelled
+    const QString first = proposedFolder();
+    QVERIFY2(QFileInfo(first).isDir(), qPrintable(first));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(first, QFileInfo(documents).isDir() ? documents : QDir::homePath());
+
+    const QString out = QDir(m_home->path()).filePath(QStringLiteral("Документы суда"));
+    QVERIFY(QDir().mkpath(out));
+    m_prompts->queueFile({true, out + QStringLiteral("/а.pdf"), 0});
+    form.savePdfAction->trigger();
+    QVERIFY(QFileInfo::exists(out + QStringLiteral("/а.pdf")));
+    form.savePdfAction->trigger();
+    QCOMPARE(proposedFolder(), out);
+
+    QVERIFY(QDir(out).removeRecursively());
+    form.savePdfAction->trigger();
+    QCOMPARE(proposedFolder(), first);
 }
 
 void TestMainWindow::printPreview()
