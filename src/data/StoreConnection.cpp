@@ -1,5 +1,6 @@
 #include "data/StoreConnection.h"
 
+#include "data/CourtTables.h"
 #include "data/StoreCopy.h"
 #include "platform/UnicodeLike.h"
 #include "platform/VeldoraError.h"
@@ -164,7 +165,9 @@ const QHash<QString, QString> &usualNames()
         // Every line that starts, after blanks, with a name in double quotes names a column;
         // with "CREATE TABLE" in front, a table. Read by hand: the first store opened at
         // start-up asks.
-        const QString script = StoreConnection::schemaScript();
+        QString script = StoreConnection::schemaScript();
+        for (const StoreConnection::Migration &step : StoreConnection::migrations())
+            script += QLatin1Char('\n') + step.sqlite;
         const qsizetype n = script.size();
         const QLatin1String createTable("CREATE TABLE");
         for (qsizetype lineStart = 0; lineStart < n;) {
@@ -517,7 +520,7 @@ void StoreConnection::checkServerSchema()
                            "обновите программу")
                 .arg(version)
                 .arg(SchemaVersion));
-    if (version < SchemaVersion && !m_upgrading)
+    if (version < OldestWorkingVersion && !m_upgrading)
         throw VeldoraError(QStringLiteral("база данных старой версии (версия схемы %1); обновите её: "
                                           "veldora-cli db upgrade --store %2")
                                .arg(version)
@@ -530,6 +533,11 @@ QStringList StoreConnection::tableNames()
     for (const char *table : requiredTables)
         names << QString::fromLatin1(table);
     return names;
+}
+
+QStringList StoreConnection::referenceTableNames()
+{
+    return {QStringLiteral("courts"), QStringLiteral("treasury"), QStringLiteral("court_corrections")};
 }
 
 void StoreConnection::runScript(QSqlDatabase &db, const QString &script, const QString &what)
@@ -608,7 +616,7 @@ void StoreConnection::checkSchema()
         throw VeldoraError(
             QStringLiteral("это не база данных программы (нет таблиц: %1)")
                 .arg(missing.isEmpty() ? QStringLiteral("версии схемы") : missing.join(QStringLiteral(", "))));
-    if (version < SchemaVersion && !m_upgrading)
+    if (version < OldestWorkingVersion && !m_upgrading)
         throw VeldoraError(QStringLiteral("файл старой версии (версия схемы %1); обновите его: "
                                           "veldora-cli db upgrade --store %2")
                                .arg(version)
@@ -821,6 +829,8 @@ void StoreConnection::createStoreFile(const QString &path, bool withSeed)
     QFile::remove(scratch);
 
     QString script = schemaScript();
+    for (const Migration &step : migrations())
+        script += QLatin1Char('\n') + step.sqlite + QStringLiteral("\nPRAGMA user_version = %1;\n").arg(step.version);
     if (withSeed)
         script += QLatin1Char('\n') + seedScript();
 
@@ -833,7 +843,9 @@ void StoreConnection::createStoreFile(const QString &path, bool withSeed)
     QString message = failure ? QString::fromUtf8(failure) : QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_free(failure);
     const int closed = sqlite3_close(db);
-    if (rc != SQLITE_OK || closed != SQLITE_OK) {
+    if (rc == SQLITE_OK && closed == SQLITE_OK)
+        message = fillSteps(scratch);
+    if (rc != SQLITE_OK || closed != SQLITE_OK || !message.isEmpty()) {
         QFile::remove(scratch);
         throw VeldoraError(QStringLiteral("Не удалось создать базу данных «%1»: %2").arg(shown, message));
     }
@@ -841,6 +853,37 @@ void StoreConnection::createStoreFile(const QString &path, bool withSeed)
         QFile::remove(scratch);
         throw VeldoraError(QStringLiteral("Не удалось записать базу данных «%1»").arg(shown));
     }
+}
+
+QString StoreConnection::fillSteps(const QString &file)
+{
+    // The steps' rows go through the same statements an upgrade runs, on a connection of its own.
+    const QString name = QStringLiteral("veldora-create-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        if (!db.open()) {
+            failure = errorMessage(db.lastError());
+        } else {
+            try {
+                if (!db.transaction())
+                    throw VeldoraError(errorMessage(db.lastError()));
+                for (const Migration &step : migrations()) {
+                    if (step.fill)
+                        step.fill(db);
+                }
+                if (!db.commit())
+                    throw VeldoraError(errorMessage(db.lastError()));
+            } catch (const VeldoraError &error) {
+                db.rollback();
+                failure = error.message();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return failure;
 }
 
 QString StoreConnection::serverSchemaScript()
@@ -916,6 +959,12 @@ void StoreConnection::createStore(const QString &location, bool withSeed)
         throw VeldoraError(QStringLiteral("%1: %2").arg(failed, serverErrorMessage(db.lastError())));
     try {
         runScript(db, serverSchemaScript(), failed);
+        for (const Migration &step : migrations()) {
+            runScript(db, step.postgresql, failed);
+            runScript(db, QStringLiteral("UPDATE \"veldora_schema\" SET \"version\" = %1;").arg(step.version), failed);
+            if (step.fill)
+                step.fill(db);
+        }
         target.readColumnKinds();
         if (withSeed)
             StoreCopy::copyRows(seed, target);
@@ -927,10 +976,19 @@ void StoreConnection::createStore(const QString &location, bool withSeed)
     }
 }
 
-int StoreConnection::upgrade(const QString &location)
+const QList<StoreConnection::Migration> &StoreConnection::migrations()
 {
     // Each later schema version adds its step here.
-    return upgrade(location, {}, SchemaVersion);
+    static const QList<Migration> steps = {
+        {2, readResource(QStringLiteral(":/veldora/db/courts.sql")),
+            readResource(QStringLiteral(":/veldora/db/courts-pg.sql")), &CourtTables::fillBuiltIn},
+    };
+    return steps;
+}
+
+int StoreConnection::upgrade(const QString &location)
+{
+    return upgrade(location, migrations(), SchemaVersion);
 }
 
 int StoreConnection::upgrade(const QString &location, const QList<Migration> &steps, int target)
@@ -954,6 +1012,8 @@ int StoreConnection::upgrade(const QString &location, const QList<Migration> &st
             throw VeldoraError(QStringLiteral("%1: %2").arg(failed, store.describe(db.lastError())));
         try {
             runScript(db, store.isServer() ? step.postgresql : step.sqlite, failed);
+            if (step.fill)
+                step.fill(db);
             runScript(db,
                 store.isServer() ? QStringLiteral("UPDATE \"veldora_schema\" SET \"version\" = %1;").arg(step.version)
                                  : QStringLiteral("PRAGMA user_version = %1;").arg(step.version),

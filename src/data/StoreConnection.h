@@ -29,7 +29,10 @@ class StoreConnection final : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
+    // The oldest schema the program still works on; what a later version added is then
+    // missing, and the parts that need it say that "veldora-cli db upgrade" adds it.
+    static constexpr int OldestWorkingVersion = 1;
     static constexpr int BusyTimeoutMs = 5000;
 
     explicit StoreConnection(QObject *parent = nullptr);
@@ -91,8 +94,13 @@ public:
         int version; // the version the step leads to
         QString sqlite;
         QString postgresql;
+        // Rows the step's new tables start with, written after its script in its transaction.
+        void (*fill)(QSqlDatabase &db) = nullptr;
     };
     static int upgrade(const QString &location, const QList<Migration> &steps, int target);
+    // The steps from version 1 on: an upgrade runs those above the store's version, a new
+    // store all of them.
+    static const QList<Migration> &migrations();
 
     // The kind of the column with this name in any table (letter case ignored); Text for a
     // name the schema does not know.
@@ -111,6 +119,9 @@ public:
     static QString seedScript();
     // The tables of the store, in their usual spelling and the order they are copied.
     static QStringList tableNames();
+    // The tables of reference data a schema step brought (the courts), which a new store
+    // already holds; a copy replaces them with the source's.
+    static QStringList referenceTableNames();
 
     // The message for a failed store operation: a plain Russian explanation, then the
     // engine's own text in brackets.
@@ -133,6 +144,8 @@ private:
     void openServerRaw();
     void connectServer(QSqlDatabase &db) const;
     static void runScript(QSqlDatabase &db, const QString &script, const QString &what);
+    // Writes the steps' rows into a new store file; the failure's message, empty on success.
+    static QString fillSteps(const QString &file);
     void registerFunctions();
     void checkSchema();
     void checkServerSchema();

@@ -83,6 +83,17 @@ int copyRows(StoreConnection &from, StoreConnection &to)
     int copied = 0;
     for (const QString &table : StoreConnection::tableNames())
         copyTable(from, to, table, copied);
+    // A new target holds the courts of this release already; the source's (with whatever was
+    // imported and corrected there) take their place. A source older than the courts has none.
+    if (from.schemaVersion() < 2)
+        return copied;
+    for (const QString &table : StoreConnection::referenceTableNames()) {
+        QSqlQuery wipe = to.query();
+        if (!wipe.exec(QStringLiteral("DELETE FROM %1").arg(to.sqlName(table))))
+            throw VeldoraError(
+                to.failureText(QStringLiteral("Не удалось очистить таблицу %1").arg(table), wipe.lastError()));
+        copyTable(from, to, table, copied);
+    }
     return copied;
 }
 

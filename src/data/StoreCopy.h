@@ -19,7 +19,8 @@ struct Result {
 Result copy(const QString &from, const QString &to, bool replace);
 
 // The rows of every table of `from` appended to `to`, inside whatever transaction the
-// caller holds on `to`. Throws VeldoraError naming the table on failure.
+// caller holds on `to`; the reference tables (the courts) replace the target's. Throws
+// VeldoraError naming the table on failure.
 int copyRows(StoreConnection &from, StoreConnection &to);
 
 } // namespace StoreCopy

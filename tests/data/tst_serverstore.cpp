@@ -42,7 +42,7 @@ QStringList contents(const QString &location)
     StoreConnection store;
     store.open(location);
     QStringList lines;
-    for (const QString &table : StoreConnection::tableNames()) {
+    for (const QString &table : StoreConnection::tableNames() + StoreConnection::referenceTableNames()) {
         DataSet rows(store, table);
         rows.setCommandText(QStringLiteral("select * from ") + table);
         rows.open();
@@ -330,6 +330,10 @@ void TestServerStore::copyBothWays()
         list.clearField(QStringLiteral("RCV_KPP"));
         list.setString(QStringLiteral("RCV_Autor"), QString());
         list.post();
+        // A user's own correction of a court travels with the courts.
+        QSqlQuery own = dm.ADOConnection1->query();
+        QVERIFY(own.exec(QStringLiteral("INSERT INTO court_corrections (court, field, value) "
+                                        "VALUES ('71AS0068', 'oktmo', '70701001')")));
     }
 
     // From the seat's file to the server: the office's move, through the command line.
@@ -350,7 +354,8 @@ void TestServerStore::copyBothWays()
         dm.adsMain->post();
     }
     const QString back = dir.filePath(QStringLiteral("back.mdb"));
-    QCOMPARE(StoreCopy::copy(server, back, false).rows, original.size() - int(StoreConnection::tableNames().size()));
+    const int tables = int(StoreConnection::tableNames().size() + StoreConnection::referenceTableNames().size());
+    QCOMPARE(StoreCopy::copy(server, back, false).rows, original.size() - tables);
     const QStringList changed = contents(server);
     QVERIFY(changed != original);
     QCOMPARE(contents(back), changed);
@@ -400,28 +405,30 @@ void TestServerStore::upgradeStepByStep()
         QVERIFY2(run.exitCode == 0 && run.out.contains(QStringLiteral("up to date")), qPrintable(run.err + run.out));
 
         // Two later steps, applied in order; a step that fails part-way leaves nothing of it.
+        const int next = StoreConnection::SchemaVersion + 1;
+        const int after = next + 1;
         const QList<StoreConnection::Migration> steps = {
-            {2, QStringLiteral("ALTER TABLE main ADD COLUMN extra2 TEXT;"),
+            {next, QStringLiteral("ALTER TABLE main ADD COLUMN extra2 TEXT;"),
                 QStringLiteral("ALTER TABLE main ADD COLUMN extra2 text;")},
-            {3, QStringLiteral("ALTER TABLE main ADD COLUMN extra3 TEXT;\nALTER TABLE nosuch ADD x INTEGER;"),
+            {after, QStringLiteral("ALTER TABLE main ADD COLUMN extra3 TEXT;\nALTER TABLE nosuch ADD x INTEGER;"),
                 QStringLiteral("ALTER TABLE main ADD COLUMN extra3 text;\nALTER TABLE nosuch ADD x int;")},
         };
-        const QString error = errorOf([&] { StoreConnection::upgrade(location, steps, 3); });
-        QVERIFY2(error.contains(QStringLiteral("до версии 3")) && error.contains(QStringLiteral("nosuch")),
+        const QString error = errorOf([&] { StoreConnection::upgrade(location, steps, after); });
+        QVERIFY2(error.contains(QStringLiteral("до версии %1").arg(after)) && error.contains(QStringLiteral("nosuch")),
             qPrintable(error));
         {
             StoreConnection store;
-            // Version 2 is newer than this program: refused at opening...
+            // The next version is newer than this program: refused at opening...
             QVERIFY(errorOf([&] { store.open(location); }).contains(QStringLiteral("более новой")));
         }
         // ... and by an upgrade to an older version.
         QVERIFY(errorOf([&] { StoreConnection::upgrade(location); }).contains(QStringLiteral("более новой")));
         // The failed step left no column behind: the same column is added now without a clash.
         const QList<StoreConnection::Migration> fixed = {steps.at(0),
-            {3, QStringLiteral("ALTER TABLE main ADD COLUMN extra3 TEXT;"),
+            {after, QStringLiteral("ALTER TABLE main ADD COLUMN extra3 TEXT;"),
                 QStringLiteral("ALTER TABLE main ADD COLUMN extra3 text;")}};
-        QCOMPARE(StoreConnection::upgrade(location, fixed, 3), 2);
-        QCOMPARE(StoreConnection::upgrade(location, fixed, 3), 3);
+        QCOMPARE(StoreConnection::upgrade(location, fixed, after), next);
+        QCOMPARE(StoreConnection::upgrade(location, fixed, after), after);
     }
 }
 

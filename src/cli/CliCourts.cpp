@@ -1,0 +1,138 @@
+#include "app/DataFolder.h"
+#include "cli/CliRegistry.h"
+#include "data/DMUNIT.h"
+#include "data/StoreConnection.h"
+#include "details/Courts.h"
+#include "details/DetailsFiles.h"
+#include "details/DetailsSession.h"
+#include "platform/Clock.h"
+#include "platform/VeldoraError.h"
+
+#include <QDir>
+
+namespace {
+
+const QString Usage =
+    QStringLiteral("использование: veldora-cli courts search ТЕКСТ [--kind ВИД] [--subject СУБЪЕКТ] [--store БАЗА]\n"
+                   "               veldora-cli courts details КОД [--date ГГГГ-ММ-ДД] --save ФАЙЛ.gsp [--store БАЗА]\n"
+                   "               veldora-cli courts import ФАЙЛ.tsv [--store БАЗА]\n"
+                   "               veldora-cli courts correct КОД ПОЛЕ [ЗНАЧЕНИЕ] [--store БАЗА]\n");
+
+struct CourtsArgs {
+    QString action;
+    QStringList positional;
+    QString store;
+    QString kind;
+    QString subject;
+    QString date;
+    QString save;
+};
+
+bool parse(const QStringList &args, CourtsArgs &parsed)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        QString *option = arg == QLatin1String("--store") ? &parsed.store
+            : arg == QLatin1String("--kind")              ? &parsed.kind
+            : arg == QLatin1String("--subject")           ? &parsed.subject
+            : arg == QLatin1String("--date")              ? &parsed.date
+            : arg == QLatin1String("--save")              ? &parsed.save
+                                                          : nullptr;
+        if (option) {
+            if (i + 1 >= args.size())
+                return false;
+            *option = args.at(++i);
+        } else if (parsed.action.isEmpty()) {
+            parsed.action = arg;
+        } else {
+            parsed.positional << arg;
+        }
+    }
+    const bool filters = !parsed.kind.isEmpty() || !parsed.subject.isEmpty();
+    const bool details = !parsed.date.isEmpty() || !parsed.save.isEmpty();
+    if (parsed.action == QLatin1String("search"))
+        return parsed.positional.size() <= 1 && !details;
+    if (parsed.action == QLatin1String("details"))
+        return parsed.positional.size() == 1 && !filters && !parsed.save.isEmpty();
+    if (parsed.action == QLatin1String("import"))
+        return parsed.positional.size() == 1 && !filters && !details;
+    if (parsed.action == QLatin1String("correct"))
+        return (parsed.positional.size() == 2 || parsed.positional.size() == 3) && !filters && !details;
+    return false;
+}
+
+// A cell of a tab-separated line: a tab or line break inside would break the columns.
+QString cell(QString text)
+{
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
+int run(const CourtsArgs &args, QTextStream &out)
+{
+    StoreConnection store;
+    store.open(args.store.isEmpty() ? configuredStoreLocation(dataFolderPath()) : args.store);
+    Courts courts(store);
+
+    if (args.action == QLatin1String("search")) {
+        if (!args.kind.isEmpty() && !CourtTables::kind(args.kind))
+            throw VeldoraError(QStringLiteral("Неизвестный вид суда «%1»").arg(args.kind));
+        for (const Court &court : courts.search(args.positional.value(0), args.kind, args.subject)) {
+            out << cell(court.row.code) << '\t' << cell(court.row.name) << '\t' << court.row.kind << '\t'
+                << cell(court.row.subject) << '\t' << court.row.oktmo << '\t'
+                << (court.isCorrected(QStringLiteral("oktmo")) ? QStringLiteral("own") : court.row.oktmo_check) << '\n';
+        }
+        return 0;
+    }
+    if (args.action == QLatin1String("details")) {
+        QDate date = Clock::instance().today();
+        if (!args.date.isEmpty()) {
+            date = QDate::fromString(args.date, Qt::ISODate);
+            if (!date.isValid() || args.date.size() != 10)
+                throw VeldoraError(QStringLiteral("Не дата: %1 (нужно ГГГГ-ММ-ДД)").arg(args.date));
+        }
+        DetailsSession session;
+        session.recipient = courts.recipientFor(args.positional.at(0), date);
+        DetailsFiles(session).WDATEiniGSP(args.save);
+        out << "saved: " << QDir::toNativeSeparators(args.save) << '\n';
+        return 0;
+    }
+    if (args.action == QLatin1String("import")) {
+        const CourtTables::Upserted result = courts.importFile(args.positional.at(0));
+        out << "imported: " << result.added << " added, " << result.updated << " updated\n";
+        return 0;
+    }
+    courts.correct(args.positional.at(0), args.positional.at(1), args.positional.value(2));
+    out << "corrected: " << args.positional.at(0) << ' ' << args.positional.at(1) << '\n';
+    return 0;
+}
+
+} // namespace
+
+VELDORA_CLI_COMMAND({
+    QStringLiteral("courts"),
+    QStringLiteral("courts search ТЕКСТ [--kind ВИД] [--subject СУБЪЕКТ] [--store БАЗА]\n"
+                   "    суды справочника, в наименовании, коде или субъекте которых есть все слова ТЕКСТА\n"
+                   "    (регистр не важен; \"\" — все): по строке код, наименование, вид, субъект, ОКТМО и\n"
+                   "    его проверка (two, one, conflict, none; own — ОКТМО исправлен пользователем)\n"
+                   "courts details КОД [--date ГГГГ-ММ-ДД] --save ФАЙЛ.gsp [--store БАЗА]\n"
+                   "    файл реквизитов для уплаты госпошлины в этот суд на дату платежа (по умолчанию сегодня)\n"
+                   "courts import ФАЙЛ.tsv [--store БАЗА]\n"
+                   "    добавить или обновить суды из таблицы тех же столбцов (code, name, kind, subject,\n"
+                   "    address, oktmo, oktmo_check, kbk, sources, note); файл с ошибками не загружается;\n"
+                   "    исправления пользователя сохраняются\n"
+                   "courts correct КОД ПОЛЕ [ЗНАЧЕНИЕ] [--store БАЗА]\n"
+                   "    своё значение поля суда (oktmo, kbk или address), сильнее любой загрузки;\n"
+                   "    без ЗНАЧЕНИЯ — снова значение справочника"),
+    [](const QStringList &args, QTextStream &out, QTextStream &err) {
+        CourtsArgs parsed;
+        if (!parse(args, parsed)) {
+            err << Usage;
+            return 2;
+        }
+        return run(parsed, out);
+    },
+    [](const QStringList &) { return false; },
+})
