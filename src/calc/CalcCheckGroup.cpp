@@ -1,12 +1,15 @@
 #include "calc/CalcCheckGroup.h"
 
+#include "calc/CalcEntryArea.h"
+
 #include <QCheckBox>
 #include <QVBoxLayout>
 
-CalcCheckGroup::CalcCheckGroup(QWidget *parent) : QGroupBox(parent), m_layout(new QVBoxLayout(this))
+CalcCheckGroup::CalcCheckGroup(QWidget *parent) : QGroupBox(parent), m_area(new CalcEntryArea(this))
 {
-    m_layout->setSpacing(2);
-    m_layout->addStretch();
+    auto *frame = new QVBoxLayout(this);
+    frame->addWidget(m_area);
+    m_layout = m_area->entries();
 }
 
 void CalcCheckGroup::setItems(const QStringList &items)
@@ -18,12 +21,14 @@ void CalcCheckGroup::setItems(const QStringList &items)
     }
     m_boxes.clear();
     for (int i = 0; i < items.size(); ++i) {
-        auto *box = new QCheckBox(items.at(i), this);
+        auto *box = new QCheckBox(items.at(i), m_area->widget());
         box->setToolTip(items.at(i)); // for entries longer than the group is wide
         connect(box, &QCheckBox::toggled, this, &CalcCheckGroup::changed);
         m_layout->insertWidget(i, box);
+        box->show();
         m_boxes.append(box);
     }
+    m_area->updateGeometry();
     if (anyTicked)
         Q_EMIT changed();
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QCheckBox;
+class CalcEntryArea;
 class QVBoxLayout;
 
 // A group of tick boxes whose entries are set at run time.
@@ -26,6 +27,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    CalcEntryArea *m_area;
     QVBoxLayout *m_layout;
     QList<QCheckBox *> m_boxes;
 };

@@ -1,14 +1,17 @@
 #include "calc/CalcRadioGroup.h"
 
+#include "calc/CalcEntryArea.h"
+
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 CalcRadioGroup::CalcRadioGroup(const QString &caption, QWidget *parent)
-    : QGroupBox(caption, parent), m_group(new QButtonGroup(this)), m_layout(new QVBoxLayout(this))
+    : QGroupBox(caption, parent), m_group(new QButtonGroup(this)), m_area(new CalcEntryArea(this))
 {
-    m_layout->setSpacing(2);
-    m_layout->addStretch();
+    auto *frame = new QVBoxLayout(this);
+    frame->addWidget(m_area);
+    m_layout = m_area->entries();
     connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
             Q_EMIT changed(id);
@@ -24,12 +27,14 @@ void CalcRadioGroup::setItems(const QStringList &items)
     }
     m_buttons.clear();
     for (int i = 0; i < items.size(); ++i) {
-        auto *button = new QRadioButton(items.at(i), this);
+        auto *button = new QRadioButton(items.at(i), m_area->widget());
         button->setToolTip(items.at(i)); // for entries longer than the group is wide
         m_group->addButton(button, i);
         m_layout->insertWidget(i, button);
+        button->show();
         m_buttons.append(button);
     }
+    m_area->updateGeometry();
     if (hadSelection)
         Q_EMIT changed(-1);
 }

@@ -6,6 +6,7 @@
 
 class QButtonGroup;
 class QRadioButton;
+class CalcEntryArea;
 class QVBoxLayout;
 
 // A group of radio buttons whose entries are set at run time. The value of the group is the
@@ -30,6 +31,7 @@ Q_SIGNALS:
 
 private:
     QButtonGroup *m_group;
+    CalcEntryArea *m_area;
     QVBoxLayout *m_layout;
     QList<QRadioButton *> m_buttons;
 };

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void distribution();
     void okHandsBackResult();
     void keyboardOrder();
+    void longListsScroll();
     void moneyEdit_data();
     void moneyEdit();
 
@@ -714,9 +715,13 @@ void TestCalcGSP::keyboardOrder()
     QWidget *widget = window->cxComboBox3;
     do {
         if (widget->focusPolicy() & Qt::TabFocus) {
+            // An entry of a group is named by the group it sits in.
             QString name = widget->objectName();
-            if (name.isEmpty() && widget->parentWidget() != nullptr)
-                name = widget->parentWidget()->objectName();
+            for (QWidget *up = widget->parentWidget(); name.isEmpty() && up != nullptr && up != window.get();
+                 up = up->parentWidget()) {
+                if (!up->objectName().startsWith(QLatin1String("qt_")))
+                    name = up->objectName();
+            }
             if (!name.isEmpty() && !order.contains(name))
                 order.append(name);
         }
@@ -731,7 +736,7 @@ void TestCalcGSP::keyboardOrder()
         if (simple.contains(name))
             relevant.append(name);
     }
-    QCOMPARE(relevant, simple);
+    QCOMPARE(relevant.join(QLatin1Char(' ')), simple.join(QLatin1Char(' ')));
     QVERIFY(order.indexOf(QStringLiteral("gosp_resmemo")) < order.indexOf(QStringLiteral("cxButton2")));
     QVERIFY(order.indexOf(QStringLiteral("cxButton2")) < order.indexOf(QStringLiteral("cxButton1")));
     // Read-only results are skipped by Tab; Enter closes with OK.
@@ -776,6 +781,41 @@ void TestCalcGSP::moneyEdit()
     const int before = changes;
     edit.setValue(rub(value));
     QCOMPARE(changes, before + (empty ? 1 : 0)); // empty to 0 is a change, the same value is none
+}
+
+// Dozens of long entries leave the groups a size that fits a screen: the entries scroll, every
+// one of them still reachable, ticking and choosing as before.
+void TestCalcGSP::longListsScroll()
+{
+    QStringList items;
+    for (int i = 0; i < 40; ++i)
+        items << QStringLiteral(
+            "Вид заявления номер %1 с очень длинным описанием, которое не помещается в одну колонку окна")
+                     .arg(i);
+    CalcCheckGroup boxes;
+    CalcRadioGroup choices(QStringLiteral("Вид заявления"));
+    boxes.setItems(items);
+    choices.setItems(items);
+    boxes.show();
+    choices.show();
+    QCoreApplication::processEvents();
+    const int row = boxes.box(0)->sizeHint().height();
+    for (const QWidget *group : {static_cast<QWidget *>(&boxes), static_cast<QWidget *>(&choices)}) {
+        QVERIFY2(group->sizeHint().height() < 14 * row, qPrintable(QString::number(group->sizeHint().height())));
+        QVERIFY(group->sizeHint().height() > 4 * row);
+        QVERIFY(group->sizeHint().width() < 600);
+    }
+    QVERIFY(choices.button(39)->isVisible());
+    choices.setItemIndex(39);
+    QCOMPARE(choices.itemIndex(), 39);
+    boxes.box(39)->setChecked(true);
+    QVERIFY(boxes.states().at(39));
+    // A short list asks for all its rows.
+    CalcRadioGroup two(QStringLiteral("Суд"));
+    two.setItems({QStringLiteral("Суд общей юрисдикции"), QStringLiteral("Арбитражный суд")});
+    two.show();
+    QCoreApplication::processEvents();
+    QVERIFY(two.sizeHint().height() >= 2 * two.button(0)->sizeHint().height());
 }
 
 QTEST_MAIN(TestCalcGSP)
