@@ -38,9 +38,6 @@ struct RichDocument::Parts {
 
 namespace {
 
-// What a high-resolution PDF printer uses, so an export looks the same as "print to PDF".
-constexpr int PdfResolution = 1200;
-
 // The resource name of a picture replaceAllWithImage puts in: its cache key names it, so the
 // same picture is kept once and no other takes its place unless replaceImageLater puts it there.
 QString imageName(const QImage &image)
@@ -542,12 +539,9 @@ void RichDocument::paintPage(
     PagePainter(*this).paintPage(painter, pageIndex, clip, selectionStart, selectionEnd);
 }
 
-void RichDocument::exportPdf(const QString &path) const
+QByteArray RichDocument::pdfBytes(const QString &target) const
 {
     ensureLayout();
-    // The PDF is made in memory and written in one piece, so a disk that fills up half-way
-    // leaves the old file as it was and says so, instead of a cut PDF.
-    const QString target = QDir::toNativeSeparators(path);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -557,5 +551,12 @@ void RichDocument::exportPdf(const QString &path) const
         const PagePainter painter(*this);
         painter.paintPages(writer, PagePainter::printOrder(pageCount(), 0, 0, 1, true), target);
     }
-    SafeFile::write(path, buffer.data());
+    return buffer.data();
+}
+
+void RichDocument::exportPdf(const QString &path) const
+{
+    // The PDF is made in memory and written in one piece, so a disk that fills up half-way
+    // leaves the old file as it was and says so, instead of a cut PDF.
+    SafeFile::write(path, pdfBytes(QDir::toNativeSeparators(path)));
 }

@@ -2,6 +2,7 @@
 
 #include "richtext/PageSetup.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -98,6 +99,11 @@ public:
 
     // Writes the document as PDF, page for page as the printer would print it.
     void exportPdf(const QString &path) const;
+    // The same PDF as bytes; `target` names it in an error.
+    QByteArray pdfBytes(const QString &target) const;
+    // The resolution of the PDF's coordinates: what a high-resolution PDF printer uses, so an
+    // export looks the same as "print to PDF".
+    static constexpr int PdfResolution = 1200;
 
 Q_SIGNALS:
     // A new content was loaded (contentChanged follows).

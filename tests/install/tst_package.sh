@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 (cd "$build" && cpack -G DEB -B "$work/out" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip >/dev/null) || fail "cpack"
 deb=$(ls "$work"/out/veldora_*_amd64.deb) || fail "no veldora_<version>_amd64.deb"
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in libqt6core6 libqt6widgets6 libqt6printsupport6 libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n libc6; do
+for needed in libqt6core6 libqt6widgets6 libqt6printsupport6 libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n libc6 libzip4; do
   case "$depends" in *"$needed"*) ;; *) fail "Depends lacks $needed: $depends" ;; esac
 done
 contents=$(dpkg-deb -c "$deb")

@@ -1,0 +1,145 @@
+#include "batch/BatchEngine.h"
+#include "batch/ClaimMapping.h"
+#include "batch/SheetTable.h"
+#include "calc/PluginGate.h"
+#include "calc/uGSPEnginee.h"
+#include "cli/CliRegistry.h"
+#include "platform/Money.h"
+#include "platform/VeldoraError.h"
+#include "platform/VeldoraIdentity.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString usage =
+    QStringLiteral("batch ФАЙЛ --out ПАПКА [--combined ФАЙЛ.pdf] [--register ФАЙЛ] [--map СООТВЕТСТВИЕ]\n"
+                   "      [--pattern ШАБЛОН] [--overwrite] [--dir ПАПКА_МОДУЛЕЙ]\n"
+                   "    пакет заявлений из таблицы (.xlsx или .csv): по каждой строке госпошлина по правилам на дату\n"
+                   "    платежа, реквизиты суда и платежный документ в PDF (по файлу на строку, имена по --pattern,\n"
+                   "    по умолчанию {№}_{плательщик}_{суд}.pdf, или один общий --combined); реестр .csv и .xlsx\n"
+                   "    (по умолчанию ПАПКА/Реестр); --map: файл или строка «поле=Заголовок;...»; существующие\n"
+                   "    файлы заменяются только с --overwrite. Выход: 0 все строки сделаны, 1 часть не сделана,\n"
+                   "    2 ошибка в командной строке или файл не читается");
+
+struct BatchArguments {
+    QString sheet;
+    BatchOptions options;
+    QString map;
+    QString pluginFolder = VeldoraIdentity::pluginFolder();
+};
+
+QString parse(const QStringList &args, BatchArguments &a)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        auto value = [&](QString &target, const char *name) {
+            if (i + 1 >= args.size() || args.at(i + 1).isEmpty())
+                return QStringLiteral("%1: нужно значение").arg(QLatin1String(name));
+            target = args.at(++i);
+            return QString();
+        };
+        QString error;
+        if (arg == QLatin1String("--out"))
+            error = value(a.options.outputFolder, "--out");
+        else if (arg == QLatin1String("--combined"))
+            error = value(a.options.combinedPdf, "--combined");
+        else if (arg == QLatin1String("--register"))
+            error = value(a.options.registerPath, "--register");
+        else if (arg == QLatin1String("--map"))
+            error = value(a.map, "--map");
+        else if (arg == QLatin1String("--pattern"))
+            error = value(a.options.namePattern, "--pattern");
+        else if (arg == QLatin1String("--dir"))
+            error = value(a.pluginFolder, "--dir");
+        else if (arg == QLatin1String("--overwrite"))
+            a.options.overwrite = true;
+        else if (arg.startsWith(QLatin1String("--")) || !a.sheet.isEmpty())
+            error = QStringLiteral("неизвестный параметр ") + arg;
+        else
+            a.sheet = arg;
+        if (!error.isEmpty())
+            return error;
+    }
+    if (a.sheet.isEmpty())
+        return QStringLiteral("нужен файл таблицы");
+    if (a.options.outputFolder.isEmpty())
+        return QStringLiteral("нужна папка --out");
+    return {};
+}
+
+// A map given as a file is read from it; anything else is the map itself.
+QString mapText(const QString &map)
+{
+    if (map.isEmpty() || !QFileInfo(map).isFile())
+        return map;
+    QFile file(map);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VeldoraError(
+            QStringLiteral("Не удалось открыть файл соответствия «%1»: %2").arg(map, file.errorString()));
+    return QString::fromUtf8(file.readAll());
+}
+
+int runBatch(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    BatchArguments a;
+    if (const QString error = parse(args, a); !error.isEmpty()) {
+        err << "batch: " << error << "\nИспользование: veldora-cli " << usage << '\n';
+        return 2;
+    }
+    SheetTable table;
+    ClaimMapping mapping;
+    try {
+        table = readSheetFile(a.sheet);
+        mapping = ClaimMapping::applyMap(mapText(a.map), table.header, ClaimMapping::recognise(table.header));
+        a.options.sheetFolder = QFileInfo(a.sheet).absolutePath();
+        BatchEngine::checkOutput(a.options);
+    } catch (const VeldoraError &error) {
+        err << error.message() << '\n';
+        return 2;
+    }
+
+    TGSPManager manager;
+    manager.setModulesFindPath(a.pluginFolder);
+    manager.setGate(std::make_shared<PluginGate>(PluginGate::defaultHelperPath(), QString()));
+    manager.FindModules();
+    for (const TRejectedModule &rejected : manager.RejectedModules())
+        err << TGSPManager::RejectionMessage(rejected) << '\n';
+
+    const NoCourtsTable courts;
+    BatchEngine engine(manager, courts, QCoreApplication::applicationDirPath());
+    QElapsedTimer sinceLine;
+    sinceLine.start();
+    int lastPercent = -5;
+    const BatchSummary summary = engine.run(table, mapping, a.options, [&](const BatchProgress &p) {
+        const int percent = p.total > 0 ? p.done * 100 / p.total : 100;
+        if (percent >= lastPercent + 5 || sinceLine.elapsed() >= 1000 || p.done == p.total) {
+            err << "Строк: " << p.done << " из " << p.total << " (" << percent << " %)\n";
+            err.flush();
+            lastPercent = percent;
+            sinceLine.restart();
+        }
+        return true;
+    });
+    for (const BatchRowResult &row : engine.results()) {
+        if (!row.made())
+            err << "Строка " << row.sourceLine << ": " << row.error << '\n';
+    }
+    out << "Сделано: " << summary.made << ", не сделано: " << summary.failed << ", всего строк: " << summary.total
+        << ", госпошлина всего: " << Money::plainText(summary.totalDuty) << '\n';
+    out << "Реестр: " << summary.registerCsv << ", " << summary.registerXlsx << '\n';
+    if (!summary.combinedPdf.isEmpty())
+        out << "Общий PDF: " << summary.combinedPdf << '\n';
+    return summary.failed == 0 ? 0 : 1;
+}
+
+} // namespace
+
+VELDORA_CLI_COMMAND({
+    QStringLiteral("batch"),
+    usage,
+    &runBatch,
+})
