@@ -455,10 +455,11 @@ BatchSummary BatchEngine::run(const SheetTable &table, const ClaimMapping &mappi
         }
         try {
             PreparedRow p = impl.prepare(row, result);
-            const Currency amount = impl.duty(p, result);
+            // The document's figures, its words and its code all come from the duty in kopecks.
+            const Currency amount = roundedToKopecks(impl.duty(p, result));
             p.input.amount = PaymentAmount{Money::currencyText(amount), amount};
             result.problems = DetailsCheck::documentProblems(p.input);
-            const PaymentQrPayload qr = PaymentQr::payload(p.input, p.input.amount.text, amount);
+            const PaymentQrPayload qr = PaymentQr::payload(p.input);
             result.qr = qr.isEmpty() ? QStringLiteral("нет кода: ") + qr.reason : qr.text;
             fill.ReplaceAll(p.input);
             if (book) {
