@@ -69,6 +69,9 @@ public:
     virtual Button message(const Message &message) = 0;
     virtual FileAnswer openFile(const FileRequest &request) = 0;
     virtual FileAnswer saveFile(const FileRequest &request) = 0;
+    // A folder, existing or made in the dialog; `proposedName` is the folder to start in.
+    // Prompts that show no such dialog answer as if it was cancelled.
+    virtual FileAnswer chooseFolder(const FileRequest &) { return {}; }
     // The system print or printer set-up dialog over `printer`; true when the user accepted.
     // `pageCount`, when above 0, bounds the page range the print dialog offers.
     virtual bool printDialog(PrintKind kind, QPrinter &printer, int pageCount = 0) = 0;

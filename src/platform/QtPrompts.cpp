@@ -87,6 +87,18 @@ Prompts::FileAnswer QtPrompts::saveFile(const FileRequest &request)
     return runFileDialog(QFileDialog::AcceptSave, request);
 }
 
+Prompts::FileAnswer QtPrompts::chooseFolder(const FileRequest &request)
+{
+    QFileDialog dialog(QtPrompts::parentWindow(), request.title, request.proposedName);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    Prompts::FileAnswer answer;
+    answer.accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (answer.accepted)
+        answer.path = dialog.selectedFiles().constFirst();
+    return answer;
+}
+
 bool QtPrompts::printDialog(PrintKind kind, QPrinter &printer, int pageCount)
 {
     return PrintService::instance().dialog(kind, printer, pageCount, parentWindow());

@@ -12,6 +12,7 @@ class QtPrompts final : public Prompts
 public:
     Button message(const Message &message) override;
     FileAnswer openFile(const FileRequest &request) override;
+    FileAnswer chooseFolder(const FileRequest &request) override;
     FileAnswer saveFile(const FileRequest &request) override;
     bool printDialog(PrintKind kind, QPrinter &printer, int pageCount = 0) override;
 

@@ -24,6 +24,14 @@ Prompts::FileAnswer ScriptedPrompts::saveFile(const FileRequest &request)
     return {false, {}, request.filterIndex};
 }
 
+Prompts::FileAnswer ScriptedPrompts::chooseFolder(const FileRequest &request)
+{
+    m_asked.append({Asked::Kind::Folder, {}, request});
+    if (!m_files.isEmpty())
+        return m_files.dequeue();
+    return {false, {}, 0};
+}
+
 bool ScriptedPrompts::printDialog(PrintKind kind, QPrinter &, int pageCount)
 {
     m_asked.append({kind == PrintKind::Print ? Asked::Kind::Print : Asked::Kind::PageSetup, {}, {}, pageCount});

@@ -17,7 +17,8 @@ public:
             OpenFile,
             SaveFile,
             Print,
-            PageSetup
+            PageSetup,
+            Folder
         } kind;
         Message message;
         FileRequest file;
@@ -27,6 +28,7 @@ public:
     Button message(const Message &message) override;
     FileAnswer openFile(const FileRequest &request) override;
     FileAnswer saveFile(const FileRequest &request) override;
+    FileAnswer chooseFolder(const FileRequest &request) override;
     bool printDialog(PrintKind kind, QPrinter &printer, int pageCount = 0) override;
 
     void queueButton(Button button) { m_buttons.enqueue(button); }
