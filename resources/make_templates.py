@@ -9,7 +9,8 @@ first fill). The files are committed; the build only copies them. Edit this scri
 again rather than editing the RTF by hand, so that the three stay consistent.
 
 The placeholders (#1# .. #14#, #101# .. #107#, #SUM#, #SOMPR#, #STATUS#, #SUMBANK#, #SOMPRBANK#,
-#QR#) are written as one plain run of
+#QR#, and the order's #NUMBER#, #DATE#, #OPKIND#, #PRIORITY#, #UIN#, #BASIS#, #PERIOD#, #DOCNO#,
+#DOCDATE#, #PAYERKS#) are written as one plain run of
 text each: the fill finds them only when no formatting change splits them.
 """
 
@@ -340,7 +341,8 @@ def plat(path):
     status = mm(10)
     gap = (W - title - num - date - kind - status) // 3
     doc.row([Cell(title, [[run('ПЛАТЕЖНОЕ ПОРУЧЕНИЕ №', b=True, fs=22)]], valign='b'),
-             Cell(num, None, 'b'), Cell(gap), Cell(date, None, 'b'), Cell(gap),
+             Cell(num, v('#NUMBER#', b=True), 'b', align='c', valign='b'), Cell(gap),
+             Cell(date, v('#DATE#'), 'b', align='c', valign='b'), Cell(gap),
              Cell(kind, None, 'b'), Cell(W - title - num - date - kind - status - 2 * gap),
              Cell(status, v('#STATUS#'), 'tblr', align='c')], height=340)
     doc.row([Cell(title), Cell(num), Cell(gap), Cell(date, c('Дата'), align='c'), Cell(gap),
@@ -357,10 +359,10 @@ def plat(path):
              Cell(B, c('Сумма'), 'tr'), Cell(C, v('#SUMBANK#', b=True), 't')], height=300)
     doc.row([Cell(A, [[run('#101#', fs=val)], [], [run('Плательщик', fs=cap)]], 'r'),
              Cell(B, c('Сч. №'), 'tr'), Cell(C, v('#104#'), 't')])
-    # Payer's bank; its correspondent account is not among the payer's details.
+    # Payer's bank and its correspondent account (field 12).
     doc.row([Cell(A, v('#107#'), 'tr'), Cell(B, c('БИК'), 'tr'), Cell(C, v('#105#'), 't')])
     doc.row([Cell(A, c('Банк плательщика'), 'r', valign='b'), Cell(B, c('Сч. №'), 'tr'),
-             Cell(C, None, 't')], height=300)
+             Cell(C, v('#PAYERKS#'), 't')], height=300)
     # Recipient's bank.
     doc.row([Cell(A, v('#4#'), 'tr'), Cell(B, c('БИК'), 'tr'), Cell(C, v('#7#'), 't')])
     doc.row([Cell(A, c('Банк получателя'), 'r', valign='b'), Cell(B, c('Сч. №'), 'tr'),
@@ -369,16 +371,17 @@ def plat(path):
     doc.row([Cell(A1, [[run('ИНН ', fs=cap), run('#8#', fs=val)]], 'tr'),
              Cell(A - A1, [[run('КПП ', fs=cap), run('#9#', fs=val)]], 'tr'),
              Cell(B, c('Сч. №'), 'tr'), Cell(C, v('#5#'), 't')], height=300)
-    doc.row([Cell(A, v('#3#'), 'tr'), Cell(B, c('Вид оп.'), 'tr'), Cell(C1, v('01'), 'tr'),
+    doc.row([Cell(A, v('#3#'), 'tr'), Cell(B, c('Вид оп.'), 'tr'), Cell(C1, v('#OPKIND#'), 'tr'),
              Cell(C2, c('Срок плат.'), 'tr'), Cell(C3, None, 't')])
     doc.row([Cell(A, None, 'r'), Cell(B, c('Наз. пл.'), 'r'), Cell(C1, None, 'r'),
-             Cell(C2, c('Очер. плат.'), 'r'), Cell(C3, v('5'))])
+             Cell(C2, c('Очер. плат.'), 'r'), Cell(C3, v('#PRIORITY#'))])
     # Код (field 22): the accrual's identifier, "0" when there is none.
     doc.row([Cell(A, c('Получатель'), 'r', valign='b'), Cell(B, c('Код'), 'r'),
-             Cell(C1, v('0'), 'r'), Cell(C2, c('Рез. поле'), 'r'), Cell(C3, None)])
+             Cell(C1, v('#UIN#'), 'r'), Cell(C2, c('Рез. поле'), 'r'), Cell(C3, None)])
     # Budget fields 104 to 110: КБК, ОКТМО, basis, period, document number and date, type.
-    budget = [(mm(51), '#10#'), (mm(30), '#11#'), (mm(10), '0'), (mm(26), '0'), (mm(30), '0'),
-              (mm(25), '0')]
+    # The program's own fields are those the bank's exchange file carries too.
+    budget = [(mm(51), '#10#'), (mm(30), '#11#'), (mm(10), '#BASIS#'), (mm(26), '#PERIOD#'),
+              (mm(30), '#DOCNO#'), (mm(25), '#DOCDATE#')]
     budget.append((W - sum(w for w, _ in budget), ''))
     doc.row([Cell(w, v(t) if t else None, 'tbr' if n < len(budget) - 1 else 'tb', align='c',
                   valign='c') for n, (w, t) in enumerate(budget)], height=340)

@@ -1,5 +1,6 @@
 #include "app/MAIN.h"
 
+#include "app/BankExport.h"
 #include "app/DataFolder.h"
 #include "app/DocumentOutput.h"
 #include "app/KeyIndicatorPanel.h"
@@ -136,8 +137,14 @@ void TForm1::createCommands()
     savePdfAction = fileMenu->addAction(QStringLiteral("Сохранить как PDF..."));
     savePdfAction->setObjectName(QStringLiteral("savePdfAction"));
     savePdfAction->setStatusTip(QStringLiteral("Сохранить документ в файл PDF, как он будет напечатан"));
+    bankExportAction = fileMenu->addAction(QStringLiteral("Выгрузить в банк..."));
+    bankExportAction->setObjectName(QStringLiteral("bankExportAction"));
+    bankExportAction->setStatusTip(
+        QStringLiteral("Записать платежное поручение в файл для загрузки в программу «Клиент-Банк»"));
+    bankExportAction->setEnabled(false); // the receipt is shown first
     connect(previewAction, &QAction::triggered, this, &TForm1::previewClick);
     connect(savePdfAction, &QAction::triggered, this, &TForm1::savePdfClick);
+    connect(bankExportAction, &QAction::triggered, this, &TForm1::bankExportClick);
 
     fileMenu->addSeparator();
     dxBarButton5 = fileMenu->addAction(QStringLiteral("Выход"));
@@ -166,7 +173,7 @@ void TForm1::createCommands()
     dxBarButton16->setObjectName(QStringLiteral("dxBarButton16"));
 
     for (QAction *action : {dxBarButton17, dxBarButton26, dxBarButton5, dxBarButton19, dxBarButton21, dxBarButton22,
-             dxBarButton13, dxBarButton16, previewAction, savePdfAction}) {
+             dxBarButton13, dxBarButton16, previewAction, savePdfAction, bankExportAction}) {
         action->setToolTip(action->text());
         if (action->statusTip().isEmpty())
             action->setStatusTip(action->text());
@@ -427,6 +434,8 @@ FillInput TForm1::fillInput() const
     input.omitRecipient = CheckBox2->isChecked();
     input.omitPayer = CheckBox1->isChecked();
     input.amount = amountBox->paymentAmount();
+    input.orderNumber = m_orderNumber;
+    input.orderDate = m_orderDate;
     return input;
 }
 
@@ -511,6 +520,7 @@ void TForm1::fillTypedAmount()
 
 void TForm1::dxBarCombo2Change()
 {
+    bankExportAction->setEnabled(dxBarCombo2->currentIndex() == PaymentOrderKind);
     fill();
 }
 
@@ -557,6 +567,25 @@ void TForm1::savePdfClick()
 {
     fillTypedAmount();
     saveDocumentAsPdf(*WPRichText1, QDir(proposedPdfFolder()).filePath(proposedPdfName(dxBarCombo2->currentIndex())));
+}
+
+void TForm1::bankExportClick()
+{
+    if (dxBarCombo2->currentIndex() != PaymentOrderKind)
+        return;
+    fillTypedAmount();
+    OrderNumberAndDate order{m_orderNumber, m_orderDate};
+    if (!(m_askOrder ? m_askOrder(order) : askOrderNumberAndDate(order, this)))
+        return;
+    if (order.number != m_orderNumber || order.date != m_orderDate) {
+        m_orderNumber = order.number;
+        m_orderDate = order.date;
+        fill();
+    }
+    const QString written = exportOrderToBank(fillInput(), m_seams.documentProblems(), proposedPdfFolder());
+    if (!written.isEmpty())
+        statusBar()->showMessage(
+            QStringLiteral("Платежное поручение выгружено в файл %1").arg(QDir::toNativeSeparators(written)), 10000);
 }
 
 void TForm1::LoadFromParam(const QStringList &arguments, CatalogueCommands &catalogue)

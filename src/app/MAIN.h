@@ -8,6 +8,7 @@
 #include <functional>
 
 struct FillInput;
+struct OrderNumberAndDate;
 class AmountBox;
 class CatalogueCommands;
 class QDialog;
@@ -78,6 +79,11 @@ public:
     // Fills when the chosen amount is not the one the document carries (an amount typed and
     // not yet filled); print, preview and PDF call it first.
     void fillTypedAmount();
+    // "Выгрузить в банк...": the payment order as a file for the bank's client program, with
+    // the number and date asked for first (they then stay in the printed order too).
+    void bankExportClick();
+    // What asks for that number and date; the real window unless a test puts another here.
+    void setOrderNumberPrompt(std::function<bool(OrderNumberAndDate &)> ask) { m_askOrder = std::move(ask); }
     // The ellipsis buttons of the payer and recipient boxes: the details window for the
     // payer (recipient), then a fill.
     void cxButtonEdit1PropertiesButtonClick();
@@ -86,13 +92,14 @@ public:
     static QString detailsKeyHint();
 
     // Commands of the window, named after their items.
-    QAction *dxBarButton1 = nullptr;    // Открыть
-    QMenu *dxBarMRUListItem1 = nullptr; // Переоткрыть
-    QAction *dxBarButton17 = nullptr;   // Настройка принтера
-    QAction *dxBarButton26 = nullptr;   // Печать...
-    QAction *previewAction = nullptr;   // Предварительный просмотр
-    QAction *savePdfAction = nullptr;   // Сохранить как PDF...
-    QAction *dxBarButton5 = nullptr;    // Выход
+    QAction *dxBarButton1 = nullptr;     // Открыть
+    QMenu *dxBarMRUListItem1 = nullptr;  // Переоткрыть
+    QAction *dxBarButton17 = nullptr;    // Настройка принтера
+    QAction *dxBarButton26 = nullptr;    // Печать...
+    QAction *previewAction = nullptr;    // Предварительный просмотр
+    QAction *savePdfAction = nullptr;    // Сохранить как PDF...
+    QAction *bankExportAction = nullptr; // Выгрузить в банк... (the payment order only)
+    QAction *dxBarButton5 = nullptr;     // Выход
     // "Правка", hidden: the catalogue commands, started from the catalogue window.
     QAction *dxBarButton19 = nullptr; // Добавить запись о госпошлине
     QAction *dxBarButton21 = nullptr; // Изменить запись о госпошлине
@@ -168,5 +175,9 @@ private:
     DocumentFill *m_fill = nullptr;
     const DetailsSession *m_session = nullptr;
     std::function<QDialog &()> m_about;
+    std::function<bool(OrderNumberAndDate &)> m_askOrder;
+    // The payment order's number and date (fields 3 and 4), as last given.
+    QString m_orderNumber;
+    QString m_orderDate;
     bool m_shown = false;
 };

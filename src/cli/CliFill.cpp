@@ -1,7 +1,5 @@
+#include "cli/CliFillInput.h"
 #include "cli/CliRegistry.h"
-#include "details/DetailsFiles.h"
-#include "details/DetailsFillText.h"
-#include "details/DetailsSession.h"
 #include "document/DocumentFill.h"
 #include "document/PaymentAmount.h"
 #include "platform/Money.h"
@@ -99,17 +97,8 @@ VELDORA_CLI_COMMAND({
             return 2;
         }
 
-        DetailsSession session;
-        DetailsFiles files(session);
-        if (!options.recipientFile.isEmpty() && !files.RDATEiniGSP(options.recipientFile))
-            throw VeldoraError(QStringLiteral("Файл реквизитов не найден: %1").arg(options.recipientFile));
-        if (!options.payerFile.isEmpty() && !files.RDATEiniPLT(options.payerFile))
-            throw VeldoraError(QStringLiteral("Файл реквизитов не найден: %1").arg(options.payerFile));
-
-        FillInput input;
+        FillInput input = fillInputFromFiles(options.recipientFile, options.payerFile);
         input.documentKind = options.kind;
-        input.recipient = recipientFillText(session.recipient);
-        input.payer = payerFillText(session.payer);
         input.omitRecipient = options.omitRecipient;
         input.omitPayer = options.omitPayer;
         input.amount = options.amountText ? PaymentAmount{*options.amountText, roundedToKopecks(*options.amountValue)}

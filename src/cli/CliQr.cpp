@@ -1,7 +1,5 @@
+#include "cli/CliFillInput.h"
 #include "cli/CliRegistry.h"
-#include "details/DetailsFiles.h"
-#include "details/DetailsFillText.h"
-#include "details/DetailsSession.h"
 #include "document/BankFields.h"
 #include "document/PaymentAmount.h"
 #include "document/PaymentQr.h"
@@ -46,16 +44,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         }
     }
 
-    DetailsSession session;
-    DetailsFiles files(session);
-    if (!recipientFile.isEmpty() && !files.RDATEiniGSP(recipientFile))
-        throw VeldoraError(QStringLiteral("Файл реквизитов не найден: %1").arg(recipientFile));
-    if (!payerFile.isEmpty() && !files.RDATEiniPLT(payerFile))
-        throw VeldoraError(QStringLiteral("Файл реквизитов не найден: %1").arg(payerFile));
-
-    FillInput input;
-    input.recipient = recipientFillText(session.recipient);
-    input.payer = payerFillText(session.payer);
+    FillInput input = fillInputFromFiles(recipientFile, payerFile);
     input.amount = amount;
     const PaymentQrPayload payload = PaymentQr::payload(input);
     if (payload.isEmpty()) {

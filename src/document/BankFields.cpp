@@ -107,14 +107,67 @@ Currency amountOf(Currency value)
     return value > 0 ? value : 0;
 }
 
+PaymentOrderFields paymentOrderFields(const FillInput &input, Currency amount)
+{
+    PaymentOrderFields f;
+    f.number = input.orderNumber;
+    f.date = input.orderDate;
+    f.amount = amountOf(amount);
+    f.sumWords = sumInWords(f.amount);
+    f.sumFigures = sumFigures(f.amount);
+    if (!input.omitPayer) {
+        const PayerFillText &p = input.payer;
+        f.payerName = p.FIOplt;
+        f.payerAccount = p.numer;
+        f.payerBank = p.bank_name;
+        f.payerBik = p.bik;
+        f.payerInn = p.INN;
+        f.payerKpp = p.KPP;
+        f.payerStatus = payerStatus(p.INN);
+    }
+    if (!input.omitRecipient) {
+        const RecipientFillText &r = input.recipient;
+        f.recipientBank = r.bank_name;
+        f.recipientBik = r.bik;
+        f.recipientCorrAccount = r.ks;
+        f.recipientName = r.dest;
+        f.recipientAccount = r.numer;
+        f.recipientInn = r.destINN;
+        f.recipientKpp = r.destKPP;
+        f.purpose = r.purpose;
+        f.kbk = r.kbk;
+        f.oktmo = r.OKATO;
+    }
+    // A voluntary payment of a duty: a payment order, the fifth priority, no accrual, and
+    // "0" for the basis, the period and the document of a tax demand.
+    f.operationKind = QStringLiteral("01");
+    f.priority = QStringLiteral("5");
+    f.code = QStringLiteral("0");
+    f.basis = QStringLiteral("0");
+    f.period = QStringLiteral("0");
+    f.docNumber = QStringLiteral("0");
+    f.docDate = QStringLiteral("0");
+    return f;
+}
+
 QList<Placeholder> placeholders(const FillInput &input, Currency amount)
 {
-    const bool payer = !input.omitPayer;
+    const PaymentOrderFields f = paymentOrderFields(input, amount);
     return {
-        {QStringLiteral("#STATUS#"), payer ? payerStatus(input.payer.INN) : QString()},
-        {QStringLiteral("#SUMBANK#"), sumFigures(amount)},
-        {QStringLiteral("#SOMPRBANK#"), sumInWords(amount)},
-        {QStringLiteral("#107#"), payer ? input.payer.bank_name : QString()},
+        {QStringLiteral("#STATUS#"), f.payerStatus},
+        {QStringLiteral("#SUMBANK#"), f.sumFigures},
+        {QStringLiteral("#SOMPRBANK#"), f.sumWords},
+        {QStringLiteral("#107#"), f.payerBank},
+        {QStringLiteral("#NUMBER#"), f.number},
+        {QStringLiteral("#DATE#"), f.date},
+        {QStringLiteral("#OPKIND#"), f.operationKind},
+        {QStringLiteral("#PRIORITY#"), f.priority},
+        {QStringLiteral("#UIN#"), f.code},
+        {QStringLiteral("#BASIS#"), f.basis},
+        {QStringLiteral("#PERIOD#"), f.period},
+        {QStringLiteral("#DOCNO#"), f.docNumber},
+        {QStringLiteral("#DOCDATE#"), f.docDate},
+        {QStringLiteral("#PAYERKS#"), f.payerCorrAccount},
     };
 }
 

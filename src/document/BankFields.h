@@ -30,9 +30,52 @@ QString sumInWords(Currency amount);
 // The amount a bank is asked to pay: 0 when the fill's amount is not above zero.
 Currency amountOf(Currency value);
 
+// Every field of one payment order to the budget, by the numbers of form 0401060, as the
+// printed order shows them and as the bank's exchange file carries them: both read this one
+// record, so they cannot differ. The payer's fields are empty when the payer is omitted, the
+// recipient's when the recipient is.
+struct PaymentOrderFields {
+    QString number; // 3
+    QString date;   // 4, ДД.ММ.ГГГГ
+    Currency amount = 0;
+    QString sumWords;   // 6
+    QString sumFigures; // 7, "1000-00"
+
+    QString payerName;        // 8
+    QString payerAccount;     // 9
+    QString payerBank;        // 10
+    QString payerBik;         // 11
+    QString payerCorrAccount; // 12; the payer's details do not carry it yet
+    QString payerInn;         // 60
+    QString payerKpp;         // 102
+
+    QString recipientBank;        // 13
+    QString recipientBik;         // 14
+    QString recipientCorrAccount; // 15, the single treasury account
+    QString recipientName;        // 16
+    QString recipientAccount;     // 17, the treasury account
+    QString recipientInn;         // 61
+    QString recipientKpp;         // 103
+
+    QString operationKind; // 18, "01"
+    QString priority;      // 21, "5"
+    QString code;          // 22, the accrual's identifier (УИН), "0" when there is none
+    QString purpose;       // 24
+
+    QString payerStatus; // 101
+    QString kbk;         // 104
+    QString oktmo;       // 105
+    QString basis;       // 106
+    QString period;      // 107
+    QString docNumber;   // 108
+    QString docDate;     // 109
+};
+PaymentOrderFields paymentOrderFields(const FillInput &input, Currency amount);
+
 // The placeholders the fill replaces after the amount, in their order, with their values:
-// "#STATUS#", "#SUMBANK#", "#SOMPRBANK#", "#107#". The payer's two are empty when the payer
-// is omitted, the sum's two when there is no amount.
+// "#STATUS#", "#SUMBANK#", "#SOMPRBANK#", "#107#" and the order's own fields "#NUMBER#",
+// "#DATE#", "#OPKIND#", "#PRIORITY#", "#UIN#", "#BASIS#", "#PERIOD#", "#DOCNO#", "#DOCDATE#",
+// "#PAYERKS#", all from paymentOrderFields().
 struct Placeholder {
     QString text;
     QString value;

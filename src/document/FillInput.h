@@ -52,6 +52,10 @@ struct FillInput {
     bool omitRecipient = false; // "не указывать получателя"
     bool omitPayer = false;     // "не указывать плательщика"
     PaymentAmount amount;       // no amount: empty text and 0
+    // The payment order's number and date (fields 3 and 4), the date as ДД.ММ.ГГГГ; empty
+    // until the user gives them.
+    QString orderNumber;
+    QString orderDate;
 };
 
 // What the window shows after a fill: the names in "Кто платит" and "Куда платит".

@@ -1,9 +1,11 @@
 // The rest of the main window: the keyboard panel of the status bar, "Сохранить как PDF...",
 // "Предварительный просмотр" and the help window.
+#include "app/BankExport.h"
 #include "app/HelpWindow.h"
 #include "app/KeyIndicatorPanel.h"
 #include "app/MAIN.h"
 #include "app/Startup.h"
+#include "details/DetailsFiles.h"
 #include "platform/ScriptedPrompts.h"
 #include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
@@ -61,6 +63,7 @@ private Q_SLOTS:
     void savePdf();
     void pdfFolderExistsAndIsRemembered();
     void printPreview();
+    void bankExport();
     void helpFromTheMenu();
     void helpContentsAndLinks();
     void helpMissing();
@@ -174,6 +177,8 @@ void TestMainWindow::fileMenuOrder()
     QVERIFY(print >= 0);
     QCOMPARE(actions.value(print + 1), program->Form1->previewAction);
     QCOMPARE(actions.value(print + 2), program->Form1->savePdfAction);
+    QCOMPARE(actions.value(print + 3), program->Form1->bankExportAction);
+    QCOMPARE(program->Form1->bankExportAction->text(), QStringLiteral("Выгрузить в банк..."));
     QCOMPARE(program->Form1->savePdfAction->text(), QStringLiteral("Сохранить как PDF..."));
     QCOMPARE(program->Form1->previewAction->text(), QStringLiteral("Предварительный просмотр"));
     QCOMPARE(program->Form1->dxBarButton13->shortcut(), QKeySequence(Qt::Key_F1));
@@ -261,6 +266,97 @@ void TestMainWindow::pdfFolderExistsAndIsRemembered()
     QVERIFY(QDir(out).removeRecursively());
     form.savePdfAction->trigger();
     QCOMPARE(proposedFolder(), first);
+}
+
+// "Выгрузить в банк...": for the payment order only; the number asked first stays in the
+// printed order; the details' problems are asked about as before printing.
+void TestMainWindow::bankExport()
+{
+    auto program = std::make_unique<VeldoraProgram>();
+    program->programFolder = QStringLiteral(VELDORA_PROGRAM_DIR);
+    QStringList problems;
+    StartupSeams seams;
+    seams.adoconnecting = [](bool) {};
+    seams.RDATEiniGSP = [](const QString &) { return false; };
+    seams.RDATEiniPLT = [](const QString &) { return false; };
+    seams.setCurFileGSP = [](const QString &) {};
+    seams.setCurFilePLT = [](const QString &) {};
+    VeldoraProgram *started = program.get();
+    seams.refreshDocument = [started] { started->Form1->ReplaceAll(); };
+    seams.documentProblems = [&problems] { return problems; };
+    program->start({}, &seams);
+    TForm1 &form = *program->Form1;
+    QVERIFY(!form.bankExportAction->isEnabled());
+    form.dxBarCombo2->setCurrentIndex(PaymentOrderKind);
+    QVERIFY(form.bankExportAction->isEnabled());
+
+    const QString dir = m_home->path();
+    auto write = [](const QString &path, const QString &text) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xef\xbb\xbf" + text.toUtf8());
+    };
+    write(dir + QStringLiteral("/суд.gsp"),
+        QStringLiteral("[data]\nname_court=Арбитражный суд Тульской области\ndest=Казначейство России (ФНС России)\n"
+                       "numer=03100643000000018500\nks=40102810445370000059\nbik=017003983\ndestINN=7727406020\n"
+                       "destKPP=770801001\nkbk=18210801000011000110\nOKATO=70701000\npurpose=Госпошлина\n"));
+    write(dir + QStringLiteral("/плательщик.req"),
+        QStringLiteral("[data]\nFIOplt=Иванов Иван Иванович\nnumer=40817810000000000002\nbik=044525225\n"
+                       "INN=771234567890\nKPP=0\nbank_name=ПАО Сбербанк\n"));
+    QVERIFY(program->detailsFiles->RDATEiniGSP(dir + QStringLiteral("/суд.gsp")));
+    QVERIFY(program->detailsFiles->RDATEiniPLT(dir + QStringLiteral("/плательщик.req")));
+
+    int asked = 0;
+    bool answer = false;
+    form.setOrderNumberPrompt([&](OrderNumberAndDate &order) {
+        ++asked;
+        order = {QStringLiteral("12"), QStringLiteral("04.01.2027")};
+        return answer;
+    });
+    // Cancelled at the number: nothing else asked.
+    form.bankExportAction->trigger();
+    QCOMPARE(asked, 1);
+    QVERIFY(m_prompts->asked().isEmpty());
+
+    // Problems in the details, and the user stops at the question.
+    answer = true;
+    problems = {QStringLiteral("Счет плательщика: не сходится контрольный ключ")};
+    m_prompts->queueButton(Prompts::No);
+    form.bankExportAction->trigger();
+    QCOMPARE(m_prompts->asked().size(), 1);
+    QVERIFY(m_prompts->messageTexts().first().contains(problems.first()));
+    QVERIFY(m_prompts->messageTexts().first().contains(QStringLiteral("Всё равно продолжить?")));
+    // The number now stands in the printed order too.
+    QVERIFY(form.WPRichText1->document().plainText().contains(QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ №\t12\t")));
+
+    // Going on writes the file proposed from the order's number and date.
+    m_prompts->clear();
+    m_prompts->queueButton(Prompts::Yes);
+    m_prompts->queueFile({true, dir + QStringLiteral("/выгрузка"), 0});
+    form.bankExportAction->trigger();
+    QCOMPARE(m_prompts->asked().size(), 2);
+    QVERIFY2(m_prompts->asked().at(1).file.proposedName.endsWith(
+                 QStringLiteral("/Платежное поручение № 12 от 04.01.2027.txt")),
+        qPrintable(m_prompts->asked().at(1).file.proposedName));
+    QFile file(dir + QStringLiteral("/выгрузка.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("1CClientBankExchange\r\n"));
+    QVERIFY(bytes.contains("\r\n\xcd\xee\xec\xe5\xf0=12\r\n")); // "Номер=12" in Windows-1251
+    file.close();
+
+    // The suffix the program added names a file that exists: asked before it is replaced.
+    m_prompts->clear();
+    problems.clear();
+    m_prompts->queueFile({true, dir + QStringLiteral("/выгрузка"), 0});
+    m_prompts->queueButton(Prompts::No);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+    form.bankExportAction->trigger();
+    QVERIFY(m_prompts->messageTexts().last().contains(QStringLiteral("уже существует")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old"));
 }
 
 void TestMainWindow::printPreview()
