@@ -151,7 +151,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         if (!read)
             throw VeldoraError(QStringLiteral("Нет файла «%1»").arg(QDir::toNativeSeparators(parsed.file)));
         const QList<DetailsCheck::Problem> problems = recipient
-            ? DetailsCheck::checkRecipient(recipientFillText(session.recipient))
+            ? DetailsCheck::checkRecipientToday(recipientFillText(session.recipient))
             : DetailsCheck::checkPayer(payerFillText(session.payer));
         for (const DetailsCheck::Problem &problem : problems)
             out << problem.message << '\n';

@@ -224,7 +224,7 @@ QStringList documentProblems(const FillInput &input)
 {
     QList<Problem> problems;
     if (!input.omitRecipient)
-        problems += checkRecipient(input.recipient);
+        problems += checkRecipientToday(input.recipient);
     if (!input.omitPayer)
         problems += checkPayer(input.payer);
     QStringList messages;

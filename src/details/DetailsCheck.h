@@ -2,6 +2,7 @@
 
 #include "document/FillInput.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,14 @@ QString correspondentAccountProblem(const QString &account, const QString &bik);
 
 // The recipient of a payment to the budget: every field such a payment needs is there and sound.
 QList<Problem> checkRecipient(const RecipientFillText &recipient);
+// The recipient against what the program knows of courts and of the treasury recipient, for a
+// payment on `paymentDate`: a КБК of the other kind of court than the name says, an ОКТМО
+// outside the subject of a court the built-in table knows, a treasury value replaced by that
+// day (with the day of the change and the value since), an ОКТМО of 11 digits once the Bank of
+// Russia refuses them.
+QList<Problem> checkAgainstCourts(const RecipientFillText &recipient, const QDate &paymentDate);
+// Both checks of the recipient, for a payment today.
+QList<Problem> checkRecipientToday(const RecipientFillText &recipient);
 // The payer: whatever is filled in is sound. A natural person has no КПП ("0" or empty) and may
 // have no ИНН; an organisation (ten-digit ИНН) needs its КПП.
 QList<Problem> checkPayer(const PayerFillText &payer);

@@ -310,7 +310,7 @@ void TfrmRecipient::updateMarks()
 {
     if (!m_session)
         return;
-    markProblems<RecipientDetails>(*VG2, DetailsCheck::checkRecipient(recipientFillText(m_session->recipient)));
+    markProblems<RecipientDetails>(*VG2, DetailsCheck::checkRecipientToday(recipientFillText(m_session->recipient)));
     markProblems<PayerDetails>(*VG3, DetailsCheck::checkPayer(payerFillText(m_session->payer)));
 }
 

@@ -268,17 +268,20 @@ void TestProgram::zoomList()
     QCOMPARE(form.WPRichText1->zoomPercent(), 100);
 }
 
-// The seed recipients leave the ОКТМО to the user: printing names it and lets the user choose.
+// A first start's receipt carries a real court's ОКТМО. A treasury value replaced since (the
+// КПП before 05.12.2025) is named before printing, and the user chooses.
 void TestProgram::printingAsksAboutTheDetails()
 {
     TForm1 &form = *m_program->Form1;
-    QVERIFY(text().contains(QStringLiteral("по месту нахождения суда")));
+    QVERIFY(text().contains(QStringLiteral("70701000")));
+    m_program->session->recipient.destKPP = DetailsValue::text(QStringLiteral("770801001"));
     m_prompts->queueButton(Prompts::No);
     form.dxBarButton26->trigger();
     QCOMPARE(m_prompts->asked().size(), 1);
     const ScriptedPrompts::Asked question = m_prompts->asked().first();
     QCOMPARE(question.kind, ScriptedPrompts::Asked::Kind::Message);
-    QVERIFY2(question.message.text.contains(QStringLiteral("– ОКТМО не указан")), qPrintable(question.message.text));
+    QVERIFY2(question.message.text.contains(QStringLiteral("– КПП получателя: «770801001» сменилось 05.12.2025")),
+        qPrintable(question.message.text));
     QCOMPARE(question.message.buttons, Prompts::Buttons(Prompts::Yes | Prompts::No));
 
     m_prompts->clear();
@@ -289,7 +292,7 @@ void TestProgram::printingAsksAboutTheDetails()
     QCOMPARE(m_prompts->asked().at(1).kind, ScriptedPrompts::Asked::Kind::Print);
 
     // Sound details and an omitted payer: straight to the print dialog.
-    m_program->session->recipient.OKATO = DetailsValue::text(QStringLiteral("45378000"));
+    m_program->session->recipient.destKPP = DetailsValue::text(QStringLiteral("770701001"));
     form.CheckBox1->click();
     m_prompts->clear();
     m_prompts->queuePrint(false);

@@ -59,7 +59,7 @@ void TestCliStore::createThenListRecipients()
     const QStringList first = lines.first().split(QLatin1Char('\t'));
     QCOMPARE(first.size(), 19);
     QCOMPARE(first.at(0).size(), 38);
-    QCOMPARE(first.at(2), QStringLiteral("Суды общей юрисдикции и мировые судьи"));
+    QCOMPARE(first.at(2), QStringLiteral("Тульский областной суд"));
     QCOMPARE(first.at(4), QStringLiteral("7727406020"));
     QCOMPARE(first.at(6), QStringLiteral("2025-12-05T00:00:00"));
     QCOMPARE(first.at(17), QStringLiteral("0"));

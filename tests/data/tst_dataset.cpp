@@ -180,9 +180,9 @@ void TestDataSet::deleteMovesToNextRow_data()
 {
     QTest::addColumn<int>("current");
     QTest::addColumn<QString>("expected"); // the RCV_name current after deleting
-    QTest::newRow("first") << 0 << "Арбитражные суды";
-    QTest::newRow("middle") << 1 << "Верховный Суд Российской Федерации";
-    QTest::newRow("last") << 2 << "Арбитражные суды";
+    QTest::newRow("first") << 0 << "Арбитражный суд Тульской области";
+    QTest::newRow("middle") << 1 << "Арбитражный суд города Москвы";
+    QTest::newRow("last") << 2 << "Арбитражный суд Тульской области";
 }
 
 void TestDataSet::deleteMovesToNextRow()
@@ -525,7 +525,7 @@ void TestDataSet::changeNotifications()
         step([&] { QVERIFY(list.locate(QStringLiteral("RCV_name"), QStringLiteral("суд"), Qt::CaseInsensitive)); }),
         QStringList());
     QCOMPARE(step([&] {
-        QVERIFY(list.locate(QStringLiteral("RCV_name"), QStringLiteral("Верховный Суд Российской Федерации")));
+        QVERIFY(list.locate(QStringLiteral("RCV_name"), QStringLiteral("Арбитражный суд города Москвы")));
     }),
         QStringList({u"*"_s}));
     QCOMPARE(step([&] { list.deleteRow(); }), QStringList({u"*"_s}));
@@ -571,7 +571,7 @@ void TestDataSet::modelFollowsDataSet()
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.columnCount(), 1);
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Наименование органа"));
-    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Арбитражные суды"));
+    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Арбитражный суд Тульской области"));
 
     // A grid keeps its selection on the current row through this signal.
     QList<int> current;

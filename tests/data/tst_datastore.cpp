@@ -316,7 +316,7 @@ void TestDataStore::adoconnectingStartupCases()
                 QStringLiteral("PLTfromDB:0"),
                 // Opening the directory loads its first recipient; the document is filled once,
                 // after both.
-                QStringLiteral("GSPfromDB:Суды общей юрисдикции и мировые судьи"), QStringLiteral("ReplaceAll"),
+                QStringLiteral("GSPfromDB:Тульский областной суд"), QStringLiteral("ReplaceAll"),
                 QStringLiteral("preloadlist(0):6"), QStringLiteral("bindTypesEditor"),
                 QStringLiteral("preloadlist(1):12")}));
         for (DataSet *ds : {dm.ADODataSet1, dm.ADODataSet2, dm.ADODataSet3, dm.ADODataSet4})

@@ -127,8 +127,13 @@ void TestCliDetails::check()
     const QString documents = QStringLiteral(VELDORA_FIXTURES "/document/");
     Run run = cli({QStringLiteral("check"), documents + QStringLiteral("recipient.gsp"), QStringLiteral("--as"),
         QStringLiteral("gsp")});
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QString());
+    // The file was written before two of the treasury's values changed.
+    const QString changed = QStringLiteral(
+        "КПП получателя: «770801001» сменилось 05.12.2025, с этого дня — «770701001»\n"
+        "Наименование банка получателя: «ОТДЕЛЕНИЕ ТУЛА БАНКА РОССИИ//УФК по Тульской области, г Тула» сменилось "
+        "27.10.2025, с этого дня — «ОКЦ № 7 ГУ Банка России по ЦФО//УФК по Тульской области, г Тула»\n");
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, changed);
 
     run = cli({QStringLiteral("check"), documents + QStringLiteral("payer.req"), QStringLiteral("--as"),
         QStringLiteral("req")});
@@ -148,7 +153,8 @@ void TestCliDetails::check()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out,
         QStringLiteral("ИНН получателя: неверное контрольное число\n"
-                       "ОКТМО не указан: это код места, где находится суд (он есть на сайте суда)\n"));
+                       "ОКТМО не указан: это код места, где находится суд (он есть на сайте суда)\n")
+            + changed);
 
     run = cli({QStringLiteral("check"), m_dir.filePath(QStringLiteral("none.gsp")), QStringLiteral("--as"),
         QStringLiteral("gsp")});

@@ -152,7 +152,7 @@ private Q_SLOTS:
 void TestDirectory::startUpLoadsFirstRecipient()
 {
     Rig rig;
-    QCOMPARE(rig.session.recipient.name_court.toText(), QStringLiteral("Суды общей юрисдикции и мировые судьи"));
+    QCOMPARE(rig.session.recipient.name_court.toText(), QStringLiteral("Тульский областной суд"));
     QCOMPARE(rig.session.recipient.kbk.toText(), QStringLiteral("18210803010011050110"));
     QCOMPARE(rig.session.recipient.date_actual.toDate(), QDate(2025, 12, 5));
     QVERIFY(rig.refills > 0);
@@ -216,7 +216,7 @@ void TestDirectory::payerRoundTrip()
     QVERIFY(!stored.value(1).isValid());
     QVERIFY(!stored.value(2).isValid());
     // The recipient was not touched by payer work.
-    QCOMPARE(rig.session.recipient.name_court.toText(), QStringLiteral("Суды общей юрисдикции и мировые судьи"));
+    QCOMPARE(rig.session.recipient.name_court.toText(), QStringLiteral("Тульский областной суд"));
 
     // Changing the current payer row.
     rig.session.payer.INN = DetailsValue::text(QStringLiteral("7700000000"));
@@ -239,7 +239,7 @@ void TestDirectory::listFollowsDetailsMode()
     rig.directory.reopenForDetailsMode();
     QCOMPARE(rig.list().commandText(), TDM::recipientsCommand());
     rig.list().moveTo(2);
-    QCOMPARE(rig.session.recipient.name_court.toText(), QStringLiteral("Верховный Суд Российской Федерации"));
+    QCOMPARE(rig.session.recipient.name_court.toText(), QStringLiteral("Арбитражный суд города Москвы"));
 }
 
 void TestDirectory::newRecipientRow()
@@ -336,7 +336,7 @@ void TestDirectory::deleteAsksFirst()
     QCOMPARE(asked.icon, Prompts::Icon::Question);
     // After deleting the last row the new last row is loaded.
     QCOMPARE(rig.session.recipient.name_court.toText(),
-        left == 2 ? QStringLiteral("Арбитражные суды") : QStringLiteral("Верховный Суд Российской Федерации"));
+        left == 2 ? QStringLiteral("Арбитражный суд Тульской области") : QStringLiteral("Арбитражный суд города Москвы"));
 }
 
 void TestDirectory::deleteFromEmptyListFails()
