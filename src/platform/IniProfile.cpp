@@ -14,7 +14,6 @@
 #include <algorithm>
 
 namespace {
-const char *Cp1251 = "windows-1251";
 
 bool isEightBit(TextEncoding encoding)
 {
@@ -50,19 +49,38 @@ QByteArray bom(TextEncoding encoding)
     return {};
 }
 
-QStringDecoder decoderFor(TextEncoding encoding)
+// Decodes a file's lines in its encoding: Windows-1251 through the program's own table (a Qt
+// built without ICU, as on Windows, has no converter for it), the Unicode forms through Qt's.
+class LineDecoder
 {
-    switch (encoding) {
-    case TextEncoding::Utf8Bom:
-        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    case TextEncoding::Utf16LE:
-        return QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
-    case TextEncoding::Utf16BE:
-        return QStringDecoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
-    case TextEncoding::Windows1251:
-        break;
+public:
+    explicit LineDecoder(TextEncoding encoding) : m_encoding(encoding)
+    {
+        switch (encoding) {
+        case TextEncoding::Utf16LE:
+            m_unicode = QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+            break;
+        case TextEncoding::Utf16BE:
+            m_unicode = QStringDecoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+            break;
+        case TextEncoding::Utf8Bom:
+        case TextEncoding::Windows1251:
+            break;
+        }
     }
-    return QStringDecoder(Cp1251, QStringDecoder::Flag::Stateless);
+    QString decode(QByteArrayView bytes)
+    {
+        return m_encoding == TextEncoding::Windows1251 ? decodeWindows1251(bytes) : m_unicode.decode(bytes);
+    }
+
+private:
+    TextEncoding m_encoding;
+    QStringDecoder m_unicode{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+};
+
+LineDecoder decoderFor(TextEncoding encoding)
+{
+    return LineDecoder(encoding);
 }
 
 // Encodes without a byte order mark; a character Windows-1251 lacks becomes '?'.
@@ -280,7 +298,7 @@ void IniProfile::ensureIndex() const
         return;
     m_sections.clear();
     // One decoder for the whole pass: setting one up is far dearer than a line's decoding.
-    QStringDecoder decoder = decoderFor(m_encoding);
+    LineDecoder decoder = decoderFor(m_encoding);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const Line &line = m_lines.at(i);
         QString text;

@@ -7,8 +7,6 @@
 #include <iterator>
 
 namespace {
-const char *Cp1251 = "windows-1251";
-
 // The characters of bytes 0x80 to 0xFF (0x98 has none of its own and stands for U+0098, as
 // the system's converter reads it).
 constexpr char16_t HighHalf[128] = {0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030,
@@ -21,6 +19,15 @@ constexpr char16_t HighHalf[128] = {0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x20
     0x042E, 0x042F, 0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B,
     0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, 0x0448, 0x0449,
     0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
+
+// The Windows-1251 byte of `u`, or -1 when the code page has none.
+int byteOf1251(char16_t u)
+{
+    if (u < 0x80)
+        return u;
+    const auto *found = std::find(std::begin(HighHalf), std::end(HighHalf), u);
+    return found == std::end(HighHalf) ? -1 : int(0x80 + (found - std::begin(HighHalf)));
+}
 
 bool startsWith(const QByteArray &bytes, std::initializer_list<unsigned char> mark)
 {
@@ -85,13 +92,7 @@ QByteArray encodeText(const QString &text, TextEncoding encoding)
     case TextEncoding::Windows1251:
         break;
     }
-    QStringEncoder encoder(Cp1251, QStringEncoder::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
-    // The converter marks a character it cannot map with SUB; the system's own conversion
-    // writes '?', which is what other programs expect to find in these files.
-    if (!text.contains(QChar(0x1A)))
-        bytes.replace('\x1A', '?');
-    return bytes;
+    return encodeWindows1251(text);
 }
 
 QString decodeWindows1251(QByteArrayView bytes)
@@ -105,20 +106,30 @@ QString decodeWindows1251(QByteArrayView bytes)
     return text;
 }
 
+QByteArray encodeWindows1251(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        const int byte = byteOf1251(u);
+        bytes.append(byte < 0 ? '?' : char(byte));
+        // A character outside the Basic Multilingual Plane is one character, one '?'.
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+    }
+    return bytes;
+}
+
 std::optional<QByteArray> encodeWindows1251Exactly(QStringView text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     char *out = bytes.data();
     for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80) {
-            *out++ = char(u);
-            continue;
-        }
-        const auto *found = std::find(std::begin(HighHalf), std::end(HighHalf), u);
-        if (found == std::end(HighHalf))
+        const int byte = byteOf1251(c.unicode());
+        if (byte < 0)
             return std::nullopt;
-        *out++ = char(0x80 + (found - std::begin(HighHalf)));
+        *out++ = char(byte);
     }
     return bytes;
 }

@@ -25,8 +25,12 @@ QString decodeText(const QByteArray &bytes, TextEncoding encoding);
 QByteArray encodeText(const QString &text, TextEncoding encoding);
 
 // Windows-1251 from a table of our own rather than the system's converters, which load the
-// whole conversion library: the templates, the list files and the payment code are in this
-// code page and all are read before the window shows. Every byte has a character.
+// whole conversion library (and which a Qt without ICU, as on Windows, lacks altogether): the
+// templates, the list files, the details files and the payment code are in this code page.
+// Every byte has a character.
 QString decodeWindows1251(QByteArrayView bytes);
+// `text` in Windows-1251; a character the code page lacks becomes '?' (one for a character
+// outside the Basic Multilingual Plane, too).
+QByteArray encodeWindows1251(QStringView text);
 // The bytes of `text` in Windows-1251 when every character has one; none otherwise.
 std::optional<QByteArray> encodeWindows1251Exactly(QStringView text);

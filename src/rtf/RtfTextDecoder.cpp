@@ -2,9 +2,31 @@
 
 #include "platform/TextEncoding.h"
 
+#ifdef Q_OS_WIN
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace {
 
-QByteArray codecName(int codePage)
+#ifdef Q_OS_WIN
+// Qt for Windows is built without ICU: its converters know the Unicode forms and Latin-1
+// only. The system's own know every code page an RTF file names; an unknown one is read as
+// Windows-1252, as elsewhere.
+QString systemDecode(QByteArrayView bytes, int codePage)
+{
+    if (bytes.isEmpty())
+        return {};
+    const UINT page = IsValidCodePage(UINT(codePage)) ? UINT(codePage) : 1252;
+    const int size = int(bytes.size());
+    const int length = MultiByteToWideChar(page, 0, bytes.data(), size, nullptr, 0);
+    QString text(length, Qt::Uninitialized);
+    MultiByteToWideChar(page, 0, bytes.data(), size, reinterpret_cast<wchar_t *>(text.data()), length);
+    return text;
+}
+#endif
+
+[[maybe_unused]] QByteArray codecName(int codePage)
 {
     switch (codePage) {
     case 932:
@@ -51,7 +73,7 @@ QString RtfTextDecoder::take()
         for (const char byte : m_bytes)
             *out++ = QChar((*table)[static_cast<unsigned char>(byte)]);
     } else {
-        text = decoderFor(m_codePage)(QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())));
+        text = decodeBytes(QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())), m_codePage);
     }
     m_bytes.clear();
     return text;
@@ -89,7 +111,16 @@ QString RtfTextDecoder::decode(const QByteArray &bytes, int codePage)
     // would load the whole conversion library at start-up for it.
     if (codePage == 1251)
         return decodeWindows1251(bytes);
+    return decodeBytes(bytes, codePage);
+}
+
+QString RtfTextDecoder::decodeBytes(QByteArrayView bytes, int codePage)
+{
+#ifdef Q_OS_WIN
+    return systemDecode(bytes, codePage);
+#else
     return decoderFor(codePage)(bytes);
+#endif
 }
 
 QStringDecoder &RtfTextDecoder::decoderFor(int codePage)

@@ -31,6 +31,8 @@ public:
     QString decode(const QByteArray &bytes, int codePage);
 
 private:
+    // Through Qt's converters, or on Windows the system's.
+    QString decodeBytes(QByteArrayView bytes, int codePage);
     QStringDecoder &decoderFor(int codePage);
     // For a code page of one byte a character: each byte's character, as its decoder gives
     // it for the byte alone; null for other code pages.

@@ -1,6 +1,7 @@
 #include "details/DetailsFiles.h"
 #include "details/DetailsSession.h"
 #include "platform/IniProfile.h"
+#include "platform/TextEncoding.h"
 #include "platform/VeldoraError.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ QByteArray readAll(const QString &path)
 
 QByteArray cp1251(const QString &text)
 {
-    return QStringEncoder("windows-1251").encode(text);
+    return encodeWindows1251(text); // checked against the system converter by tst_platform
 }
 
 DetailsValue t(const char *utf8)

@@ -1,4 +1,5 @@
 #include "platform/IniProfile.h"
+#include "platform/TextEncoding.h"
 #include "platform/VeldoraError.h"
 
 #include <QDir>
@@ -10,7 +11,7 @@
 namespace {
 QByteArray cp1251(const QString &text)
 {
-    return QStringEncoder("windows-1251").encode(text);
+    return encodeWindows1251(text); // checked against the system converter by tst_platform
 }
 
 QByteArray utf16le(const QString &text)

@@ -1,6 +1,7 @@
 #include "document/DocumentFill.h"
 #include "document/PaymentAmount.h"
 #include "document/PaymentQr.h"
+#include "platform/TextEncoding.h"
 #include "richtext/RichDocument.h"
 #include "rtf/RtfReader.h"
 
@@ -169,7 +170,7 @@ void TestPaymentQr::fullRecord()
     QVERIFY(payload.reason.isEmpty());
     // Windows-1251: one byte a character, the header in ASCII.
     QCOMPARE(payload.bytes.size(), fullPayload.size());
-    QCOMPARE(QStringDecoder("windows-1251").decode(payload.bytes), fullPayload);
+    QCOMPARE(decodeWindows1251(payload.bytes), fullPayload);
 }
 
 void TestPaymentQr::payloads_data()

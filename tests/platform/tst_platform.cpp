@@ -17,6 +17,50 @@
 
 #include <limits>
 
+#ifdef Q_OS_WIN
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
+namespace {
+// The system's own Windows-1251 converter: ICU's through Qt, or where Qt has none (Windows,
+// which Qt is built for without ICU) the system's code page functions.
+QString systemDecode1251(const QByteArray &bytes)
+{
+#ifdef Q_OS_WIN
+    QString text(bytes.size(), Qt::Uninitialized);
+    const int n = MultiByteToWideChar(
+        1251, 0, bytes.constData(), int(bytes.size()), reinterpret_cast<wchar_t *>(text.data()), int(text.size()));
+    text.resize(n);
+    return text;
+#else
+    QStringDecoder decoder("windows-1251", QStringDecoder::Flag::Stateless);
+    return decoder.isValid() ? decoder.decode(bytes) : QStringLiteral("<no converter>");
+#endif
+}
+
+// `text` in Windows-1251, '?' for a character the code page lacks; `exact` tells whether the
+// converter took every character there and back unchanged.
+QByteArray systemEncode1251(const QString &text, bool *exact)
+{
+#ifdef Q_OS_WIN
+    QByteArray bytes(text.size() * 2 + 1, Qt::Uninitialized);
+    BOOL usedDefault = FALSE;
+    const int n = WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, reinterpret_cast<const wchar_t *>(text.utf16()),
+        int(text.size()), bytes.data(), int(bytes.size()), "?", &usedDefault);
+    bytes.resize(n);
+    *exact = !usedDefault && systemDecode1251(bytes) == text;
+#else
+    QStringEncoder encoder("windows-1251", QStringEncoder::Flag::Stateless);
+    QByteArray bytes = encoder.encode(text);
+    *exact = !encoder.hasError() && systemDecode1251(bytes) == text;
+    if (!*exact)
+        bytes.replace('\x1A', '?'); // ICU marks an unmappable character with SUB
+#endif
+    return bytes;
+}
+} // namespace
+
 class TestPlatform : public QObject
 {
     Q_OBJECT
@@ -139,8 +183,19 @@ void TestPlatform::appDataFolderHasNoTrailingSeparator()
     const QString path = GetSpecialFolderPath(CSIDL_APPDATA);
     QVERIFY(!path.isEmpty());
     QVERIFY(!path.endsWith(QDir::separator()));
+#ifdef Q_OS_WIN
+    // The roaming folder of the user's profile, whatever HOME says.
+    QVERIFY2(path.endsWith(QStringLiteral("\\AppData\\Roaming"), Qt::CaseInsensitive), qPrintable(path));
+#else
     QVERIFY(QDir::fromNativeSeparators(path).startsWith(home.path()));
+#endif
     QCOMPARE(GetSpecialFolderPath(5), QString());
+
+    // A folder put in its place is given back in the system's form, without the separator.
+    ShellFolders::setAppDataOverride(home.path() + QStringLiteral("/data/"));
+    QCOMPARE(GetSpecialFolderPath(CSIDL_APPDATA), QDir::toNativeSeparators(home.path() + QStringLiteral("/data")));
+    ShellFolders::setAppDataOverride(QString());
+    QCOMPARE(GetSpecialFolderPath(CSIDL_APPDATA), path);
     qputenv("HOME", oldHome);
 }
 
@@ -204,24 +259,27 @@ void TestPlatform::windows1251TableAgreesWithTheSystemConverter()
     QByteArray all;
     for (int b = 0; b < 256; ++b)
         all.append(char(b));
-    QStringDecoder decoder("windows-1251", QStringDecoder::Flag::Stateless);
-    QVERIFY(decoder.isValid());
-    const QString system = decoder.decode(all);
+    const QString system = systemDecode1251(all);
     QCOMPARE(decodeWindows1251(all), system);
     QCOMPARE(decodeText(all, TextEncoding::Windows1251), system);
 
+    // Without a character outside the Basic Multilingual Plane (which converters write as one
+    // '?' or as two), the table encodes as the system does.
     const QStringList texts = {system, QStringLiteral("Получатель №5 «ФНС» — 1 000 €"), QStringLiteral("Müller"),
-        QStringLiteral("a\u0098b"), QString::fromUtf8("\xF0\x9F\x98\x80"), QStringLiteral("Ґґ Її Єє Ўў"),
-        QStringLiteral("ё\u0451\u0401"), QStringLiteral("\u20BD"), QString()};
+        QStringLiteral("a\u0098b"), QStringLiteral("Ґґ Її Єє Ўў"), QStringLiteral("ё\u0451\u0401"),
+        QStringLiteral("\u20BD"), QStringLiteral("中文"), QString()};
     for (const QString &text : texts) {
-        QStringEncoder encoder("windows-1251", QStringEncoder::Flag::Stateless);
-        const QByteArray bytes = encoder.encode(text);
-        const bool roundTrip = !encoder.hasError() && decoder.decode(bytes) == text;
+        bool exact = false;
+        const QByteArray bytes = systemEncode1251(text, &exact);
         const std::optional<QByteArray> ours = encodeWindows1251Exactly(text);
-        QCOMPARE(ours.has_value(), roundTrip);
+        QCOMPARE(ours.has_value(), exact);
         if (ours)
             QCOMPARE(*ours, bytes);
+        QCOMPARE(encodeWindows1251(text), bytes);
+        QCOMPARE(encodeText(text, TextEncoding::Windows1251), bytes);
     }
+    QCOMPARE(encodeWindows1251(QString::fromUtf8("\xF0\x9F\x98\x80!")), QByteArray("?!"));
+    QVERIFY(!encodeWindows1251Exactly(QString::fromUtf8("\xF0\x9F\x98\x80")));
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)
