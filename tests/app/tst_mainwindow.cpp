@@ -7,9 +7,11 @@
 #include "app/Startup.h"
 #include "details/DetailsFiles.h"
 #include "platform/ScriptedPrompts.h"
+#include "platform/ShellFolders.h"
 #include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
 #include "richtext/RichTextView.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,6 +89,7 @@ void TestMainWindow::init()
     m_home = std::make_unique<QTemporaryDir>();
     m_oldHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(m_home->path()));
+    ShellFolders::setAppDataOverride(TestEnvironment::appDataFolder(m_home->path()));
     auto prompts = std::make_unique<ScriptedPrompts>();
     m_prompts = prompts.get();
     Prompts::install(std::move(prompts));
@@ -96,6 +99,7 @@ void TestMainWindow::cleanup()
 {
     Prompts::install(nullptr);
     qputenv("HOME", m_oldHome);
+    ShellFolders::setAppDataOverride(QString());
     m_home.reset();
 }
 

@@ -3,7 +3,9 @@
 #include "catalogue/uGSP_BD_frm.h"
 #include "platform/ListFile.h"
 #include "platform/ScriptedPrompts.h"
+#include "platform/ShellFolders.h"
 #include "platform/VeldoraError.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -55,6 +57,7 @@ void TestStartup::init()
     m_home = std::make_unique<QTemporaryDir>();
     m_oldHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(m_home->path()));
+    ShellFolders::setAppDataOverride(TestEnvironment::appDataFolder(m_home->path()));
     QStandardPaths::setTestModeEnabled(true);
     auto prompts = std::make_unique<ScriptedPrompts>();
     m_prompts = prompts.get();
@@ -67,12 +70,13 @@ void TestStartup::cleanup()
 {
     Prompts::install(nullptr);
     qputenv("HOME", m_oldHome);
+    ShellFolders::setAppDataOverride(QString());
     m_home.reset();
 }
 
 QString TestStartup::dataFolder() const
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Veldora/");
+    return TestEnvironment::appDataFolder(m_home->path()) + QStringLiteral("/Veldora/");
 }
 
 void TestStartup::writeList(const QString &name, const QStringList &entries, TextEncoding encoding)

@@ -1,6 +1,7 @@
 
 #include "tests/support/TestEnvironment.h"
 #include "platform/SettingsStore.h"
+#include "platform/ShellFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@ TestEnvironment::TestEnvironment(Option option)
         m_oldHome = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(m_home->path()));
         SettingsStore::setFileOverride(settingsFile());
+        ShellFolders::setAppDataOverride(appDataFolder(m_home->path()));
     }
 }
 
@@ -28,12 +30,18 @@ TestEnvironment::~TestEnvironment()
 {
     if (m_home) {
         SettingsStore::setFileOverride(QString());
+        ShellFolders::setAppDataOverride(QString());
         if (m_hadHome)
             qputenv("HOME", m_oldHome);
         else
             qunsetenv("HOME");
     }
     QLocale::setDefault(QLocale::c());
+}
+
+QString TestEnvironment::appDataFolder(const QString &home)
+{
+    return home + QStringLiteral("/AppData/Roaming");
 }
 
 QString TestEnvironment::home() const

@@ -29,6 +29,10 @@ public:
     QString settingsFile() const;
     QString filePath(const QString &name) const;
 
+    // The application-data folder inside a temporary home, which TemporaryHome points the
+    // program at (on Windows nothing in the environment moves it).
+    static QString appDataFolder(const QString &home);
+
     static QLocale russian() { return QLocale(QLocale::Russian, QLocale::Russia); }
     // The standard paths in test mode and the Russian locale, for the whole test program.
     static void enterTestMode();
