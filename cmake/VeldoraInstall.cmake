@@ -1,8 +1,13 @@
 # cmake --install: the program folder under <prefix>/lib/veldora (programs, plug-ins,
 # templates, seed store, fonts, guide), links to the two programs in <prefix>/bin, and the
 # desktop entry, icons and MIME types in their freedesktop places. CPack packs the same tree
-# into a Debian package (scripts/package).
-set(VELDORA_INSTALL_DIR lib/veldora CACHE STRING "The program folder, relative to the prefix")
+# into a Debian package (scripts/package). On Windows the prefix is the program folder itself;
+# scripts/windows adds Qt's libraries beside it and packs it into the installer.
+if(WIN32)
+  set(VELDORA_INSTALL_DIR . CACHE STRING "The program folder, relative to the prefix")
+else()
+  set(VELDORA_INSTALL_DIR lib/veldora CACHE STRING "The program folder, relative to the prefix")
+endif()
 set(VELDORA_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
 
 install(TARGETS veldora veldora-cli veldora-plugcheck RUNTIME DESTINATION ${VELDORA_INSTALL_DIR})
@@ -31,6 +36,12 @@ install(FILES ${VELDORA_PROGRAM_DIR}/gsp_ru.mdb DESTINATION ${VELDORA_INSTALL_DI
 install(DIRECTORY ${VELDORA_PROGRAM_DIR}/fonts ${VELDORA_PROGRAM_DIR}/help DESTINATION ${VELDORA_INSTALL_DIR})
 if(EXISTS ${VELDORA_PROGRAM_DIR}/translations)
   install(DIRECTORY ${VELDORA_PROGRAM_DIR}/translations DESTINATION ${VELDORA_INSTALL_DIR})
+endif()
+
+if(WIN32)
+  install(FILES ${VELDORA_DESKTOP_DIR}/icons/veldora.ico DESTINATION ${VELDORA_INSTALL_DIR})
+  install(FILES ${VELDORA_DESKTOP_DIR}/copyright DESTINATION ${VELDORA_INSTALL_DIR} RENAME copyright.txt)
+  return()
 endif()
 
 # <prefix>/bin/veldora -> ../lib/veldora/veldora: the programs find their folder through the

@@ -53,6 +53,18 @@ function(veldora_add_window_library name)
   target_link_libraries(veldora_${name}_ui PUBLIC veldora_options veldora_${name} ${A_DEPS} Qt6::Widgets)
 endfunction()
 
+# veldora_windows_resource(TARGET DESCRIPTION)
+#   The icon and version information of a Windows executable. Configured rather than given
+#   as -D definitions, which windres does not take inside strings.
+function(veldora_windows_resource target description)
+  set(VELDORA_ICO ${PROJECT_SOURCE_DIR}/resources/desktop/icons/veldora.ico)
+  set(VELDORA_RC_NAME ${target})
+  set(VELDORA_RC_DESCRIPTION ${description})
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/src/app/veldora.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
+
 # veldora_add_test(NAME SOURCES ... [LIBS ...] [ENV ...])
 #   One QTest executable registered with CTest, with its environment pinned: offscreen
 #   widgets, Russian locale, no dependence on the machine's home folder. Every test links the
@@ -65,8 +77,25 @@ function(veldora_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     VELDORA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
-    VELDORA_PROGRAM_DIR="${VELDORA_PROGRAM_DIR}")
+    VELDORA_PROGRAM_DIR="${VELDORA_PROGRAM_DIR}"
+    VELDORA_EXE_SUFFIX="${CMAKE_EXECUTABLE_SUFFIX}")
   add_test(NAME ${name} COMMAND ${name})
+  set(platform_env)
+  if(WIN32)
+    # Qt's offscreen platform on Windows reads the fonts of one folder, not the system's.
+    set(platform_env "QT_QPA_FONTDIR=${VELDORA_TEST_FONTDIR};")
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;LANG=ru_RU.UTF-8;LC_ALL=;QT_LOGGING_RULES=qt.qpa.*=false;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;${A_ENV}")
+    "QT_QPA_PLATFORM=offscreen;LANG=ru_RU.UTF-8;LC_ALL=;QT_LOGGING_RULES=qt.qpa.*=false;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;${platform_env}${A_ENV}")
+endfunction()
+
+# veldora_not_under_wine(TEST REASON)
+#   A test that cannot pass when the Windows build runs its tests under Wine on Linux (a
+#   cross build): it is disabled there, with the reason beside it, so that a red Windows
+#   test is a new fault. A build on Windows itself runs it.
+function(veldora_not_under_wine test reason)
+  if(WIN32 AND CMAKE_CROSSCOMPILING)
+    set_tests_properties(${test} PROPERTIES DISABLED TRUE LABELS "not-under-wine")
+    set_property(GLOBAL APPEND PROPERTY VELDORA_NOT_UNDER_WINE "${test}: ${reason}")
+  endif()
 endfunction()

@@ -14,9 +14,12 @@
  *
  * Memory. Texts (TGSPString) and arrays (TGSPStringArray, TGSPBooleanArray) own blocks
  * allocated with the C runtime's malloc and released with its free. The program and every
- * plug-in must share that allocator, so that either side may release what the other allocated:
- * on Windows, link the C runtime as a DLL (the universal CRT), never statically. Use the
- * GSPString... / GSP...Free helpers below, which keep to that rule.
+ * plug-in must share that allocator, so that either side may release what the other allocated.
+ * On Windows that is the C runtime the program itself uses: the Windows build of Veldora is
+ * made with MinGW-w64 and uses msvcrt.dll, so build plug-ins with MinGW-w64 for msvcrt.dll too
+ * (its default; not a UCRT toolchain, not MSVC, whose runtimes keep heaps of their own). Never
+ * link the C runtime statically; libstdc++ and libgcc may be (-static keeps msvcrt.dll
+ * shared). Use the GSPString... / GSP...Free helpers below, which keep to that rule.
  *
  * Ownership.
  *  - A record that the plug-in fills through an out-parameter (GetPlugInfo, GetParamOption,
@@ -70,8 +73,8 @@ extern "C" {
 typedef int64_t GSPCurrency; /* amount x 10000 */
 typedef uint8_t GSPBoolean;  /* 0 false, 1 true */
 typedef int32_t GSPInteger;
-typedef double GSPDate;      /* days since 30 December 1899 */
-typedef uint16_t GSPChar;    /* one UTF-16 code unit */
+typedef double GSPDate;   /* days since 30 December 1899 */
+typedef uint16_t GSPChar; /* one UTF-16 code unit */
 
 #define GSP_FALSE GSP_CAST(GSPBoolean, 0)
 #define GSP_TRUE GSP_CAST(GSPBoolean, 1)
@@ -97,34 +100,34 @@ typedef struct TGSPBooleanArray {
 
 /* What a plug-in says about itself. */
 typedef struct TGSPPlugInfo {
-    TGSPString Ver;                 /* version text of the plug-in */
-    GSPDate Date;                   /* date of the plug-in */
-    TGSPString CountryInter;        /* country whose rules it computes */
-    TGSPString VersionInfo;         /* name of the rules version */
-    GSPInteger DateActBegin;        /* start of validity, e.g. a year */
-    GSPInteger DateActEnd;          /* end of validity; 9999: no end */
-    char CurrencyLetterCode[8];     /* currency letter code, 0-padded; not read by the program */
+    TGSPString Ver;             /* version text of the plug-in */
+    GSPDate Date;               /* date of the plug-in */
+    TGSPString CountryInter;    /* country whose rules it computes */
+    TGSPString VersionInfo;     /* name of the rules version */
+    GSPInteger DateActBegin;    /* start of validity, e.g. a year */
+    GSPInteger DateActEnd;      /* end of validity; 9999: no end */
+    char CurrencyLetterCode[8]; /* currency letter code, 0-padded; not read by the program */
 } TGSPPlugInfo;
 
 #define GSP_DATE_ACT_UNLIMITED 9999
 
 /* The inputs a plug-in asks for: three choice groups, one amount and a set of tick boxes. */
 typedef struct TGSPParamOption {
-    GSPBoolean SudEnable;                /* show the court choice */
+    GSPBoolean SudEnable; /* show the court choice */
     TGSPString SudCaption;
-    TGSPStringArray SudParams;           /* its entries, in display order */
-    GSPBoolean InstanceEnable;           /* show the court instance choice */
+    TGSPStringArray SudParams; /* its entries, in display order */
+    GSPBoolean InstanceEnable; /* show the court instance choice */
     TGSPString InstanceCaption;
     TGSPStringArray InstanceParams;
-    GSPBoolean FaceEnable;               /* show the kind of payer choice */
+    GSPBoolean FaceEnable; /* show the kind of payer choice */
     TGSPString FaceCaption;
     TGSPStringArray FaceParams;
-    GSPBoolean MROTEnable;               /* show the amount field "МРОТ" */
-    TGSPString MROTCaption;              /* its caption */
-    GSPCurrency MROTDefValue;            /* the value put into it */
-    GSPBoolean OtherOptionsEnable;       /* show the tick boxes */
+    GSPBoolean MROTEnable;         /* show the amount field "МРОТ" */
+    TGSPString MROTCaption;        /* its caption */
+    GSPCurrency MROTDefValue;      /* the value put into it */
+    GSPBoolean OtherOptionsEnable; /* show the tick boxes */
     TGSPString OtherOptionsCaption;
-    TGSPStringArray OtherOptionsParams;  /* one tick box per entry, in order */
+    TGSPStringArray OtherOptionsParams; /* one tick box per entry, in order */
 } TGSPParamOption;
 
 /* One calculation request. Positions are 0-based; those of a group the plug-in did not enable
@@ -133,23 +136,23 @@ typedef struct TGSCalculationData {
     GSPInteger Sud;
     GSPInteger Instance;
     GSPInteger Face;
-    TGSPBooleanArray OtherOpt;  /* one element per tick box, in order */
-    GSPCurrency Sum;            /* the claim price */
-    GSPCurrency Mrot;           /* the amount of the "МРОТ" field */
-    GSPBoolean CalcString;      /* the caller wants StringValue */
-    GSPBoolean CalcValue;       /* the caller wants Value */
+    TGSPBooleanArray OtherOpt; /* one element per tick box, in order */
+    GSPCurrency Sum;           /* the claim price */
+    GSPCurrency Mrot;          /* the amount of the "МРОТ" field */
+    GSPBoolean CalcString;     /* the caller wants StringValue */
+    GSPBoolean CalcValue;      /* the caller wants Value */
 } TGSCalculationData;
 
 /* The answer to one request. */
 typedef struct TGSPResult {
-    GSPCurrency Value;          /* the duty */
-    TGSPString StringValue;     /* how it was computed; may hold several lines */
+    GSPCurrency Value;      /* the duty */
+    TGSPString StringValue; /* how it was computed; may hold several lines */
 } TGSPResult;
 
 /* The program's translation callback: a function bound to a context (a method bound to an
  * object). The plug-in calls Code(Data, &trans, &Value, inUpCase) when Code is not NULL. */
-typedef void(GSP_CALL *TGSPNotifyGetTranslateProc)(void *Data, TGSPString *trans,
-                                                   const TGSPString *Value, GSPBoolean inUpCase);
+typedef void(GSP_CALL *TGSPNotifyGetTranslateProc)(
+    void *Data, TGSPString *trans, const TGSPString *Value, GSPBoolean inUpCase);
 typedef struct TGSPNotifyGetTranslate {
     TGSPNotifyGetTranslateProc Code; /* NULL: no callback */
     void *Data;
@@ -186,8 +189,7 @@ typedef struct iGSPCalc_PluginVtbl {
     /* Fills *Result (zero-filled on entry). Called at every activation. */
     void(GSP_CALL *GetParamOption)(iGSPCalc_Plugin *This, TGSPParamOption *Result);
     /* Fills *Result (zero-filled on entry) for the request *Data. */
-    void(GSP_CALL *CalculateGSP)(iGSPCalc_Plugin *This, const TGSCalculationData *Data,
-                                 TGSPResult *Result);
+    void(GSP_CALL *CalculateGSP)(iGSPCalc_Plugin *This, const TGSCalculationData *Data, TGSPResult *Result);
 } iGSPCalc_PluginVtbl;
 
 struct iGSPCalc_Plugin {

@@ -19,7 +19,7 @@ inline CliRun runCli(const QStringList &args)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-cli"), args);
+    process.start(QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-cli" VELDORA_EXE_SUFFIX), args);
     CliRun result;
     if (!process.waitForFinished(120000))
         return result;

@@ -76,7 +76,8 @@ TCalcGSPfrm &VeldoraProgram::calcWindow()
         // Plug-ins are tried in the helper beside the program before they are loaded; the
         // verdicts are kept in the data folder. A plug-in that fails says so now, when the
         // window that lists them is first opened.
-        auto gate = std::make_shared<PluginGate>(programFolder + QStringLiteral("/veldora-plugcheck"),
+        auto gate = std::make_shared<PluginGate>(
+            programFolder + QLatin1Char('/') + VeldoraIdentity::programFileName(QStringLiteral("veldora-plugcheck")),
             Form1->dataFolder() + QStringLiteral("plugins.cache"));
         CalcGSPfrm = std::make_unique<TCalcGSPfrm>(Form1.get(), VeldoraIdentity::pluginFolder(programFolder), gate);
     }

@@ -7,7 +7,7 @@
 #include <new>
 #include <optional>
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) || defined(_WIN32)
 #include <malloc.h>
 #endif
 
@@ -20,6 +20,8 @@ std::optional<size_t> blockSize(const void *pointer)
 {
 #if defined(__GLIBC__)
     return malloc_usable_size(const_cast<void *>(pointer));
+#elif defined(_WIN32)
+    return _msize(const_cast<void *>(pointer));
 #else
     Q_UNUSED(pointer);
     return std::nullopt;

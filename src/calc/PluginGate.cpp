@@ -1,6 +1,7 @@
 #include "calc/PluginGate.h"
 
 #include "platform/SafeFile.h"
+#include "platform/VeldoraIdentity.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,9 +18,31 @@ using Outcome = PluginProbeResult::Outcome;
 // Small: one line per plug-in; anything larger is not ours and is ignored.
 constexpr qint64 MaxCacheSize = 1 << 20;
 
-QString signalText(int signal)
+// What ended a helper that crashed: a signal on POSIX systems; on Windows QProcess gives the
+// exception's NTSTATUS code as the exit code.
+QString crashText(int code)
 {
-    switch (signal) {
+#ifdef Q_OS_WIN
+    switch (static_cast<quint32>(code)) {
+    case 0xC0000005: // access violation
+    case 0xC00000FD: // stack overflow
+        return QStringLiteral("обращение к чужой памяти или переполнение стека");
+    case 0xC0000409: // fast fail, the C runtime's abort on a broken check
+        return QStringLiteral("аварийный останов");
+    case 0xC000001D: // illegal instruction
+    case 0xC0000096: // privileged instruction
+        return QStringLiteral("недопустимая команда");
+    case 0xC0000094: // integer division by zero
+    case 0xC0000095: // integer overflow
+    case 0xC000008E: // floating-point division by zero
+        return QStringLiteral("арифметическая ошибка");
+    default:
+        break;
+    }
+    return QStringLiteral("исключение 0x%1")
+        .arg(QString::number(static_cast<quint32>(code), 16).toUpper().rightJustified(8, QLatin1Char('0')));
+#else
+    switch (code) {
     case SIGSEGV:
         return QStringLiteral("обращение к чужой памяти или переполнение стека");
     case SIGABRT:
@@ -33,7 +56,8 @@ QString signalText(int signal)
     default:
         break;
     }
-    return QStringLiteral("сигнал %1").arg(signal);
+    return QStringLiteral("сигнал %1").arg(code);
+#endif
 }
 
 QByteArray outcomeWord(Outcome outcome)
@@ -59,7 +83,8 @@ PluginGate::PluginGate(const QString &helperPath, const QString &cacheFile, int 
 
 QString PluginGate::defaultHelperPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/veldora-plugcheck");
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/')
+        + VeldoraIdentity::programFileName(QStringLiteral("veldora-plugcheck"));
 }
 
 PluginProbeResult PluginGate::check(const QString &pluginPath)
@@ -104,7 +129,7 @@ PluginProbeResult PluginGate::runHelper(const QString &pluginPath, bool *cacheab
     }
     if (process.exitStatus() == QProcess::CrashExit) {
         return {Outcome::Rejected,
-            QStringLiteral("модуль аварийно завершил проверку (%1)").arg(signalText(process.exitCode()))};
+            QStringLiteral("модуль аварийно завершил проверку (%1)").arg(crashText(process.exitCode()))};
     }
     PluginProbeResult verdict;
     if (!parseVerdict(process.readAllStandardOutput(), &verdict)) {

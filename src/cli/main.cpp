@@ -18,6 +18,13 @@
 #include <unistd.h>
 #endif
 
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace {
 void printHelp(QTextStream &out)
 {
@@ -60,6 +67,34 @@ void growHeapForDocuments()
 #endif
 }
 
+#ifdef Q_OS_WIN
+// What the commands print goes out as UTF-8 with LF line ends, as on Linux: stdout and stderr
+// in binary mode (the C runtime's text mode writes CR LF), and a console window is switched to
+// UTF-8 while the command runs, then back to the code page it had.
+class ConsoleOutput
+{
+public:
+    ConsoleOutput() : m_codePage(GetConsoleOutputCP())
+    {
+        _setmode(_fileno(stdout), _O_BINARY);
+        _setmode(_fileno(stderr), _O_BINARY);
+        if (m_codePage != 0)
+            SetConsoleOutputCP(CP_UTF8);
+    }
+    ~ConsoleOutput()
+    {
+        std::fflush(nullptr);
+        if (m_codePage != 0)
+            SetConsoleOutputCP(m_codePage);
+    }
+    ConsoleOutput(const ConsoleOutput &) = delete;
+    ConsoleOutput &operator=(const ConsoleOutput &) = delete;
+
+private:
+    UINT m_codePage;
+};
+#endif
+
 // The platform for the command line: no screen. Painting PDF pages needs fonts, not a
 // display ("offscreen"); a command that lays nothing out gets "minimal", whose font database
 // is empty, so that neither the start nor the exit reads the system's font configuration.
@@ -80,6 +115,9 @@ QByteArray platformFor(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+#ifdef Q_OS_WIN
+    const ConsoleOutput console;
+#endif
     growHeapForDocuments();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", platformFor(argc, argv));

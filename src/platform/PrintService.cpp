@@ -1,6 +1,7 @@
 #include "platform/PrintService.h"
 
 #include "platform/VeldoraError.h"
+#include "platform/VeldoraIdentity.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +20,7 @@ QString unavailable(const char *reason, const QString &path, const QString &deta
 
 PrintService *load()
 {
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libveldora-print.so"));
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(VeldoraIdentity::printModuleFileName());
     if (!QFileInfo::exists(path))
         throw VeldoraError(unavailable(QT_TRANSLATE_NOOP("PrintService", "нет модуля печати %1"), path));
     // Loaded for the rest of the run (QLibrary's destructor leaves it so): the printers and

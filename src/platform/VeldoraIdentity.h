@@ -32,6 +32,27 @@ inline QString pluginFolder(const QString &programFolder = QCoreApplication::app
     return programFolder + QLatin1Char('/') + pluginFolderName() + QLatin1Char('/');
 }
 
+// The file name of one of the program's own executables beside it ("veldora-plugcheck"),
+// with the system's suffix for programs.
+inline QString programFileName(const QString &baseName)
+{
+#ifdef Q_OS_WIN
+    return baseName + QStringLiteral(".exe");
+#else
+    return baseName;
+#endif
+}
+
+// The file name of the print module beside the program.
+inline QString printModuleFileName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("libveldora-print.dll");
+#else
+    return QStringLiteral("libveldora-print.so");
+#endif
+}
+
 // Names the application object for settings and folders.
 inline void nameApplication()
 {

@@ -24,7 +24,7 @@ private:
 
 void TestCalcCli::initTestCase()
 {
-    QVERIFY(QFileInfo::exists(QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-cli")));
+    QVERIFY(QFileInfo::exists(QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-cli" VELDORA_EXE_SUFFIX)));
 }
 
 TestCalcCli::Run TestCalcCli::run(const QStringList &arguments) const

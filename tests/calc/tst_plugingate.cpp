@@ -19,7 +19,7 @@
 
 namespace {
 const QString HostileFolder = QStringLiteral(VELDORA_CALC_HOSTILE_PLUGINS "/");
-const QString Helper = QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-plugcheck");
+const QString Helper = QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-plugcheck" VELDORA_EXE_SUFFIX);
 // Short, so that the hanging plug-in costs little; the others answer in milliseconds.
 constexpr int TimeoutMs = 2000;
 

@@ -3,7 +3,12 @@
 #include "GSPCalcSDK.h"
 
 #include <signal.h>
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #define KIND_SEGV 1      /* GSPQueryProc writes through a null pointer */
 #define KIND_ABORT 2     /* GetPlugInfo aborts */
@@ -99,7 +104,11 @@ static void GSP_CALL hOptions(iGSPCalc_Plugin *This, TGSPParamOption *Result)
     (void)This;
 #if HOSTILE_KIND == KIND_HANG
     for (;;)
+#ifdef _WIN32
+        Sleep(INFINITE);
+#else
         pause();
+#endif
 #endif
     Result->OtherOptionsEnable = GSP_TRUE;
     Result->OtherOptionsParams = GSPStringArrayMake(2);
