@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <utility>
 
 #if defined(__GLIBC__) || defined(_WIN32)
 #include <malloc.h>
@@ -209,6 +210,23 @@ GSPResult takeResult(TGSPResult &record)
     std::memset(&record, 0, sizeof record);
     take.finish();
     return result;
+}
+
+QString missingFunction(const iGSPCalc_Plugin &object)
+{
+    const iGSPCalc_PluginVtbl *table = object.lpVtbl;
+    const std::pair<bool, const char *> needed[] = {
+        {table->Release != nullptr, "Release"},
+        {table->SetTranslateProc != nullptr, "SetTranslateProc"},
+        {table->GetPlugInfo != nullptr, "GetPlugInfo"},
+        {table->GetParamOption != nullptr, "GetParamOption"},
+        {table->CalculateGSP != nullptr, "CalculateGSP"},
+    };
+    for (const auto &[present, name] : needed) {
+        if (!present)
+            return breachText(QStringLiteral("в таблице функций модуля нет функции %1").arg(QLatin1String(name)));
+    }
+    return {};
 }
 
 TGSPString makeString(const QString &text)

@@ -25,6 +25,11 @@ GSPPlugInfo takePlugInfo(TGSPPlugInfo &record);
 GSPParamOption takeParamOption(TGSPParamOption &record);
 GSPResult takeResult(TGSPResult &record);
 
+// The first operation the program calls that the table of `object` leaves empty, as
+// "в таблице функций модуля нет функции NAME"; empty when all are there. A plug-in whose table
+// lacks one is refused, rather than listed with an empty country or left without answers.
+QString missingFunction(const iGSPCalc_Plugin &object);
+
 // A new text in the shared allocator (the empty text for an empty string).
 TGSPString makeString(const QString &text);
 // A request in the shared allocator; release it with GSPCalculationDataFree.

@@ -77,6 +77,8 @@ PluginProbeResult probePlugin(const QString &path)
     if (object == nullptr || object->lpVtbl == nullptr)
         return notPlugin(QStringLiteral("модуль не выдал объект расчета"));
     PluginProbeResult result;
+    if (const QString missing = GSPBoundary::missingFunction(*object); !missing.isEmpty())
+        return {Outcome::Rejected, missing}; // not released: Release itself may be the one missing
     try {
         trial(object);
     } catch (const VeldoraError &error) {

@@ -107,7 +107,8 @@ int TGSPManager::FindModules()
 {
     FModuleList.clear();
     FListOfInfo.clear();
-    FindFilesByMask(FModulesFindPath, QStringLiteral("*.dll"), FModuleList, true, true);
+    // Absolute paths: a plug-in that changes the working folder must not hide those after it.
+    FindFilesByMask(QDir(FModulesFindPath).absolutePath(), QStringLiteral("*.dll"), FModuleList, true, true);
 
     FRejected.clear();
     QStringList accepted;
@@ -130,6 +131,10 @@ int TGSPManager::FindModules()
         iGSPCalc_Plugin *object = queryObject(proc);
         if (object == nullptr)
             continue;
+        if (const QString missing = GSPBoundary::missingFunction(*object); !missing.isEmpty()) {
+            FRejected.append({path, missing});
+            continue;
+        }
         TModuleItem item;
         item.ModuleName = path;
         try {

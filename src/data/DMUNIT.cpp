@@ -212,6 +212,43 @@ QString configuredStoreLocation(const QString &dataFolder)
     return configured.isEmpty() ? storeFilePath(dataFolder) : configured;
 }
 
+namespace {
+// A damaged store file refused at start: offers to put the newest sound backup in its place,
+// asking first. The damaged file is kept among the backups. True when a backup was put back.
+bool offerRestore(const QString &location, const QString &backupFolder, const QString &refusal)
+{
+    if (StoreLocation::looksLikeUrl(location) || !refusal.contains(QStringLiteral("повреждён")))
+        return false;
+    StoreBackup backups(backupFolder);
+    QStringList candidates = backups.backups(location);
+    // Newest first; a backup that does not pass the same check as the store is passed over.
+    QString sound;
+    while (!candidates.isEmpty() && sound.isEmpty()) {
+        const QString candidate = candidates.takeLast();
+        try {
+            StoreConnection probe;
+            probe.open(candidate);
+            sound = candidate;
+        } catch (const VeldoraError &) {
+        }
+    }
+    if (sound.isEmpty())
+        return false;
+    const QString question = refusal
+        + QStringLiteral("\n\nВосстановить базу данных из самой новой исправной резервной копии «%1»? "
+                         "Записи, сделанные после неё, в базе не окажутся; повреждённый файл будет сохранён "
+                         "в папке резервных копий.")
+              .arg(QDir::toNativeSeparators(sound));
+    if (!prompts().question(question))
+        return false;
+    const QString kept = backups.restore(location, sound, Clock::instance().now());
+    prompts().information(QStringLiteral("База данных восстановлена из резервной копии «%1». Повреждённый файл "
+                                         "сохранён как «%2».")
+                              .arg(QDir::toNativeSeparators(sound), QDir::toNativeSeparators(kept)));
+    return true;
+}
+} // namespace
+
 void adoconnecting(
     TDM &dm, bool connect, const QString &dataFolder, const QString &programFolder, const ConnectingSeams &seams)
 {
@@ -230,7 +267,13 @@ void adoconnecting(
     try {
         // The rates are read when the catalogue window first shows (it reads them again at
         // every showing): most runs never open it.
-        dm.openStore(location, false);
+        try {
+            dm.openStore(location, false);
+        } catch (const VeldoraError &error) {
+            if (!offerRestore(location, backupFolder, error.message()))
+                throw;
+            dm.openStore(location, false);
+        }
     } catch (const VeldoraError &error) {
         if (ownFile)
             throw;

@@ -3,6 +3,7 @@
 #include "data/StoreConnection.h"
 #include "platform/VeldoraError.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -97,7 +98,8 @@ int copyRows(StoreConnection &from, StoreConnection &to)
     return copied;
 }
 
-Result copy(const QString &fromLocation, const QString &toLocation, bool replace)
+namespace {
+Result copyInto(const QString &fromLocation, const QString &toLocation, bool replace)
 {
     StoreConnection from;
     from.open(fromLocation);
@@ -138,6 +140,25 @@ Result copy(const QString &fromLocation, const QString &toLocation, bool replace
         throw;
     }
     return result;
+}
+} // namespace
+
+Result copy(const QString &fromLocation, const QString &toLocation, bool replace)
+{
+    // A store file that the copy made goes again when the copy fails: no empty store stays
+    // behind under the name the user gave (a store on a server was there before).
+    const StoreLocation target = StoreLocation::parse(toLocation);
+    const QFileInfo targetFile(target.filePath);
+    const bool madeHere = !target.isServer() && !targetFile.exists() && !targetFile.isSymLink();
+    try {
+        return copyInto(fromLocation, toLocation, replace);
+    } catch (...) {
+        if (madeHere) {
+            for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+                QFile::remove(target.filePath + QLatin1String(suffix));
+        }
+        throw;
+    }
 }
 
 } // namespace StoreCopy

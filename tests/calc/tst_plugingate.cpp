@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +39,7 @@ const Expected Hostiles[] = {
     {"abort", nullptr},
     {"exit", "завершил программу во время проверки"},
     {"hang", "не ответил за"},
+    {"nullfn", "в таблице функций модуля нет функции GetPlugInfo"},
     {"overcount", "заявленная длина списка (50000) больше отведенной под него памяти"},
     {"overlong", "заявленная длина текста (100000)"},
     {"segv", nullptr},
@@ -74,6 +76,7 @@ private Q_SLOTS:
     void cleanup();
     void cliNamesEveryHostilePlugin();
     void windowStartsAndNamesThem();
+    void workingFolderChangeHidesNothing();
     void verdictsAreRemembered();
     void boundaryRefusesBrokenTexts_data();
     void boundaryRefusesBrokenTexts();
@@ -137,6 +140,24 @@ void TestPluginGate::windowStartsAndNamesThem()
     TCalcGSPfrm window(nullptr, HostileFolder, again);
     checkNamed(m_prompts->messageTexts());
     QCOMPARE(again->trials(), 0);
+}
+
+void TestPluginGate::workingFolderChangeHidesNothing()
+{
+    // Named relative to the working folder; the first plug-in moves the working folder to "/".
+    const QFileInfo folder(QStringLiteral(VELDORA_CALC_CHDIR_PLUGINS));
+    QProcess process;
+    process.setWorkingDirectory(folder.absolutePath());
+    process.start(QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-cli"),
+        {QStringLiteral("plugins"), QStringLiteral("--dir"), folder.fileName()});
+    QVERIFY(process.waitForFinished(30000));
+    const QStringList lines =
+        QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(0).startsWith(folder.absoluteFilePath() + QStringLiteral("/a_chdir.dll\tHostile")),
+        qPrintable(lines.at(0)));
+    QVERIFY2(lines.at(1).startsWith(folder.absoluteFilePath() + QStringLiteral("/b_good.dll\tTestland")),
+        qPrintable(lines.at(1)));
 }
 
 void TestPluginGate::verdictsAreRemembered()

@@ -2,9 +2,14 @@
 
 #include "tests/CliRun.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +33,7 @@ private Q_SLOTS:
     void createThenListRecipients();
     void failures_data();
     void failures();
+    void failedCopyLeavesNoNewStore();
 
 private:
     QTemporaryDir m_dir;
@@ -102,6 +108,26 @@ void TestCliStore::failures()
     QFile seed(QStringLiteral(VELDORA_PROGRAM_DIR "/gsp_ru.mdb"));
     QVERIFY(seed.open(QIODevice::ReadOnly));
     QCOMPARE(seed.readAll(), before);
+}
+
+void TestCliStore::failedCopyLeavesNoNewStore()
+{
+    // The disk fills while the rows are copied: 96 KiB take the empty schema but not the
+    // seed's rows.
+    const QString target = m_dir.filePath(QStringLiteral("copy.sqlite"));
+    QProcess process;
+    process.setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{96 * 1024, 96 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-cli"),
+        {u"db"_s, u"copy"_s, QStringLiteral(VELDORA_PROGRAM_DIR "/gsp_ru.mdb"), target});
+    QVERIFY(process.waitForFinished(60000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 1, qPrintable(err));
+    QVERIFY2(err.contains(u"copy.sqlite"_s), qPrintable(err));
+    QCOMPARE(QDir(m_dir.path()).entryList({u"copy.sqlite*"_s}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCliStore)

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void connectingWritesTheDaysBackup();
     void cliBackupAndRestore();
     void restoreRefusesDamagedCopy();
+    void damagedStoreAtStartOffersNewestSoundBackup_data();
+    void damagedStoreAtStartOffersNewestSoundBackup();
 };
 
 void TestStoreBackup::damagedStoreIsRefused_data()
@@ -290,6 +292,74 @@ void TestStoreBackup::restoreRefusesDamagedCopy()
         qPrintable(run.err));
     QCOMPARE(store.bytes(), before);
     QVERIFY(!QFileInfo::exists(backups));
+}
+
+void TestStoreBackup::damagedStoreAtStartOffersNewestSoundBackup_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("restored") << true;
+    QTest::newRow("declined") << false;
+}
+
+void TestStoreBackup::damagedStoreAtStartOffersNewestSoundBackup()
+{
+    QFETCH(bool, accept);
+    QTemporaryDir programDir;
+    QTemporaryDir dataDir;
+    StoreConnection::createStoreFile(storeFilePath(programDir.path()));
+    const QString dataFolder = dataDir.path() + QLatin1Char('/');
+    const QString store = storeFilePath(dataFolder);
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    ScriptedPrompts *asked = prompts.get();
+    Prompts::install(std::move(prompts));
+    // Two days of backups; the newer one is damaged as well, the older one is sound.
+    for (const int day : {4, 5}) {
+        Clock::install(std::make_unique<FixedClock>(QDateTime(QDate(2026, 5, day), QTime(9, 30))));
+        TDM dm;
+        adoconnecting(dm, true, dataFolder, programDir.path());
+    }
+    const QString older = dataFolder + QStringLiteral("backup/gsp_ru-2026-05-04.mdb");
+    const QString newer = dataFolder + QStringLiteral("backup/gsp_ru-2026-05-05.mdb");
+    const auto damage = [](const QString &path) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray bad = damaged(file.readAll(), "scribbled table page");
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bad), bad.size());
+    };
+    damage(newer);
+    deleteAllRates(older); // so that the restored store is told from the seed
+    damage(store);
+    const QByteArray damagedBytes = [&store] {
+        QFile file(store);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    Clock::install(std::make_unique<FixedClock>(QDateTime(QDate(2026, 5, 6), QTime(8, 0))));
+    asked->queueButton(accept ? Prompts::Yes : Prompts::No);
+    {
+        TDM dm;
+        if (!accept) {
+            QVERIFY_THROWS_EXCEPTION(VeldoraError, adoconnecting(dm, true, dataFolder, programDir.path()));
+        } else {
+            adoconnecting(dm, true, dataFolder, programDir.path());
+            QVERIFY(dm.isConnected());
+        }
+    }
+    if (accept)
+        QCOMPARE(rowCount(store), 0);
+    const QStringList texts = asked->messageTexts();
+    QVERIFY(!texts.isEmpty());
+    QVERIFY2(texts.first().contains(QStringLiteral("повреждён")) && texts.first().contains(older)
+            && !texts.first().contains(newer),
+        qPrintable(texts.first()));
+    // The damaged file is kept byte for byte: beside the backups, or where it was.
+    const QStringList kept = QDir(dataFolder + QStringLiteral("backup")).entryList({QStringLiteral("*damaged*")});
+    QFile keptFile(accept ? dataFolder + QStringLiteral("backup/") + kept.value(0) : store);
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), damagedBytes);
+    Clock::install(nullptr);
+    Prompts::install(nullptr);
 }
 
 QTEST_MAIN(TestStoreBackup)

@@ -17,6 +17,8 @@
 #define KIND_STACK 5     /* CalculateGSP recurses without end */
 #define KIND_OVERLONG 6  /* GetPlugInfo claims a longer text than it allocated */
 #define KIND_OVERCOUNT 7 /* GetParamOption claims a longer array than it allocated */
+#define KIND_NULLFN 8    /* the table has no GetPlugInfo */
+#define KIND_CHDIR 9     /* GetPlugInfo changes the working folder, and works otherwise */
 
 #ifndef HOSTILE_KIND
 #error HOSTILE_KIND must be set
@@ -83,9 +85,16 @@ static void GSP_CALL hReserved(iGSPCalc_Plugin *This)
     (void)This;
 }
 
+#if HOSTILE_KIND == KIND_NULLFN
+__attribute__((unused))
+#endif
 static void GSP_CALL hInfo(iGSPCalc_Plugin *This, TGSPPlugInfo *Result)
 {
     (void)This;
+#if HOSTILE_KIND == KIND_CHDIR
+    if (chdir("/") != 0)
+        abort();
+#endif
 #if HOSTILE_KIND == KIND_ABORT
     abort();
 #endif
@@ -127,8 +136,13 @@ static void GSP_CALL hCalculate(iGSPCalc_Plugin *This, const TGSCalculationData 
     Result->Value = 100 * 10000;
 }
 
+#if HOSTILE_KIND == KIND_NULLFN
+#define INFO_SLOT NULL
+#else
+#define INFO_SLOT hInfo
+#endif
 static const iGSPCalc_PluginVtbl table = {hQuery, hAddRef, hRelease, hSetTranslate,
-                                          hReserved, hInfo, hOptions, hCalculate};
+                                          hReserved, INFO_SLOT, hOptions, hCalculate};
 
 GSP_EXPORT void GSP_CALL GSPQueryProc(iGSPCalc_Plugin **Intf)
 {
