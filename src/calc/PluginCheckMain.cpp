@@ -1,8 +1,9 @@
-// veldora-plugcheck PLUGIN: tries one calculator plug-in in a process of its own and prints
-// the verdict (see PluginProbe.h). The program runs it before it loads a plug-in it has not
-// seen, so a plug-in that crashes, exits or hangs costs this process only. Qt Core only: no
-// windows, no display needed.
+// veldora-plugcheck PLUGIN: tries one calculator plug-in in a process of its own and tells
+// the verdict on its private channel (see PluginProbe.h). The program runs it before it uses
+// a plug-in it has not seen, so a plug-in that crashes, exits or hangs costs this process
+// only. Qt Core only: no windows, no display needed.
 #include "calc/PluginProbe.h"
+#include "calc/PrivateChannel.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -21,22 +22,6 @@
 #include <cstdlib>
 
 namespace {
-void writeAll(const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-#ifdef Q_OS_WIN
-        const int written = ::_write(1, bytes.constData() + done, static_cast<unsigned>(bytes.size() - done));
-#else
-        const ssize_t written =
-            ::write(STDOUT_FILENO, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-#endif
-        if (written <= 0)
-            return;
-        done += written;
-    }
-}
-
 // A plug-in that crashes here should leave nothing behind: no core file in the user's folder,
 // no error report window on Windows (the program reads the crash from the exit code).
 void quietCrashes()
@@ -59,14 +44,21 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 2) {
-        std::fputs("Использование: veldora-plugcheck МОДУЛЬ.dll\n", stderr);
+        std::fputs("Использование: veldora-plugcheck МОДУЛЬ.dll (метка проверки во входном потоке)\n", stderr);
         return 2;
     }
+    QByteArray token;
+    const PrivateChannel channel = PrivateChannel::take(&token);
+    if (token.isEmpty() || !channel.isValid())
+        return 2;
+    channel.writeAll(beginLine(token));
     const PluginProbeResult result = probePlugin(args.at(1));
-    // Straight to the descriptor, after whatever the plug-in printed through stdio.
-    std::fflush(stdout);
-    writeAll("\n" + verdictLine(result));
+    channel.writeAll(verdictLine(token, result));
     // Leave without running the plug-ins' static destructors: only the verdict counts.
     std::fflush(nullptr);
+#ifdef _WIN32
+    std::_Exit(0);
+#else
     _exit(0);
+#endif
 }

@@ -2,18 +2,25 @@
 
 #include "calc/PluginProbe.h"
 
-#include <QDateTime>
+#include <QByteArray>
 #include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
-// Decides which plug-ins the program may load, by trying each one in the checking helper
-// (veldora-plugcheck) under a time limit. Verdicts are remembered in a cache file of the data
-// folder, keyed by the plug-in's path, size and modification time, so that a start with known
-// plug-ins runs no extra process and a changed file is tried again.
+// Decides which plug-ins the program may use, by trying each one in the checking helper
+// (veldora-plugcheck) under a time limit. Verdicts about a plug-in are remembered in a cache
+// file of the data folder, keyed by a hash of the plug-in file's content, so that a start with
+// known plug-ins runs no extra process and a changed file (even one of the same size and time)
+// is tried again. What says nothing about the plug-in (a helper that does not run or does not
+// work, a trial that ran out of time) is not remembered: it is tried again next time.
 class PluginGate
 {
 public:
     static constexpr int DefaultTimeoutMs = 5000;
+    // The helper says a few short lines; anything past this is not the helper's doing.
+    static constexpr qint64 MaxHelperOutput = 64 * 1024;
 
     // `cacheFile` may be empty: no cache, every plug-in is tried.
     PluginGate(const QString &helperPath, const QString &cacheFile, int timeoutMs = DefaultTimeoutMs);
@@ -22,17 +29,20 @@ public:
     static QString defaultHelperPath();
 
     PluginProbeResult check(const QString &pluginPath);
+    // The verdicts of `pluginPaths`, in their order, trying several at a time.
+    QList<PluginProbeResult> checkAll(const QStringList &pluginPaths);
+    // Whether the refusal of the plug-in file `pluginPath` is to be told: true the first time
+    // for the file's present content, false after that (until the file changes).
+    bool firstTelling(const QString &pluginPath);
     // How many times the helper ran; for the tests of the cache.
     int trials() const { return m_trials; }
 
 private:
-    struct Entry {
-        qint64 size = 0;
-        qint64 modified = 0; // ms since the epoch
+    struct Trial {
         PluginProbeResult verdict;
+        bool cacheable = false;
     };
-
-    PluginProbeResult runHelper(const QString &pluginPath, bool *cacheable);
+    Trial runHelper(const QString &pluginPath) const;
     void loadCache();
     void saveCache() const;
 
@@ -40,5 +50,8 @@ private:
     QString m_cacheFile;
     int m_timeoutMs;
     int m_trials = 0;
-    QHash<QString, Entry> m_cache;
+    // By content hash.
+    QHash<QByteArray, PluginProbeResult> m_cache;
+    QHash<QByteArray, QString> m_paths; // for a readable cache file
+    QSet<QByteArray> m_told;
 };

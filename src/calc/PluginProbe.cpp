@@ -89,41 +89,67 @@ PluginProbeResult probePlugin(const QString &path)
     return result;
 }
 
-QByteArray verdictLine(const PluginProbeResult &result)
+QByteArray beginLine(const QByteArray &token)
 {
-    QString reason = result.reason;
-    reason.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    switch (result.outcome) {
+    return "BEGIN\t" + token + '\n';
+}
+
+QByteArray outcomeWord(Outcome outcome)
+{
+    switch (outcome) {
     case Outcome::Usable:
-        return VerdictTag + "OK\n";
+        return "OK";
     case Outcome::NotPlugin:
-        return VerdictTag + "NOPLUGIN\t" + reason.toUtf8() + '\n';
+        return "NOPLUGIN";
     case Outcome::Rejected:
         break;
     }
-    return VerdictTag + "REJECTED\t" + reason.toUtf8() + '\n';
+    return "REJECTED";
 }
 
-bool parseVerdict(const QByteArray &output, PluginProbeResult *result)
+bool outcomeOfWord(const QByteArray &word, Outcome *outcome)
 {
-    const qsizetype at = output.lastIndexOf("\n" + VerdictTag) + 1;
-    if (at == 0 && !output.startsWith(VerdictTag))
+    if (word == "OK")
+        *outcome = Outcome::Usable;
+    else if (word == "NOPLUGIN")
+        *outcome = Outcome::NotPlugin;
+    else if (word == "REJECTED")
+        *outcome = Outcome::Rejected;
+    else
         return false;
-    QByteArray line = output.mid(at + VerdictTag.size());
+    return true;
+}
+
+QByteArray verdictLine(const QByteArray &token, const PluginProbeResult &result)
+{
+    QString reason = result.reason;
+    reason.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    QByteArray line = VerdictTag + token + '\t' + outcomeWord(result.outcome);
+    if (result.outcome != Outcome::Usable)
+        line += '\t' + reason.toUtf8();
+    return line + '\n';
+}
+
+bool parseBegin(const QByteArray &output, const QByteArray &token)
+{
+    return output.startsWith(beginLine(token)) || output.contains('\n' + beginLine(token));
+}
+
+bool parseVerdict(const QByteArray &output, const QByteArray &token, PluginProbeResult *result)
+{
+    const QByteArray head = VerdictTag + token + '\t';
+    const qsizetype at = output.startsWith(head) ? 0 : output.lastIndexOf('\n' + head) + 1;
+    if (at == 0 && !output.startsWith(head))
+        return false;
+    QByteArray line = output.mid(at + head.size());
     const qsizetype end = line.indexOf('\n');
     if (end < 0)
         return false; // the line was never finished
     line.truncate(end);
     const qsizetype tab = line.indexOf('\t');
-    const QByteArray word = tab < 0 ? line : line.left(tab);
-    const QString reason = tab < 0 ? QString() : QString::fromUtf8(line.mid(tab + 1));
-    if (word == "OK")
-        *result = {Outcome::Usable, QString()};
-    else if (word == "NOPLUGIN")
-        *result = notPlugin(reason);
-    else if (word == "REJECTED")
-        *result = {Outcome::Rejected, reason};
-    else
+    Outcome outcome;
+    if (!outcomeOfWord(tab < 0 ? line : line.left(tab), &outcome))
         return false;
+    *result = {outcome, outcome == Outcome::Usable || tab < 0 ? QString() : QString::fromUtf8(line.mid(tab + 1))};
     return true;
 }

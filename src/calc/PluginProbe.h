@@ -19,8 +19,20 @@ struct PluginProbeResult {
 
 PluginProbeResult probePlugin(const QString &path);
 
-// The helper's answer is one line on its standard output, the last one that starts with
-// "VERDICT\t": "VERDICT\tOK", "VERDICT\tNOPLUGIN\t<reason>" or "VERDICT\tREJECTED\t<reason>".
-QByteArray verdictLine(const PluginProbeResult &result);
-// The verdict in the helper's output; false when there is none (the helper did not finish).
-bool parseVerdict(const QByteArray &output, PluginProbeResult *result);
+// The helper talks on a channel of its own: its standard output as it was when it started,
+// moved to another descriptor before the plug-in is loaded (the plug-in's own output goes
+// nowhere). The program hands it a token on its standard input, which the helper reads and
+// closes before the plug-in is loaded; every line it writes carries that token, so that
+// nothing the plug-in writes can pass for the helper's word:
+//   "BEGIN\t<token>"                       the trial starts (the plug-in is loaded next)
+//   "VERDICT\t<token>\tOK"                  usable
+//   "VERDICT\t<token>\tNOPLUGIN\t<reason>"   no plug-in at all
+//   "VERDICT\t<token>\tREJECTED\t<reason>"   refused
+QByteArray beginLine(const QByteArray &token);
+QByteArray verdictLine(const QByteArray &token, const PluginProbeResult &result);
+// Whether the helper began the trial, and its verdict if it gave one.
+bool parseBegin(const QByteArray &output, const QByteArray &token);
+bool parseVerdict(const QByteArray &output, const QByteArray &token, PluginProbeResult *result);
+// The verdict words of verdictLine ("OK", "NOPLUGIN", "REJECTED") and back.
+QByteArray outcomeWord(PluginProbeResult::Outcome outcome);
+bool outcomeOfWord(const QByteArray &word, PluginProbeResult::Outcome *outcome);

@@ -392,8 +392,14 @@ void TCalcGSPfrm::FormCreate()
         [this](TGSPManager *sender, const GSPParamOption &options) { OnChangeProperties(sender, options); });
     GSPManager->setGate(m_gate);
     const int found = GSPManager->FindModules();
-    for (const TRejectedModule &rejected : GSPManager->RejectedModules())
-        prompts().error(TGSPManager::RejectionMessage(rejected));
+    // One message for all the plug-ins refused, each told once for the same file content.
+    QStringList refused;
+    for (const TRejectedModule &rejected : GSPManager->RejectedModules()) {
+        if (!rejected.Repeated)
+            refused << TGSPManager::RejectionMessage(rejected);
+    }
+    if (!refused.isEmpty())
+        prompts().error(refused.join(QLatin1Char('\n')));
     if (found == 0)
         return;
 

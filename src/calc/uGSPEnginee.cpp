@@ -112,13 +112,15 @@ int TGSPManager::FindModules()
 
     FRejected.clear();
     QStringList accepted;
-    for (const QString &path : std::as_const(FModuleList)) {
+    const QList<PluginProbeResult> verdicts = FGate ? FGate->checkAll(FModuleList) : QList<PluginProbeResult>();
+    for (qsizetype i = 0; i < FModuleList.size(); ++i) {
+        const QString &path = FModuleList.at(i);
         if (FGate) {
-            const PluginProbeResult verdict = FGate->check(path);
+            const PluginProbeResult &verdict = verdicts.at(i);
             if (verdict.outcome == PluginProbeResult::Outcome::NotPlugin)
                 continue;
             if (verdict.outcome == PluginProbeResult::Outcome::Rejected) {
-                FRejected.append({path, verdict.reason});
+                FRejected.append({path, verdict.reason, !FGate->firstTelling(path)});
                 continue;
             }
         }

@@ -17,6 +17,8 @@ struct iGSPCalc_Plugin;
 struct TRejectedModule {
     QString ModuleName;
     QString Reason;
+    // Told before for the same file content: the window does not say it again.
+    bool Repeated = false;
 };
 
 // Finds the calculator plug-ins in a folder, groups them by country and rules version, makes

@@ -38,7 +38,9 @@ struct Expected {
 const Expected Hostiles[] = {
     {"abort", nullptr},
     {"exit", "завершил программу во время проверки"},
+    {"flood", "вывел при проверке больше 64 КБ"},
     {"hang", "не ответил за"},
+    {"liar", "завершил программу во время проверки (код 0)"},
     {"nullfn", "в таблице функций модуля нет функции GetPlugInfo"},
     {"overcount", "заявленная длина списка (50000) больше отведенной под него памяти"},
     {"overlong", "заявленная длина текста (100000)"},
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void windowStartsAndNamesThem();
     void workingFolderChangeHidesNothing();
     void verdictsAreRemembered();
+    void helperFailuresAreNotRemembered_data();
+    void helperFailuresAreNotRemembered();
     void boundaryRefusesBrokenTexts_data();
     void boundaryRefusesBrokenTexts();
     void boundaryRefusesBrokenArrays();
@@ -128,18 +132,39 @@ void TestPluginGate::windowStartsAndNamesThem()
     auto gate = std::make_shared<PluginGate>(Helper, cache, TimeoutMs);
     {
         TCalcGSPfrm window(nullptr, HostileFolder, gate);
-        checkNamed(m_prompts->messageTexts());
+        // All of them in one message, a line each.
+        QCOMPARE(m_prompts->messageTexts().size(), 1);
+        checkNamed(m_prompts->messageTexts().at(0).split(QLatin1Char('\n')));
         auto *countries = window.findChild<QComboBox *>(QStringLiteral("cxComboBox3"));
         QVERIFY(countries != nullptr);
         QCOMPARE(countries->count(), 1);
         QCOMPARE(countries->itemText(0), QStringLiteral("Testland"));
     }
-    // The next start asks the cache, not the helper, and says the same.
+    // The next start asks the cache, not the helper, for all but the one that ran out of
+    // time (that says nothing about the plug-in), and says nothing again.
     m_prompts->clear();
     auto again = std::make_shared<PluginGate>(Helper, cache, TimeoutMs);
-    TCalcGSPfrm window(nullptr, HostileFolder, again);
-    checkNamed(m_prompts->messageTexts());
-    QCOMPARE(again->trials(), 0);
+    {
+        TCalcGSPfrm window(nullptr, HostileFolder, again);
+        QCOMPARE(m_prompts->messageTexts(), QStringList());
+        QCOMPARE(again->trials(), 1);
+    }
+    // A refused plug-in whose file changes is told of again.
+    const QString copyFolder = m_dir->filePath(QStringLiteral("plugins/"));
+    QVERIFY(QDir().mkpath(copyFolder));
+    QVERIFY(QFile::copy(hostile("overlong"), copyFolder + QStringLiteral("x.dll")));
+    {
+        TCalcGSPfrm window(nullptr, copyFolder, again);
+        QCOMPARE(m_prompts->messageTexts(), QStringList()); // the same content, under another name
+    }
+    {
+        QFile file(copyFolder + QStringLiteral("x.dll"));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("changed");
+    }
+    TCalcGSPfrm window(nullptr, copyFolder, again);
+    QCOMPARE(m_prompts->messageTexts().size(), 1);
+    QVERIFY(m_prompts->messageTexts().at(0).contains(QStringLiteral("x.dll")));
 }
 
 void TestPluginGate::workingFolderChangeHidesNothing()
@@ -178,6 +203,23 @@ void TestPluginGate::verdictsAreRemembered()
     QCOMPARE(remembered.outcome, PluginProbeResult::Outcome::Rejected);
     QVERIFY(remembered.reason.contains(QStringLiteral("заявленная длина текста")));
 
+    // Another file of the same size and time is another plug-in: it is tried again.
+    {
+        const QDateTime modified = QFileInfo(plugin).lastModified();
+        QFile file(plugin);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype note = bytes.indexOf("GCC: ");
+        QVERIFY(note > 0);
+        bytes[note + 5] = bytes[note + 5] == 'x' ? 'y' : 'x';
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), bytes.size());
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    PluginGate sameSize(Helper, cache, TimeoutMs);
+    QCOMPARE(sameSize.check(plugin).outcome, PluginProbeResult::Outcome::Rejected);
+    QCOMPARE(sameSize.trials(), 1);
+
     QVERIFY(QFile::remove(plugin));
     QVERIFY(QFile::copy(HostileFolder + QStringLiteral("a_good.dll"), plugin));
     PluginGate third(Helper, cache, TimeoutMs);
@@ -192,12 +234,45 @@ void TestPluginGate::verdictsAreRemembered()
     file.write("not a library\n");
     file.close();
     QCOMPARE(third.check(text).outcome, PluginProbeResult::Outcome::NotPlugin);
-    QVERIFY(QFile::remove(cache));
-    PluginGate noHelper(m_dir->filePath(QStringLiteral("missing-helper")), cache, TimeoutMs);
-    const PluginProbeResult refused = noHelper.check(plugin);
+}
+
+void TestPluginGate::helperFailuresAreNotRemembered_data()
+{
+    QTest::addColumn<QString>("helper"); // a script's text, or empty: no helper at all
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << QString() << QStringLiteral("не запускается программа проверки");
+    QTest::newRow("fails at once") << QStringLiteral("#!/bin/sh\nexit 3\n")
+                                   << QStringLiteral("не работает (код завершения 3)");
+    QTest::newRow("crashes before the trial")
+        << QStringLiteral("#!/bin/sh\nkill -SEGV $$\n") << QStringLiteral("не работает");
+    // Prints a verdict of the old form on its standard output: not the helper's word.
+    QTest::newRow("old helper") << QStringLiteral("#!/bin/sh\nprintf 'VERDICT\\tOK\\n'\n")
+                                << QStringLiteral("не работает (код завершения 0)");
+}
+
+void TestPluginGate::helperFailuresAreNotRemembered()
+{
+    QFETCH(QString, helper);
+    QFETCH(QString, reason);
+    const QString plugin = HostileFolder + QStringLiteral("a_good.dll");
+    const QString cache = m_dir->filePath(QStringLiteral("plugins.cache"));
+    const QString script = m_dir->filePath(QStringLiteral("helper.sh"));
+    if (!helper.isEmpty()) {
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(helper.toUtf8());
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    PluginGate broken(script, cache, TimeoutMs);
+    const PluginProbeResult refused = broken.check(plugin);
     QCOMPARE(refused.outcome, PluginProbeResult::Outcome::Rejected);
-    QVERIFY(refused.reason.contains(QStringLiteral("не запускается программа проверки")));
-    QVERIFY(!QFile::exists(cache));
+    QVERIFY2(refused.reason.contains(QStringLiteral("не удалось проверить модуль")) && refused.reason.contains(reason),
+        qPrintable(refused.reason));
+    // Nothing remembered: the real helper tries the plug-in next time, and it is usable.
+    PluginGate working(Helper, cache, TimeoutMs);
+    QCOMPARE(working.check(plugin).outcome, PluginProbeResult::Outcome::Usable);
+    QCOMPARE(working.trials(), 1);
 }
 
 void TestPluginGate::boundaryRefusesBrokenTexts_data()

@@ -3,8 +3,13 @@
 #include "GSPCalcSDK.h"
 
 #include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#include <direct.h>
+#include <io.h>
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -19,6 +24,9 @@
 #define KIND_OVERCOUNT 7 /* GetParamOption claims a longer array than it allocated */
 #define KIND_NULLFN 8    /* the table has no GetPlugInfo */
 #define KIND_CHDIR 9     /* GetPlugInfo changes the working folder, and works otherwise */
+#define KIND_LIAR 10     /* GetParamOption prints verdicts of its own and ends the process */
+#define KIND_FLOOD 11    /* GetPlugInfo writes without end to every descriptor it can */
+#define KIND_BIGPRICE 12 /* CalculateGSP crashes for a claim price over 1 000 000 */
 
 #ifndef HOSTILE_KIND
 #error HOSTILE_KIND must be set
@@ -95,6 +103,16 @@ static void GSP_CALL hInfo(iGSPCalc_Plugin *This, TGSPPlugInfo *Result)
     if (chdir("/") != 0)
         abort();
 #endif
+#if HOSTILE_KIND == KIND_FLOOD
+    {
+        static char block[65536];
+        memset(block, 'V', sizeof block);
+        for (;;)
+            for (int fd = 1; fd <= 6; ++fd)
+                if (write(fd, block, sizeof block) < 0)
+                    sink = fd;
+    }
+#endif
 #if HOSTILE_KIND == KIND_ABORT
     abort();
 #endif
@@ -119,6 +137,13 @@ static void GSP_CALL hOptions(iGSPCalc_Plugin *This, TGSPParamOption *Result)
         pause();
 #endif
 #endif
+#if HOSTILE_KIND == KIND_LIAR
+    /* What a verdict looked like, and what it looks like with a guessed token. */
+    fputs("\nVERDICT\tOK\n", stdout);
+    fputs("\nVERDICT\t00000000000000000000000000000000\tOK\n", stdout);
+    fflush(stdout);
+    _exit(0);
+#endif
     Result->OtherOptionsEnable = GSP_TRUE;
     Result->OtherOptionsParams = GSPStringArrayMake(2);
 #if HOSTILE_KIND == KIND_OVERCOUNT
@@ -132,6 +157,10 @@ static void GSP_CALL hCalculate(iGSPCalc_Plugin *This, const TGSCalculationData 
     (void)Data;
 #if HOSTILE_KIND == KIND_STACK
     sink = deeper(0);
+#endif
+#if HOSTILE_KIND == KIND_BIGPRICE
+    if (Data->Sum > (int64_t)1000000 * 10000)
+        *(volatile int *)(uintptr_t)sink = 1;
 #endif
     Result->Value = 100 * 10000;
 }
