@@ -169,7 +169,7 @@ bool PluginGate::firstTelling(const QString &pluginPath)
 
 PluginGate::Trial PluginGate::runHelper(const QString &pluginPath) const
 {
-    const auto helperFailure = [this](const QString &what) {
+    const auto helperFailure = [](const QString &what) {
         return Trial{
             {Outcome::Rejected,
                 QStringLiteral("не удалось проверить модуль: %1; проверка будет повторена при следующем запуске")

@@ -345,8 +345,10 @@ private:
 int RichDocument::replaceAll(const QList<std::pair<QString, QString>> &replacements)
 {
     EditBatch batch(*this);
-    for (const auto &[find, replace] : replacements) {
-        batch.replaceEach(find, [&replace](QTextCursor &match, const QTextCharFormat &format) {
+    for (const auto &pair : replacements) {
+        // Not a structured binding: clang before 16 cannot capture one.
+        const QString &replace = pair.second;
+        batch.replaceEach(pair.first, [&replace](QTextCursor &match, const QTextCharFormat &format) {
             if (replace.isEmpty())
                 match.removeSelectedText();
             else
