@@ -634,13 +634,15 @@ std::shared_ptr<StoreConnection::IntegrityAhead> StoreConnection::checkAhead(con
     ahead->modified = file.lastModified();
     const QString uri = QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded);
     ahead->findings = std::async(std::launch::async, [uri] {
-        // A connection of this thread alone, read-only, gone before the thread ends.
+        // A connection of this thread alone, gone before the thread ends. Opened as the store
+        // itself is (read-write, never created): on a read-only connection SQLite's check
+        // skips the CHECK constraints, and a store that the opening refuses would pass here.
         const QString name = QStringLiteral("veldora-check-%1").arg(quintptr(QThread::currentThreadId()));
         QStringList findings;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(uri + QStringLiteral("?mode=ro"));
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+            db.setDatabaseName(uri + QStringLiteral("?mode=rw"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
             if (db.open()) {
                 QSqlQuery query(db);
                 findings = quickCheck(query).value_or(QStringList());

@@ -74,6 +74,8 @@ private Q_SLOTS:
     void restoreRefusesDamagedCopy();
     void damagedStoreAtStartOffersNewestSoundBackup_data();
     void damagedStoreAtStartOffersNewestSoundBackup();
+    void brokenConstraintRefusedOnBothPaths_data();
+    void brokenConstraintRefusedOnBothPaths();
 };
 
 void TestStoreBackup::damagedStoreIsRefused_data()
@@ -359,6 +361,51 @@ void TestStoreBackup::damagedStoreAtStartOffersNewestSoundBackup()
     QVERIFY(keptFile.open(QIODevice::ReadOnly));
     QCOMPARE(keptFile.readAll(), damagedBytes);
     Clock::install(nullptr);
+    Prompts::install(nullptr);
+}
+
+void TestStoreBackup::brokenConstraintRefusedOnBothPaths_data()
+{
+    QTest::addColumn<QString>("damage"); // a statement run with the CHECK constraints off
+    QTest::newRow("text too long") << QStringLiteral("UPDATE main SET \"GUID\" = printf('%.60c', 'x') WHERE rowid = 1");
+    QTest::newRow("inexact amount") << QStringLiteral("UPDATE main SET \"Summa\" = 12.5 WHERE rowid = 1");
+}
+
+void TestStoreBackup::brokenConstraintRefusedOnBothPaths()
+{
+    QFETCH(QString, damage);
+    QTemporaryDir programDir;
+    QTemporaryDir dataDir;
+    StoreConnection::createStoreFile(storeFilePath(programDir.path()));
+    const QString dataFolder = dataDir.path() + QLatin1Char('/');
+    const QString store = storeFilePath(dataFolder);
+    ensureStoreFile(dataFolder, programDir.path());
+    {
+        StoreConnection connection;
+        connection.open(store);
+        QSqlQuery query(connection.database());
+        QVERIFY(query.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON")));
+        QVERIFY2(query.exec(damage), qPrintable(query.lastError().text()));
+        QCOMPARE(query.numRowsAffected(), 1);
+    }
+    // veldora-cli refuses it...
+    const CliRun run = runCli(
+        {QStringLiteral("directory"), QStringLiteral("list"), store, QStringLiteral("--kind"), QStringLiteral("0")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("повреждён")), qPrintable(run.err));
+    // ...and so does the window's opening, whose check ran ahead on a thread of its own.
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    Prompts::install(std::move(prompts));
+    TDM dm;
+    dm.ADOConnection1->adoptCheck(StoreConnection::checkAhead(store));
+    try {
+        adoconnecting(dm, true, dataFolder, programDir.path());
+        QFAIL("the window opened a store that veldora-cli refuses");
+    } catch (const VeldoraError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("повреждён")), qPrintable(error.message()));
+    }
+    // No backup of it was made, to be refused later by db restore.
+    QCOMPARE(QDir(dataFolder + QStringLiteral("backup")).entryList(QDir::Files), QStringList());
     Prompts::install(nullptr);
 }
 
