@@ -173,7 +173,7 @@ void TestPluginGate::workingFolderChangeHidesNothing()
     const QFileInfo folder(QStringLiteral(VELDORA_CALC_CHDIR_PLUGINS));
     QProcess process;
     process.setWorkingDirectory(folder.absolutePath());
-    process.start(QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-cli"),
+    process.start(QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-cli" VELDORA_EXE_SUFFIX),
         {QStringLiteral("plugins"), QStringLiteral("--dir"), folder.fileName()});
     QVERIFY(process.waitForFinished(30000));
     const QStringList lines =

@@ -121,7 +121,7 @@ void TestCliStore::failedCopyLeavesNoNewStore()
         const rlimit limit{96 * 1024, 96 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
-    process.start(QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-cli"),
+    process.start(QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-cli" VELDORA_EXE_SUFFIX),
         {u"db"_s, u"copy"_s, QStringLiteral(VELDORA_PROGRAM_DIR "/gsp_ru.mdb"), target});
     QVERIFY(process.waitForFinished(60000));
     const QString err = QString::fromUtf8(process.readAllStandardError());

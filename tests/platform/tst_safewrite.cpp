@@ -250,7 +250,7 @@ void TestSafeWrite::specialFilesRefused()
 
     QProcess process;
     process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    process.start(ProgramDir + QStringLiteral("/veldora-cli"), args);
+    process.start(ProgramDir + QStringLiteral("/veldora-cli" VELDORA_EXE_SUFFIX), args);
     const bool finished = process.waitForFinished(30000);
     if (!finished) {
         process.kill();
