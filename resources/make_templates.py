@@ -4,13 +4,14 @@
     python3 resources/make_templates.py
 
 writes resources/kvit3.rtf (the PD-4 receipt), resources/plat.rtf (the payment order, form
-0401060) and src/document/BuiltinReceipt.rtf (the sample receipt the program shows before its
+0401060), resources/rasch.rtf (the calculation sheet) and src/document/BuiltinReceipt.rtf (the sample receipt the program shows before its
 first fill). The files are committed; the build only copies them. Edit this script and run it
 again rather than editing the RTF by hand, so that the three stay consistent.
 
 The placeholders (#1# .. #14#, #101# .. #107#, #SUM#, #SOMPR#, #STATUS#, #SUMBANK#, #SOMPRBANK#,
 #QR#, and the order's #NUMBER#, #DATE#, #OPKIND#, #PRIORITY#, #UIN#, #BASIS#, #PERIOD#, #DOCNO#,
-#DOCDATE#, #PAYERKS#) are written as one plain run of
+#DOCDATE#, #PAYERKS#, and the calculation sheet's #CASE#, #PRICE#, #RULES#, #EXPLAIN#, #SOURCE#,
+#SHEETDATE#) are written as one plain run of
 text each: the fill finds them only when no formatting change splits them.
 """
 
@@ -397,7 +398,34 @@ def plat(path):
     doc.write(path)
 
 
+# ---------------------------------------------------------------------------------------------
+# The calculation sheet: the duty of a case with the calculation and the articles it rests on.
+
+def rasch(path):
+    # A court's page: 30 mm on the left for the binding, 12 pt type.
+    doc = Doc(margins=(mm(30), mm(15), mm(20), mm(20)), font_size=24)
+    W = mm(165)
+    L = mm(45)
+    doc.para(run('РАСЧЕТ ГОСУДАРСТВЕННОЙ ПОШЛИНЫ', b=True), align='c', fs=28, space_after=240)
+    for label, value in [('Суд', '#1#'), ('Дело (обращение)', '#CASE#'), ('Плательщик', '#101#'),
+                         ('Цена иска', '#PRICE#'), ('Правила расчета', '#RULES#')]:
+        doc.row([Cell(L, [[run(label + ':')]]), Cell(W - L, [[run(value)]], 'b')], height=360)
+    doc.para(SPACER, fs=12)
+    doc.para(run('Расчет', b=True), space_before=200, space_after=80, keep=True)
+    # The plug-in's explanation, its lines as lines of this paragraph.
+    doc.para(run('#EXPLAIN#'), space_after=120)
+    doc.para(run('#SOURCE#', i=True), space_after=200)
+    doc.para([run('Государственная пошлина к уплате: ', b=True), run('#SUM#', b=True)], keep=True)
+    doc.para(run('(#SOMPRBANK#)'), space_after=360)
+    doc.row([Cell(L, [[run('Дата расчета:')]]), Cell(mm(40), [[run('#SHEETDATE#')]], 'b', align='c'),
+             Cell(mm(20)), Cell(W - L - mm(60), None, 'b')], height=360)
+    doc.row([Cell(L), Cell(mm(40)), Cell(mm(20)),
+             Cell(W - L - mm(60), [[run('(подпись)', fs=16)]], align='c')])
+    doc.write(path)
+
+
 if __name__ == '__main__':
     kvit3(os.path.join(HERE, 'kvit3.rtf'))
     plat(os.path.join(HERE, 'plat.rtf'))
+    rasch(os.path.join(HERE, 'rasch.rtf'))
     builtin_receipt(os.path.join(ROOT, 'src', 'document', 'BuiltinReceipt.rtf'))

@@ -17,7 +17,14 @@ const QString PdfFolderValue = QStringLiteral("PdfFolder");
 
 QString proposedPdfName(int documentKind)
 {
-    return documentKind == 1 ? QStringLiteral("Платежное поручение.pdf") : QStringLiteral("Квитанция.pdf");
+    switch (documentKind) {
+    case 1:
+        return QStringLiteral("Платежное поручение.pdf");
+    case 2:
+        return QStringLiteral("Расчет госпошлины.pdf");
+    default:
+        return QStringLiteral("Квитанция.pdf");
+    }
 }
 
 QString proposedPdfFolder()

@@ -13,6 +13,7 @@
 #include "document/AmountBox.h"
 #include "document/CurrencyEdit.h"
 #include "document/DocumentFill.h"
+#include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/PaneFont.h"
 #include "platform/Prompts.h"
@@ -231,9 +232,28 @@ void TForm1::createLayout()
     connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
     connect(CheckBox2, &QCheckBox::clicked, this, &TForm1::CheckBox2Click);
 
+    // The case the duty is paid for, named by the calculation sheet.
+    auto *caseBox = framedBox(QStringLiteral(" Дело "), page);
+    auto *caseLayout = new QVBoxLayout(caseBox);
+    auto *caseLabel = new QLabel(QStringLiteral("Номер дела или обращения"), caseBox);
+    edCaseNumber = new QLineEdit(caseBox);
+    edCaseNumber->setObjectName(QStringLiteral("edCaseNumber"));
+    edCaseNumber->setClearButtonEnabled(true);
+    const QString caseHint = QStringLiteral("Номер дела или иное обозначение обращения для расчета госпошлины");
+    edCaseNumber->setToolTip(caseHint);
+    edCaseNumber->setStatusTip(caseHint);
+    caseLabel->setBuddy(edCaseNumber);
+    caseLayout->addWidget(caseLabel);
+    caseLayout->addWidget(edCaseNumber);
+    connect(edCaseNumber, &QLineEdit::editingFinished, this, [this] {
+        if (edCaseNumber->text() != m_filledCaseNumber)
+            fill();
+    });
+
     pageLayout->addWidget(payerBox);
     pageLayout->addWidget(recipientBox);
     pageLayout->addWidget(amountBox);
+    pageLayout->addWidget(caseBox);
     pageLayout->addStretch();
     pageControl->addTab(page, QString());
 
@@ -281,7 +301,8 @@ void TForm1::createToolBars()
     auto *kindLabel = new QLabel(QStringLiteral(" Платежный документ "), documentsToolBar);
     dxBarCombo2 = new QComboBox(documentsToolBar);
     dxBarCombo2->setObjectName(QStringLiteral("dxBarCombo2"));
-    dxBarCombo2->addItems({QStringLiteral("Квитанция"), QStringLiteral("Платежка")});
+    dxBarCombo2->addItems(
+        {QStringLiteral("Квитанция"), QStringLiteral("Платежка"), QStringLiteral("Расчет госпошлины")});
     dxBarCombo2->setFixedWidth(156);
     dxBarCombo2->setToolTip(QStringLiteral("Платежный документ"));
     dxBarCombo2->setStatusTip(QStringLiteral("Платежный документ"));
@@ -436,6 +457,12 @@ FillInput TForm1::fillInput() const
     input.amount = amountBox->paymentAmount();
     input.orderNumber = m_orderNumber;
     input.orderDate = m_orderDate;
+    input.caseNumber = edCaseNumber->text().trimmed();
+    input.amountSource = amountBox->source();
+    // The calculation stands behind the amount only while the box holds the duty it gave.
+    if (amountBox->cxCurrencyEdit8->value() == m_calculatedDuty && !amountBox->cxCurrencyEdit8->isEmptyValue())
+        input.calculation = m_calculation;
+    input.sheetDate = Clock::instance().today().toString(QStringLiteral("dd.MM.yyyy"));
     return input;
 }
 
@@ -448,6 +475,7 @@ void TForm1::ReplaceAll()
     const FillResult shown = DocumentFill::shownNames(input);
     cxButtonEdit1->setText(shown.payerName);
     cxButtonEdit2->setText(shown.recipientName);
+    m_filledCaseNumber = edCaseNumber->text();
     m_fill->ReplaceAll(input);
 }
 
@@ -485,6 +513,8 @@ void TForm1::cxButton2Click()
     if (calc.exec() != QDialog::Accepted)
         return;
     amountBox->cxCurrencyEdit8->setValue(calc.resultValue());
+    m_calculation = {calc.claimPriceText(), calc.rulesText(), calc.explanationText()};
+    m_calculatedDuty = amountBox->cxCurrencyEdit8->value();
     // The duty just taken is the one the user wants paid: its source becomes the chosen one.
     amountBox->cxRadioButton13->setChecked(true);
     fill();

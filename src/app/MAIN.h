@@ -2,12 +2,13 @@
 
 #include "app/RecentFiles.h"
 #include "app/StartupSeams.h"
+#include "document/FillInput.h"
+#include "platform/Currency.h"
 
 #include <QMainWindow>
 
 #include <functional>
 
-struct FillInput;
 struct OrderNumberAndDate;
 class AmountBox;
 class CatalogueCommands;
@@ -142,6 +143,7 @@ public:
     QLineEdit *cxButtonEdit2 = nullptr; // Куда платит
     QCheckBox *CheckBox2 = nullptr;     // не указывать получателя
     AmountBox *amountBox = nullptr;     // Сумма платежа
+    QLineEdit *edCaseNumber = nullptr;  // the case or reference the calculation sheet names
     QSplitter *splitter = nullptr;
     RichTextView *WPRichText1 = nullptr; // the payment document
     QLabel *hintPanel = nullptr;
@@ -179,5 +181,10 @@ private:
     // The payment order's number and date (fields 3 and 4), as last given.
     QString m_orderNumber;
     QString m_orderDate;
+    // The calculation last handed over by the calculation window, and its duty: the sheet
+    // shows it while the box still holds that duty.
+    CalculationText m_calculation;
+    Currency m_calculatedDuty = -1;
+    QString m_filledCaseNumber;
     bool m_shown = false;
 };

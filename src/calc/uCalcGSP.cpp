@@ -9,6 +9,7 @@
 #include "calc/uGSPEnginee.h"
 #include "platform/Clock.h"
 #include "platform/Currency.h"
+#include "platform/Money.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 #include "platform/VeldoraError.h"
@@ -365,6 +366,23 @@ void TCalcGSPfrm::updateTabOrder()
 Currency TCalcGSPfrm::resultValue() const
 {
     return GOSP_result->value();
+}
+
+QString TCalcGSPfrm::claimPriceText() const
+{
+    return Money::currencyText(gosp_summ->value());
+}
+
+QString TCalcGSPfrm::rulesText() const
+{
+    const QString country = cxComboBox3->currentText();
+    const QString version = cxComboBox2->currentText();
+    return country.isEmpty() || version.isEmpty() ? country + version : country + QStringLiteral(", ") + version;
+}
+
+QString TCalcGSPfrm::explanationText() const
+{
+    return gosp_resmemo->toPlainText();
 }
 
 void TCalcGSPfrm::OnTranslate(QString &trans, const QString &Value, bool)

@@ -37,6 +37,11 @@ public:
 
     // The simple result that "OK" hands back.
     Currency resultValue() const;
+    // What the calculation sheet shows of that result: the claim price as the window shows
+    // it, the country and rules version chosen, and the plug-in's explanation.
+    QString claimPriceText() const;
+    QString rulesText() const;
+    QString explanationText() const;
     TGSPManager &manager() const { return *GSPManager; }
     QString savedCountry() const { return SavedCountry; }
     int savedSubVersion() const { return SavedSubVersion; }

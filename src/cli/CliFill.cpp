@@ -2,6 +2,7 @@
 #include "cli/CliRegistry.h"
 #include "document/DocumentFill.h"
 #include "document/PaymentAmount.h"
+#include "platform/Clock.h"
 #include "platform/Money.h"
 #include "platform/VeldoraError.h"
 #include "richtext/RichDocument.h"
@@ -15,10 +16,11 @@
 namespace {
 
 const QString usage =
-    QStringLiteral("fill [--kind 0|1] [--recipient ФАЙЛ.gsp] [--payer ФАЙЛ.req]\n"
-                   "     [--amount-text ТЕКСТ --amount СУММА] [--omit-recipient] [--omit-payer]\n"
+    QStringLiteral("fill [--kind 0|1|2] [--recipient ФАЙЛ.gsp] [--payer ФАЙЛ.req]\n"
+                   "     [--amount-text ТЕКСТ --amount СУММА] [--case НОМЕР] [--omit-recipient] [--omit-payer]\n"
                    "     (--text | --pdf ВЫХОД.pdf)\n"
-                   "    заполняет шаблон из папки программы (0 квитанция kvit3.rtf, 1 платежка plat.rtf)\n"
+                   "    заполняет шаблон из папки программы (0 квитанция kvit3.rtf, 1 платежка plat.rtf,\n"
+                   "    2 расчет госпошлины rasch.rtf)\n"
                    "    реквизитами из файлов (без них: начальные значения) и суммой (без нее: 1000 из расчета\n"
                    "    госпошлины); печатает текст документа или пишет PDF");
 
@@ -28,6 +30,7 @@ struct FillOptions {
     QString payerFile;
     std::optional<QString> amountText;
     std::optional<Currency> amountValue;
+    QString caseNumber;
     bool omitRecipient = false;
     bool omitPayer = false;
     bool text = false;
@@ -47,8 +50,8 @@ QString parse(const QStringList &args, FillOptions &options)
         };
         QString v;
         if (arg == QLatin1String("--kind")) {
-            if (!value(v) || (v != QLatin1String("0") && v != QLatin1String("1")))
-                return QStringLiteral("--kind: 0 (квитанция) или 1 (платежка)");
+            if (!value(v) || (v != QLatin1String("0") && v != QLatin1String("1") && v != QLatin1String("2")))
+                return QStringLiteral("--kind: 0 (квитанция), 1 (платежка) или 2 (расчет госпошлины)");
             options.kind = v.toInt();
         } else if (arg == QLatin1String("--recipient")) {
             if (!value(options.recipientFile))
@@ -65,6 +68,9 @@ QString parse(const QStringList &args, FillOptions &options)
                 options.amountValue = Money::parse(v);
             if (!options.amountValue)
                 return QStringLiteral("--amount: нужна сумма в рублях (1234.56 или 1 234,56)");
+        } else if (arg == QLatin1String("--case")) {
+            if (!value(options.caseNumber))
+                return QStringLiteral("--case: нужен номер дела");
         } else if (arg == QLatin1String("--omit-recipient")) {
             options.omitRecipient = true;
         } else if (arg == QLatin1String("--omit-payer")) {
@@ -99,6 +105,10 @@ VELDORA_CLI_COMMAND({
 
         FillInput input = fillInputFromFiles(options.recipientFile, options.payerFile);
         input.documentKind = options.kind;
+        input.caseNumber = options.caseNumber;
+        // An amount given here was typed by the caller, not calculated.
+        input.amountSource = options.amountText ? AmountSource::Typed : AmountSource::Calculated;
+        input.sheetDate = Clock::instance().today().toString(QStringLiteral("dd.MM.yyyy"));
         input.omitRecipient = options.omitRecipient;
         input.omitPayer = options.omitPayer;
         input.amount = options.amountText ? PaymentAmount{*options.amountText, roundedToKopecks(*options.amountValue)}

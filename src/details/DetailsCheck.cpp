@@ -222,6 +222,9 @@ QList<Problem> checkPayer(const PayerFillText &payer)
 
 QStringList documentProblems(const FillInput &input)
 {
+    // The calculation sheet carries no payment details.
+    if (input.documentKind == CalculationSheetKind)
+        return {};
     QList<Problem> problems;
     if (!input.omitRecipient)
         problems += checkRecipientToday(input.recipient);

@@ -85,3 +85,14 @@ PaymentAmount AmountBox::paymentAmount() const
         return amountOf(cxCurrencyEdit9, MoneyEdit::Style::CurrencyFormat);
     return {};
 }
+
+AmountSource AmountBox::source() const
+{
+    if (cxRadioButton12->isChecked())
+        return AmountSource::Typed;
+    if (cxRadioButton13->isChecked())
+        return AmountSource::Calculated;
+    if (cxRadioButton14->isChecked())
+        return AmountSource::Catalogue;
+    return AmountSource::None;
+}

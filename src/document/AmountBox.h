@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/FillInput.h"
 #include "document/PaymentAmount.h"
 
 #include <QGroupBox>
@@ -19,6 +20,8 @@ public:
 
     // The amount of the chosen source at this moment: the box's text and its value.
     PaymentAmount paymentAmount() const;
+    // Which of the four sources is chosen.
+    AmountSource source() const;
 
     QRadioButton *cxRadioButton11 = nullptr; // Не указывать сумму
     QRadioButton *cxRadioButton12 = nullptr; // Вручную введенная

@@ -26,6 +26,8 @@ QString DocumentFill::templateFileName(int documentKind)
         return QStringLiteral("kvit3.rtf");
     case PaymentOrderKind:
         return QStringLiteral("plat.rtf");
+    case CalculationSheetKind:
+        return QStringLiteral("rasch.rtf");
     default:
         return {};
     }

@@ -20,7 +20,7 @@ class RichDocument;
 class DocumentFill
 {
 public:
-    // `document` and `programFolder` (where kvit3.rtf and plat.rtf lie) are fixed for the
+    // `document` and `programFolder` (where kvit3.rtf, plat.rtf and rasch.rtf lie) are fixed for the
     // run; `document` must outlive the fill.
     DocumentFill(RichDocument &document, QString programFolder);
 
@@ -37,7 +37,7 @@ public:
     const QString &PaymentAmountText() const { return m_amount.text; }
     Currency PaymentAmountValue() const { return m_amount.value; }
 
-    // "kvit3.rtf" or "plat.rtf"; empty for any other kind.
+    // "kvit3.rtf", "plat.rtf" or "rasch.rtf"; empty for any other kind.
     static QString templateFileName(int documentKind);
     QString templatePath(int documentKind) const;
 

@@ -39,8 +39,25 @@ struct PayerFillText {
 
 // The kinds of payment document, by their index in "Платежный документ".
 enum PaymentDocumentKind : int {
-    ReceiptKind = 0,      // "Квитанция", kvit3.rtf
-    PaymentOrderKind = 1, // "Платежка", plat.rtf
+    ReceiptKind = 0,          // "Квитанция", kvit3.rtf
+    PaymentOrderKind = 1,     // "Платежка", plat.rtf
+    CalculationSheetKind = 2, // "Расчет госпошлины", rasch.rtf
+};
+
+// Where the amount of a fill came from, for the calculation sheet to say.
+enum class AmountSource {
+    None,       // "Не указывать сумму"
+    Typed,      // "Вручную введенная"
+    Calculated, // "Из расчета госпошлины"
+    Catalogue,  // "Из списка госпошлины"
+};
+
+// The calculation behind the amount, as the calculation window handed it over with its duty;
+// empty texts when no calculation was handed over.
+struct CalculationText {
+    QString claimPrice;  // the claim price as the window showed it
+    QString rules;       // the country and the rules version
+    QString explanation; // the plug-in's explanation with its citations, lines ended by '\n'
 };
 
 struct FillInput {
@@ -56,6 +73,12 @@ struct FillInput {
     // until the user gives them.
     QString orderNumber;
     QString orderDate;
+    // The calculation sheet's own inputs: the case or reference, where the amount came from,
+    // the calculation (used only when the amount is the calculated one), the sheet's date.
+    QString caseNumber;
+    AmountSource amountSource = AmountSource::Calculated;
+    CalculationText calculation;
+    QString sheetDate;
 };
 
 // What the window shows after a fill: the names in "Кто платит" and "Куда платит".

@@ -1,6 +1,7 @@
 #include "document/FillValues.h"
 
 #include "document/BankFields.h"
+#include "document/CalculationSheet.h"
 #include "document/DocumentFill.h"
 
 #include <algorithm>
@@ -58,6 +59,8 @@ QList<FillValue> fillValues(const FillInput &input)
     for (const BankFields::Placeholder &bank :
         BankFields::placeholders(input, BankFields::amountOf(input.amount.value)))
         values.append({bank.text, bank.value});
+    for (const BankFields::Placeholder &sheet : CalculationSheet::placeholders(input))
+        values.append({sheet.text, sheet.value});
     return values;
 }
 

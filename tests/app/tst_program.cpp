@@ -1,6 +1,7 @@
 #include "app/MAIN.h"
 #include "app/Startup.h"
 #include "calc/CalcMoneyEdit.h"
+#include "calc/CalcRadioGroup.h"
 #include "calc/uCalcGSP.h"
 #include "calc/uGSPEnginee.h"
 #include "catalogue/RecordGrid.h"
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void amountSources();
     void typedAmountReachesTheDocument();
     void calculatedDutyGoesIntoTheDocument();
+    void calculationSheet();
     void chosenRateGoesIntoTheDocument();
     void openedPayerFileFillsAndJoinsRecentFiles();
     void zoomList_data();
@@ -192,6 +194,56 @@ void TestProgram::calculatedDutyGoesIntoTheDocument()
     // The duty taken is the amount paid: its source is chosen with it.
     QVERIFY(box.cxRadioButton13->isChecked());
     QVERIFY2(text().contains(Money::currencyText(duty)), qPrintable(text()));
+}
+
+// "Расчет госпошлины": the calculation handed over with its duty shows on the sheet with its
+// articles; a typed or chosen amount says where it came from and cites nothing.
+void TestProgram::calculationSheet()
+{
+    TForm1 &form = *m_program->Form1;
+    TCalcGSPfrm &calc = m_program->calcWindow();
+    AmountBox &box = *form.amountBox;
+    QTimer::singleShot(0, &calc, [&calc] {
+        // The version in force today, an arbitration court, a claim of 1 500 000.
+        calc.issou_chk->setItemIndex(1);
+        calc.gosp_summ->setValue(1500000 * CurrencyScale);
+        Q_EMIT calc.gosp_summ->textEdited(calc.gosp_summ->text());
+        calc.cxButton2->click();
+    });
+    box.cxButton2->click();
+    form.edCaseNumber->setText(QStringLiteral("А68-123/2027"));
+    Q_EMIT form.edCaseNumber->editingFinished();
+    form.dxBarCombo2->setCurrentIndex(CalculationSheetKind);
+    QCOMPARE(form.dxBarCombo2->currentText(), QStringLiteral("Расчет госпошлины"));
+
+    const QString sheet = text();
+    for (const QString &expected : {QStringLiteral("РАСЧЕТ ГОСУДАРСТВЕННОЙ ПОШЛИНЫ"),
+             QStringLiteral("пп. 1 п. 1 ст. 333.21 НК РФ"), QStringLiteral("70 000,00 руб."),
+             QStringLiteral("(Семьдесят тысяч рублей 00 копеек)"), QStringLiteral("Дело (обращение):\tА68-123/2027"),
+             QStringLiteral("Цена иска:\t1\u00a0500\u00a0000,00"), QStringLiteral("Правила расчета:\tРоссия, 2024"),
+             QStringLiteral("Сумма рассчитана программой по приведенному расчету."),
+             Money::currencyText(70000 * CurrencyScale)})
+        QVERIFY2(sheet.contains(expected), qPrintable(expected + QStringLiteral("\n") + sheet));
+    // Each line of the explanation keeps its own line.
+    QVERIFY2(sheet.contains(QStringLiteral("НК РФ.\nЦена иска")), qPrintable(sheet));
+    QVERIFY(form.WPRichText1->document().pageCount() >= 1);
+
+    // A typed amount: no calculation, no citation, and the sheet says so.
+    box.cxRadioButton12->click();
+    box.cxCalcEdit1->setValue(5000 * CurrencyScale);
+    Q_EMIT box.typedAmountCommitted();
+    QVERIFY(!text().contains(QStringLiteral("333.21")));
+    QVERIFY2(
+        text().contains(QStringLiteral("Сумма введена вручную; расчет программой не выполнялся.")), qPrintable(text()));
+    QVERIFY(text().contains(QStringLiteral("(Пять тысяч рублей 00 копеек)")));
+    // Back to the calculated one: the calculation is still behind it.
+    box.cxRadioButton13->click();
+    QVERIFY(text().contains(QStringLiteral("пп. 1 п. 1 ст. 333.21 НК РФ")));
+    // The same duty typed into the box by hand is no longer the calculation's.
+    box.cxCurrencyEdit8->setValue(1000 * CurrencyScale);
+    box.cxRadioButton13->click();
+    QVERIFY(!text().contains(QStringLiteral("333.21")));
+    QVERIFY(text().contains(QStringLiteral("расчет программой не выполнялся")));
 }
 
 // The catalogue window from the amount box: the rate found and chosen is the box's amount and

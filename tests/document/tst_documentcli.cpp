@@ -121,8 +121,8 @@ void TestDocumentCli::badArguments_data()
     QTest::newRow("fill without output") << QStringList{QStringLiteral("fill")};
     QTest::newRow("fill, both outputs") << QStringList{
         QStringLiteral("fill"), QStringLiteral("--text"), QStringLiteral("--pdf"), QStringLiteral("x.pdf")};
-    QTest::newRow("fill, kind 2") << QStringList{
-        QStringLiteral("fill"), QStringLiteral("--kind"), QStringLiteral("2"), QStringLiteral("--text")};
+    QTest::newRow("fill, kind 3") << QStringList{
+        QStringLiteral("fill"), QStringLiteral("--kind"), QStringLiteral("3"), QStringLiteral("--text")};
     QTest::newRow("fill, amount without its text") << QStringList{
         QStringLiteral("fill"), QStringLiteral("--amount"), QStringLiteral("5"), QStringLiteral("--text")};
     QTest::newRow("fill, unknown option") << QStringList{QStringLiteral("fill"), QStringLiteral("--txt")};

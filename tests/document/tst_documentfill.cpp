@@ -116,6 +116,8 @@ private Q_SLOTS:
     void watchersSeeTheFinalLayout();
     void paymentOrderBudgetFields_data();
     void paymentOrderBudgetFields();
+    void calculationSheet_data();
+    void calculationSheet();
 };
 
 void TestDocumentFill::initTestCase()
@@ -534,6 +536,61 @@ void TestDocumentFill::paymentOrderBudgetFields()
         line(QStringLiteral("18210801000011000110")), QStringLiteral("18210801000011000110\t45000000\t0\t0\t0\t0\t"));
     QCOMPARE(
         lines.at(lines.indexOf(line(QStringLiteral("Банк плательщика"))) - 1).split(QLatin1Char('\t')).first(), bank);
+}
+
+void TestDocumentFill::calculationSheet_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<bool>("calculated"); // a calculation handed over
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<bool>("cited");
+    QTest::newRow("calculated") << int(AmountSource::Calculated) << true
+                                << QStringLiteral("Сумма рассчитана программой по приведенному расчету.") << true;
+    QTest::newRow("initial amount, nothing calculated")
+        << int(AmountSource::Calculated) << false
+        << QStringLiteral("Сумма задана по умолчанию; расчет программой не выполнялся.") << false;
+    QTest::newRow("typed") << int(AmountSource::Typed) << true
+                           << QStringLiteral("Сумма введена вручную; расчет программой не выполнялся.") << false;
+    QTest::newRow("catalogue") << int(AmountSource::Catalogue) << true
+                               << QStringLiteral("Сумма взята из списка госпошлин; расчет программой не выполнялся.")
+                               << false;
+    QTest::newRow("none") << int(AmountSource::None) << true << QStringLiteral("Сумма госпошлины не указана.")
+                          << false;
+}
+
+// The shipped calculation sheet: the calculation's lines and articles only behind a calculated
+// amount; any other amount says where it came from.
+void TestDocumentFill::calculationSheet()
+{
+    QFETCH(int, source);
+    QFETCH(bool, calculated);
+    QFETCH(QString, sentence);
+    QFETCH(bool, cited);
+
+    RichDocument document;
+    DocumentFill fill(document, QStringLiteral(VELDORA_PROGRAM_DIR));
+    FillInput input;
+    input.documentKind = CalculationSheetKind;
+    input.recipient = sampleRecipient();
+    input.payer = samplePayer();
+    input.amount = {QStringLiteral("70 000,00 ₽"), 70000 * CurrencyScale};
+    input.amountSource = static_cast<AmountSource>(source);
+    input.caseNumber = QStringLiteral("А40-1/2027");
+    input.sheetDate = QStringLiteral("04.01.2027");
+    if (calculated)
+        input.calculation = {QStringLiteral("1 500 000,00 ₽"), QStringLiteral("Россия, 2024"),
+            QStringLiteral("Первая строка: пп. 1 п. 1 ст. 333.21 НК РФ.\nВторая строка: 70 000 руб.")};
+    fill.ReplaceAll(input);
+    const QString text = document.plainText();
+    QCOMPARE(leftoverPlaceholders(text), 0);
+    QVERIFY2(text.contains(sentence), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("пп. 1 п. 1 ст. 333.21 НК РФ.\nВторая строка")), cited);
+    QCOMPARE(text.contains(QStringLiteral("Россия, 2024")), cited);
+    QVERIFY(text.contains(QStringLiteral("Дело (обращение):\tА40-1/2027")));
+    QVERIFY(text.contains(QStringLiteral("Суд:\tАрбитражный суд")));
+    QVERIFY(text.contains(QStringLiteral("(Семьдесят тысяч рублей 00 копеек)")));
+    QVERIFY(text.contains(QStringLiteral("Дата расчета:\t04.01.2027")));
+    QCOMPARE(document.pageCount(), 1);
 }
 
 QTEST_MAIN(TestDocumentFill)
