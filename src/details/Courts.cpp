@@ -111,6 +111,7 @@ QList<Court> Courts::all() const
             &court.row.oktmo, &court.row.oktmo_check, &court.row.kbk, &court.row.sources, &court.row.note};
         for (int i = 0; i < 10; ++i)
             *fields[i] = query.value(i).toString();
+        court.table = court.row;
         for (const auto &[field, value] : corrections.value(court.key())) {
             QString *target = field == QLatin1String("oktmo") ? &court.row.oktmo
                 : field == QLatin1String("kbk")               ? &court.row.kbk

@@ -17,7 +17,8 @@ class StoreConnection;
 // A court as the program offers it: the table's row with the user's own corrections over it.
 struct Court {
     CourtTables::CourtRow row;
-    QStringList corrected; // the fields the user corrected ("oktmo", "kbk", "address")
+    CourtTables::CourtRow table; // the row as the table has it, without the corrections
+    QStringList corrected;       // the fields the user corrected ("oktmo", "kbk", "address")
 
     QString key() const { return row.key(); }
     bool isCorrected(const QString &field) const { return corrected.contains(field); }

@@ -56,6 +56,12 @@ QString DetailsCommands::payerProposal() const
     return proposal(m_session.CurFilePLT, m_session.payer.name_court, ReqExtension);
 }
 
+void DetailsCommands::takeRecipient(const RecipientDetails &recipient)
+{
+    m_session.recipient = recipient;
+    refill();
+}
+
 void DetailsCommands::refill()
 {
     if (m_callbacks.refill)

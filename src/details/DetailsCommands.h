@@ -7,6 +7,7 @@
 
 class DetailsFiles;
 class DetailsSession;
+struct RecipientDetails;
 
 // The commands of the main window (and of the details window) that open, save and clear
 // the payment details. Every dialog goes through prompts().
@@ -38,6 +39,9 @@ public:
     // (CurFilePLT) as it was. True when the file was written.
     bool dxBarButton28Click();
     bool dxBarButton29Click();
+    // The recipient details of a court chosen from the courts' table take the recipient's
+    // place; then the refill.
+    void takeRecipient(const RecipientDetails &recipient);
     // Clear the recipient (payer): empty texts, today's date, then the refill.
     void dxBarButton24Click();
     void dxBarButton25Click();

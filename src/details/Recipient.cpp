@@ -3,6 +3,8 @@
 #include "data/DMUNIT.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
+#include "details/CourtPicker.h"
+#include "details/Courts.h"
 #include "details/DetailsCheck.h"
 #include "details/DetailsCommands.h"
 #include "details/DetailsFillText.h"
@@ -110,6 +112,8 @@ void TfrmRecipient::createMenus()
     QMenu *edit = menuBar->addMenu(QStringLiteral("&Редактирование"));
     edit->setObjectName(QStringLiteral("editMenu"));
     edit->setToolTipsVisible(true);
+    command(edit, courtPickerAction, "courtPickerAction", QStringLiteral("Выбрать суд из справочника…"),
+        QKeySequence(Qt::CTRL | Qt::Key_F));
     command(edit, dxBarButton1, "dxBarButton1", QStringLiteral("Очистить"));
     edit->addSeparator();
     command(edit, dxBarButton2, "dxBarButton2", QStringLiteral("Сохранить в справочник как новую запись"),
@@ -125,6 +129,7 @@ void TfrmRecipient::createMenus()
     connect(dxBarButton2, &QAction::triggered, this, &TfrmRecipient::dxBarButton2Click);
     connect(dxBarButton3, &QAction::triggered, this, &TfrmRecipient::dxBarButton3Click);
     connect(dxBarButton8, &QAction::triggered, this, &TfrmRecipient::dxBarButton8Click);
+    connect(courtPickerAction, &QAction::triggered, this, &TfrmRecipient::chooseCourt);
 }
 
 void TfrmRecipient::createLayout()
@@ -335,6 +340,9 @@ void TfrmRecipient::updateCommands()
     const bool picked = listed && cxGrid1->selectionModel() && cxGrid1->selectionModel()->hasSelection();
     for (QAction *action : {dxBarButton6, dxBarButton7, dxBarButton1})
         action->setEnabled(ready);
+    // The courts are recipients; they are offered while the window serves the recipient.
+    courtPickerAction->setVisible(!payerMode());
+    courtPickerAction->setEnabled(store && !payerMode());
     dxBarButton2->setEnabled(listed);
     // Into the current row: the row the user sees chosen, or a new one when there is none.
     dxBarButton3->setEnabled(listed && (empty || picked));
@@ -467,6 +475,50 @@ void TfrmRecipient::dxBarButton8Click()
     followList();
 }
 
+bool TfrmRecipient::mayDropUnsaved(const QString &question)
+{
+    if (!m_unsaved)
+        return true;
+    Prompts::Message message;
+    message.text = question;
+    message.buttons = Prompts::Yes | Prompts::No;
+    message.icon = Prompts::Icon::Question;
+    message.defaultButton = Prompts::No;
+    return prompts().message(message) == Prompts::Yes;
+}
+
+void TfrmRecipient::chooseCourt()
+{
+    if (!storeOpen() || payerMode() || !VG2->commit())
+        return;
+    if (!mayDropUnsaved(QStringLiteral("Изменения не сохранены. Заменить реквизиты реквизитами суда из справочника?")))
+        return;
+    try {
+        Courts courts(*m_dm->ADOConnection1);
+        if (!courts.available()) {
+            Prompts::Message message;
+            message.text = courts.unavailableMessage();
+            message.buttons = Prompts::Ok;
+            message.icon = Prompts::Icon::Information;
+            prompts().message(message);
+            return;
+        }
+        CourtPicker picker(courts, this);
+        if (picker.exec() != QDialog::Accepted)
+            return;
+        m_commands->takeRecipient(picker.chosen());
+    } catch (const std::exception &error) {
+        VeldoraApplication::showError(error);
+        return;
+    }
+    // The court's details come from no row of the directory; the user may store them there.
+    m_unsaved = true;
+    m_loadedRow = -1;
+    selectListRow(-1);
+    showRecords();
+    updateCommands();
+}
+
 void TfrmRecipient::followList()
 {
     if (!storeOpen() || !m_dm->ADODataSet4->isActive()) {
@@ -523,15 +575,8 @@ bool TfrmRecipient::pick(int row)
         return false;
     if (!VG2->commit() || !VG3->commit())
         return false;
-    if (m_unsaved) {
-        Prompts::Message question;
-        question.text = QStringLiteral("Изменения не сохранены. Перейти к другой записи без сохранения?");
-        question.buttons = Prompts::Yes | Prompts::No;
-        question.icon = Prompts::Icon::Question;
-        question.defaultButton = Prompts::No;
-        if (prompts().message(question) != Prompts::Yes)
-            return false;
-    }
+    if (!mayDropUnsaved(QStringLiteral("Изменения не сохранены. Перейти к другой записи без сохранения?")))
+        return false;
     try {
         m_directory->pickRow(row);
         m_loadedRow = row;

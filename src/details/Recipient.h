@@ -48,6 +48,7 @@ public:
     QAction *dxBarButton2 = nullptr; // Сохранить в справочник как новую запись
     QAction *dxBarButton3 = nullptr; // Сохранить в текущую запись справочника
     QAction *dxBarButton8 = nullptr; // Удалить из справочника текущую запись
+    QAction *courtPickerAction = nullptr; // Выбрать суд из справочника… (recipients only)
 
     QMenuBar *menuBar = nullptr;
     QTableView *cxGrid1 = nullptr; // the directory list
@@ -86,6 +87,9 @@ private:
     // Asks before a stored row is replaced; true to go on.
     bool confirmReplace();
     void dxBarButton8Click();
+    void chooseCourt();
+    // Without unsaved edits true; with them, asks `question` and says whether the user agreed.
+    bool mayDropUnsaved(const QString &question);
     void saved();
 
     void onRowEdited(bool payer, int row, const DetailsValue &value);
