@@ -44,7 +44,8 @@ QList<Problem> checkRecipient(const RecipientFillText &recipient);
 // day (with the day of the change and the value since), an ОКТМО of 11 digits once the Bank of
 // Russia refuses them.
 QList<Problem> checkAgainstCourts(const RecipientFillText &recipient, const QDate &paymentDate);
-// Both checks of the recipient, for a payment today.
+// Both checks of the recipient, for a payment today; a field the first finds fault with is not
+// told of again by the second.
 QList<Problem> checkRecipientToday(const RecipientFillText &recipient);
 // The payer: whatever is filled in is sound. A natural person has no КПП ("0" or empty) and may
 // have no ИНН; an organisation (ten-digit ИНН) needs its КПП.

@@ -121,8 +121,7 @@ QList<Problem> checkAgainstCourts(const RecipientFillText &recipient, const QDat
 
     // A settlement's code of 11 digits, which the Bank of Russia's checks refuse from that day.
     const QDate settlementCodesRefused(2026, 9, 21);
-    if (oktmo.size() == 11 && allDigits(oktmo) && oktmoProblem(oktmo).isEmpty()
-        && paymentDate >= settlementCodesRefused)
+    if (oktmo.size() == 11 && allDigits(oktmo) && paymentDate >= settlementCodesRefused)
         add("OKATO",
             QStringLiteral("ОКТМО %1 из 11 цифр: с %2 банк принимает только 8 цифр (%3)")
                 .arg(oktmo, day(settlementCodesRefused), oktmo.left(8)));
@@ -163,7 +162,16 @@ QList<Problem> checkAgainstCourts(const RecipientFillText &recipient, const QDat
 
 QList<Problem> checkRecipientToday(const RecipientFillText &recipient)
 {
-    return checkRecipient(recipient) + checkAgainstCourts(recipient, Clock::instance().today());
+    // A field the ordinary checks found fault with is told of once, by them.
+    QList<Problem> problems = checkRecipient(recipient);
+    QSet<QString> faulty;
+    for (const Problem &problem : problems)
+        faulty.insert(problem.field);
+    for (const Problem &problem : checkAgainstCourts(recipient, Clock::instance().today())) {
+        if (!faulty.contains(problem.field))
+            problems.append(problem);
+    }
+    return problems;
 }
 
 } // namespace DetailsCheck

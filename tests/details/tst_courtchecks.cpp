@@ -1,4 +1,5 @@
 #include "details/DetailsCheck.h"
+#include "platform/Clock.h"
 
 #include <QTest>
 
@@ -12,6 +13,7 @@ class TestCourtChecks : public QObject
 private Q_SLOTS:
     void problems_data();
     void problems();
+    void todayTellsAFieldOnce();
 };
 
 namespace {
@@ -108,6 +110,28 @@ void TestCourtChecks::problems()
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.first().field, problemField);
     QVERIFY2(found.first().message.contains(problem), qPrintable(found.first().message));
+}
+
+void TestCourtChecks::todayTellsAFieldOnce()
+{
+    Clock::install(std::make_unique<FixedClock>(QDateTime(QDate(2026, 10, 1), QTime(9, 0))));
+    RecipientFillText recipient = tulaArbitration();
+    recipient.destKPP = u"770801001"_s;
+    recipient.kbk = u"18210803010011050110"_s;
+    QList<DetailsCheck::Problem> found = DetailsCheck::checkRecipientToday(recipient);
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(found.at(0).field, u"kbk"_s);
+    QCOMPARE(found.at(1).field, u"destKPP"_s);
+
+    // An ОКТМО the ordinary checks already refuse (9 digits) is not told of again for its
+    // subject.
+    recipient = tulaArbitration();
+    recipient.OKATO = u"453820000"_s;
+    QCOMPARE(DetailsCheck::checkAgainstCourts(recipient, QDate(2026, 10, 1)).size(), 1);
+    found = DetailsCheck::checkRecipientToday(recipient);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().field, u"OKATO"_s);
+    Clock::install(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestCourtChecks)
