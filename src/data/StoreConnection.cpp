@@ -21,8 +21,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <future>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -718,15 +720,30 @@ QString StoreConnection::serverErrorMessage(const QSqlError &error)
     const auto explained = [&engine](const char *what) {
         return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(what), engine);
     };
+    // A refused login comes as a failed connection, with the server's words in libpq's text and
+    // no SQLSTATE: what the server refused is told apart before a lost connection is assumed.
+    const auto says = [&engine](std::initializer_list<const char *> signs) {
+        return std::any_of(signs.begin(), signs.end(),
+            [&engine](const char *sign) { return engine.contains(QString::fromUtf8(sign), Qt::CaseInsensitive); });
+    };
+    if (state == QLatin1String("28P01")
+        || says({"password authentication failed", "no password supplied", "не прошёл проверку подлинности (по паролю)",
+            "не прошёл проверку подлинности (scram-sha-256)", "не прошёл проверку подлинности (md5)",
+            "пароль не указан"}))
+        return explained("сервер не принял пароль; программа не хранит пароль: укажите его в ~/.pgpass или в "
+                         "переменной PGPASSWORD");
+    if (state == QLatin1String("28000") || (says({"role \"", "роль \""}) && says({"does not exist", "не существует"}))
+        || says({"no pg_hba.conf entry", "нет записи в pg_hba.conf", "Peer authentication failed",
+            "Ident authentication failed"}))
+        return explained("сервер не знает такого пользователя или не пускает его к этой базе данных; проверьте имя "
+                         "пользователя в адресе базы данных");
+    if (state == QLatin1String("3D000")
+        || (says({"database \"", "база данных \""}) && says({"does not exist", "не существует"})))
+        return explained("на сервере нет такой базы данных; проверьте её имя в адресе базы данных");
     if (connectionLost(error))
         return explained("нет связи с сервером базы данных; проверьте сеть и сервер и повторите действие");
-    if (state == QLatin1String("28P01") || state == QLatin1String("28000")
-        || engine.contains(QLatin1String("password authentication failed"))
-        || engine.contains(QLatin1String("no password supplied")))
-        return explained("сервер не принял пользователя или пароль; программа не хранит пароль: укажите его в "
-                         "~/.pgpass или в переменной PGPASSWORD");
-    if (state == QLatin1String("3D000") || engine.contains(QLatin1String("does not exist")))
-        return explained("на сервере нет такой базы данных или таблицы");
+    if (engine.contains(QLatin1String("does not exist")))
+        return explained("на сервере нет такой таблицы");
     if (state == QLatin1String("42501"))
         return explained("нет прав на это действие в базе данных");
     if (state.startsWith(QLatin1String("23")))

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -22,12 +23,30 @@ QString encoded(const QString &part)
     return QString::fromUtf8(QUrl::toPercentEncoding(part));
 }
 
+// Where a password written into the address lies: from after the colon that follows the user
+// name up to the last "@" of the address (a password may hold "@", "/" or ":" itself). Empty
+// when the address holds none.
+std::pair<qsizetype, qsizetype> passwordSpan(const QString &text)
+{
+    const qsizetype schemeEnd = text.indexOf(QLatin1String("://"));
+    if (schemeEnd < 0)
+        return {0, 0};
+    const qsizetype start = schemeEnd + 3;
+    const qsizetype at = text.lastIndexOf(QLatin1Char('@'));
+    if (at < start)
+        return {0, 0};
+    const qsizetype colon = text.indexOf(QLatin1Char(':'), start);
+    if (colon < 0 || colon > at)
+        return {0, 0};
+    return {colon + 1, at - colon - 1};
+}
+
 [[noreturn]] void refuse(const QString &text, const QString &why)
 {
-    // A password written into the address is not repeated on the screen.
-    static const QRegularExpression password(QStringLiteral("^([^:/]+://[^/@:]*):[^@/]*@"));
+    // No part of a password written into the address is repeated on the screen.
     QString shown = text;
-    shown.replace(password, QStringLiteral("\\1:***@"));
+    if (const auto [from, length] = passwordSpan(text); from > 0)
+        shown.replace(from, length, QStringLiteral("***"));
     throw VeldoraError(
         QStringLiteral("Неверный адрес базы данных «%1»: %2. Нужен вид %3 или путь к файлу").arg(shown, why, Form));
 }
@@ -69,6 +88,9 @@ StoreLocation StoreLocation::parse(const QString &input)
         refuse(text, QStringLiteral("неизвестный вид адреса «%1»").arg(scheme));
     location.engine = Engine::PostgreSQL;
 
+    if (passwordSpan(text).first > 0)
+        refuse(
+            text, QStringLiteral("пароль в адресе не хранится; укажите его в ~/.pgpass или в переменной PGPASSWORD"));
     QString rest = text.mid(schemeEnd + 3);
     if (rest.contains(QLatin1Char('?')) || rest.contains(QLatin1Char('#')))
         refuse(text, QStringLiteral("параметры после «?» не поддерживаются; задайте их в файле службы libpq"));

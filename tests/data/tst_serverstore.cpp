@@ -17,6 +17,7 @@
 #include "tests/CliRun.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <atomic>
@@ -114,6 +115,8 @@ private Q_SLOTS:
     void upgradeStepByStep();
     void storeSetting();
     void serverGoesAwayDuringPost();
+    void refusalsToldApart_data();
+    void refusalsToldApart();
 };
 
 void TestServerStore::locations_data()
@@ -134,6 +137,9 @@ void TestServerStore::locations_data()
     QTest::newRow("ipv6") << "postgresql://u@[::1]:5432/v" << true << "u" << "::1" << 5432 << "v" << "";
     QTest::newRow("default host") << "postgresql:///veldora" << true << "" << "" << -1 << "veldora" << "";
     QTest::newRow("password") << "postgresql://u:secret@db/v" << true << "" << "" << -1 << "" << "пароль";
+    QTest::newRow("password with @") << "postgresql://u:ZQ@XJ@db/v" << true << "" << "" << -1 << "" << "пароль";
+    QTest::newRow("password with /") << "postgresql://u:ZQ/XJ@db/v" << true << "" << "" << -1 << "" << "пароль";
+    QTest::newRow("password with : and @") << "postgresql://u:ZQ:@XJ@db:5432/v" << true << "" << "" << -1 << "" << "пароль";
     QTest::newRow("no database") << "postgresql://db" << true << "" << "" << -1 << "" << "не указана база";
     QTest::newRow("empty database") << "postgresql://db/" << true << "" << "" << -1 << "" << "не указана база";
     QTest::newRow("bad port") << "postgresql://db:99999/v" << true << "" << "" << -1 << "" << "порт";
@@ -155,8 +161,9 @@ void TestServerStore::locations()
     if (!error.isEmpty()) {
         const QString message = errorOf([&] { StoreLocation::parse(text); });
         QVERIFY2(message.contains(error), qPrintable(message));
-        // The refusal never repeats a password.
-        QVERIFY(!message.contains(QStringLiteral("secret")));
+        // The refusal never repeats a password, nor any part of one.
+        for (const char *part : {"secret", "ZQ", "XJ"})
+            QVERIFY2(!message.contains(QLatin1String(part)), qPrintable(message));
         return;
     }
     const StoreLocation location = StoreLocation::parse(text);
@@ -543,6 +550,55 @@ void TestServerStore::serverGoesAwayDuringPost()
     list.close();
     list.open();
     QCOMPARE(list.asString(QStringLiteral("RCV_name")), QStringLiteral("Новое имя"));
+}
+
+void TestServerStore::refusalsToldApart_data()
+{
+    QTest::addColumn<QString>("engine"); // what libpq says when the connection is refused
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("expected");
+    const QString socket = QStringLiteral("connection to server on socket \"/run/postgresql/.s.PGSQL.5432\" failed: ");
+    QTest::newRow("wrong password") << socket + QStringLiteral("FATAL:  password authentication failed for user \"u\"")
+                                    << QString() << QStringLiteral("сервер не принял пароль");
+    QTest::newRow("wrong password, by state")
+        << QStringLiteral("x") << QStringLiteral("28P01") << QStringLiteral("сервер не принял пароль");
+    QTest::newRow("no password") << socket + QStringLiteral("fe_sendauth: no password supplied") << QString()
+                                 << QStringLiteral("сервер не принял пароль");
+    QTest::newRow("unknown user") << socket + QStringLiteral("FATAL:  role \"nobody\" does not exist") << QString()
+                                  << QStringLiteral("сервер не знает такого пользователя");
+    QTest::newRow("unknown user, by state")
+        << QStringLiteral("x") << QStringLiteral("28000") << QStringLiteral("сервер не знает такого пользователя");
+    QTest::newRow("unknown user, Russian server") << socket + QStringLiteral("ВАЖНО:  роль \"nobody\" не существует")
+                                                  << QString() << QStringLiteral("сервер не знает такого пользователя");
+    QTest::newRow("missing database") << socket + QStringLiteral("FATAL:  database \"gone\" does not exist")
+                                      << QString() << QStringLiteral("на сервере нет такой базы данных");
+    QTest::newRow("missing database, by state")
+        << QStringLiteral("x") << QStringLiteral("3D000") << QStringLiteral("на сервере нет такой базы данных");
+    QTest::newRow("server away") << socket + QStringLiteral("No such file or directory") << QString()
+                                 << QStringLiteral("нет связи с сервером");
+}
+
+void TestServerStore::refusalsToldApart()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, state);
+    QFETCH(QString, expected);
+    const QString message =
+        StoreConnection::serverErrorMessage(QSqlError(QString(), engine, QSqlError::ConnectionError, state));
+    QVERIFY2(message.startsWith(expected), qPrintable(message));
+
+    // And from a real server, for what the test server can refuse (it trusts every login).
+    const QLatin1String tag(QTest::currentDataTag());
+    if (tag != QLatin1String("unknown user") && tag != QLatin1String("missing database"))
+        return;
+    StoreLocation location = StoreLocation::parse(serverLocation(QStringLiteral("refusal")));
+    if (tag == QLatin1String("unknown user"))
+        location.user = QStringLiteral("nobody_here");
+    else
+        location.database = QStringLiteral("no_such_database");
+    StoreConnection store;
+    const QString refused = errorOf([&] { store.open(location.text()); });
+    QVERIFY2(refused.contains(expected) && !refused.contains(QStringLiteral("нет связи")), qPrintable(refused));
 }
 
 QTEST_GUILESS_MAIN(TestServerStore)
