@@ -10,7 +10,7 @@ else()
 endif()
 set(VELDORA_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
 
-install(TARGETS veldora veldora-cli veldora-plugcheck RUNTIME DESTINATION ${VELDORA_INSTALL_DIR})
+install(TARGETS veldora veldora-cli veldora-plugcheck veldora-plughost RUNTIME DESTINATION ${VELDORA_INSTALL_DIR})
 install(TARGETS veldora-print LIBRARY DESTINATION ${VELDORA_INSTALL_DIR}
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 

@@ -8,38 +8,16 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#ifdef Q_OS_WIN
-#include <fcntl.h>
-#include <io.h>
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
-#include <sys/resource.h>
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-// A plug-in that crashes here should leave nothing behind: no core file in the user's folder,
-// no error report window on Windows (the program reads the crash from the exit code).
-void quietCrashes()
-{
-#ifdef Q_OS_WIN
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-    // The verdict's line ends in LF, as the program reads it.
-    _setmode(1, _O_BINARY);
-#else
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-#endif
-}
-} // namespace
-
 int main(int argc, char *argv[])
 {
-    quietCrashes();
+    PrivateChannel::quietCrashes();
 
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();

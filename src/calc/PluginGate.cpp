@@ -31,50 +31,6 @@ constexpr qint64 MaxCacheSize = 1 << 20;
 const QByteArray VerdictRecord = QByteArrayLiteral("V2");
 const QByteArray ToldRecord = QByteArrayLiteral("TOLD");
 
-// What ended a helper that crashed: a signal on POSIX systems; on Windows QProcess gives the
-// exception's NTSTATUS code as the exit code.
-QString crashText(int code)
-{
-#ifdef Q_OS_WIN
-    switch (static_cast<quint32>(code)) {
-    case 0xC0000005: // access violation
-    case 0xC00000FD: // stack overflow
-        return QStringLiteral("обращение к чужой памяти или переполнение стека");
-    case 0xC0000409: // fast fail, the C runtime's abort on a broken check
-        return QStringLiteral("аварийный останов");
-    case 0xC000001D: // illegal instruction
-    case 0xC0000096: // privileged instruction
-        return QStringLiteral("недопустимая команда");
-    case 0xC0000094: // integer division by zero
-    case 0xC0000095: // integer overflow
-    case 0xC000008E: // floating-point division by zero
-        return QStringLiteral("арифметическая ошибка");
-    default:
-        break;
-    }
-    return QStringLiteral("исключение 0x%1")
-        .arg(QString::number(static_cast<quint32>(code), 16).toUpper().rightJustified(8, QLatin1Char('0')));
-#else
-    switch (code) {
-    case SIGSEGV:
-        return QStringLiteral("обращение к чужой памяти или переполнение стека");
-    case SIGABRT:
-        return QStringLiteral("аварийный останов");
-#ifdef SIGBUS
-    case SIGBUS:
-        return QStringLiteral("ошибка шины");
-#endif
-    case SIGFPE:
-        return QStringLiteral("арифметическая ошибка");
-    case SIGILL:
-        return QStringLiteral("недопустимая команда");
-    default:
-        break;
-    }
-    return QStringLiteral("сигнал %1").arg(code);
-#endif
-}
-
 // A hash of the file's content; empty when it cannot be read.
 QByteArray contentHash(const QString &path)
 {
@@ -99,6 +55,11 @@ QString PluginGate::defaultHelperPath()
 {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/')
         + VeldoraIdentity::programFileName(QStringLiteral("veldora-plugcheck"));
+}
+
+QString PluginGate::hostProgram() const
+{
+    return QFileInfo(m_helper).dir().filePath(VeldoraIdentity::programFileName(QStringLiteral("veldora-plughost")));
 }
 
 PluginProbeResult PluginGate::check(const QString &pluginPath)

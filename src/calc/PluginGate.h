@@ -34,6 +34,12 @@ public:
     // Whether the refusal of the plug-in file `pluginPath` is to be told: true the first time
     // for the file's present content, false after that (until the file changes).
     bool firstTelling(const QString &pluginPath);
+    // The plug-in host beside the checking helper (veldora-plughost): a manager with a gate
+    // runs every plug-in it takes in a host of its own.
+    QString hostProgram() const;
+    // How long a plug-in may take over one call in its host before it is given up.
+    int hostTimeoutMs() const { return m_hostTimeoutMs; }
+    void setHostTimeoutMs(int milliseconds) { m_hostTimeoutMs = milliseconds; }
     // How many times the helper ran; for the tests of the cache.
     int trials() const { return m_trials; }
 
@@ -49,6 +55,7 @@ private:
     QString m_helper;
     QString m_cacheFile;
     int m_timeoutMs;
+    int m_hostTimeoutMs = 10000;
     int m_trials = 0;
     // By content hash.
     QHash<QByteArray, PluginProbeResult> m_cache;

@@ -19,6 +19,10 @@ struct PluginProbeResult {
 
 PluginProbeResult probePlugin(const QString &path);
 
+// What ended a helper process that crashed, in Russian: a signal on POSIX systems; on Windows
+// QProcess gives the exception's NTSTATUS code as the exit code.
+QString crashText(int code);
+
 // The helper talks on a channel of its own: its standard output as it was when it started,
 // moved to another descriptor before the plug-in is loaded (the plug-in's own output goes
 // nowhere). The program hands it a token on its standard input, which the helper reads and

@@ -3,6 +3,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #define dup _dup
 #define dup2 _dup2
 #define read _read
@@ -12,6 +14,7 @@
 #define STDOUT_FILENO 1
 #else
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -38,6 +41,16 @@ void setCloseOnExec(int fd)
 #endif
 }
 } // namespace
+
+void PrivateChannel::quietCrashes()
+{
+#ifdef _WIN32
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+#else
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+#endif
+}
 
 PrivateChannel PrivateChannel::take(QByteArray *firstLine, int maxLine)
 {

@@ -13,6 +13,11 @@ public:
     // takes standard output for the channel. Call before the plug-in is loaded.
     static PrivateChannel take(QByteArray *firstLine, int maxLine = 256);
 
+    // A plug-in that crashes in a helper leaves nothing behind: no core file in the user's
+    // folder, no error report window on Windows (the program reads the crash from the exit
+    // code).
+    static void quietCrashes();
+
     bool isValid() const { return m_out >= 0; }
     // Reads exactly `size` bytes; false at the end of input or on an error.
     bool readExactly(char *data, qint64 size) const;

@@ -580,16 +580,28 @@ GSPCalculationData TCalcGSPfrm::requestData(Currency sum, bool calcString) const
     return request;
 }
 
+GSPResult TCalcGSPfrm::calculate(const GSPCalculationData &request)
+{
+    // A plug-in that fails at this call is named with the call in a message; the window goes
+    // on, and the user may pick another version.
+    try {
+        return GSPManager->Calculate(request);
+    } catch (const VeldoraError &error) {
+        prompts().error(error.message());
+    }
+    return {};
+}
+
 Currency TCalcGSPfrm::duty(Currency sum)
 {
-    return GSPManager->Calculate(requestData(sum, false)).Value;
+    return calculate(requestData(sum, false)).Value;
 }
 
 void TCalcGSPfrm::CalcGSP()
 {
     if (m_rebuilding || !GSPManager || GSPManager->ModulesCount() <= 0 || !isVisible())
         return;
-    const GSPResult result = GSPManager->Calculate(requestData(gosp_summ->value(), true));
+    const GSPResult result = calculate(requestData(gosp_summ->value(), true));
     GOSP_result->setValue(result.Value);
     gosp_resmemo->clear();
     QString text = result.StringValue;

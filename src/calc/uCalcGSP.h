@@ -120,6 +120,7 @@ private:
     // A request with the options of the tab "Простой".
     GSPCalculationData requestData(Currency sum, bool calcString) const;
     Currency duty(Currency sum);
+    GSPResult calculate(const GSPCalculationData &request);
 
     std::unique_ptr<TGSPManager> GSPManager;
     QString m_pluginFolder;

@@ -2,6 +2,7 @@
 
 #include "calc/GSPBoundary.h"
 #include "calc/PluginGate.h"
+#include "calc/PluginHost.h"
 #include "calc/uFileFunctions.h"
 #include "platform/Prompts.h"
 #include "platform/VeldoraError.h"
@@ -90,6 +91,8 @@ TGSPManager::~TGSPManager()
 {
     release(FCurrentIntf);
     FCurrentIntf = nullptr;
+    FCurrentHost = nullptr;
+    FHosts.clear();
     // FCurrentDLL goes without being unloaded: QLibrary's destructor leaves the library be.
 }
 
@@ -107,6 +110,9 @@ int TGSPManager::FindModules()
 {
     FModuleList.clear();
     FListOfInfo.clear();
+    FCurrentHost = nullptr;
+    FHosts.clear();
+    const bool hosted = FGate && !FGate->hostProgram().isEmpty();
     // Absolute paths: a plug-in that changes the working folder must not hide those after it.
     FindFilesByMask(QDir(FModulesFindPath).absolutePath(), QStringLiteral("*.dll"), FModuleList, true, true);
 
@@ -123,6 +129,14 @@ int TGSPManager::FindModules()
                 FRejected.append({path, verdict.reason, !FGate->firstTelling(path)});
                 continue;
             }
+        }
+        if (hosted) {
+            TModuleItem item;
+            if (hostModule(path, item)) {
+                FListOfInfo.append(item);
+                accepted.append(path);
+            }
+            continue;
         }
         QLibrary library(path);
         if (!library.load())
@@ -159,6 +173,29 @@ QString TGSPManager::RejectionMessage(const TRejectedModule &module)
 {
     return QStringLiteral("Модуль расчета «%1» не подключен: %2")
         .arg(QDir::toNativeSeparators(module.ModuleName), module.Reason);
+}
+
+bool TGSPManager::hostModule(const QString &path, TModuleItem &item)
+{
+    auto host = std::make_unique<PluginHost>(
+        FGate->hostProgram(), path, FGate->hostTimeoutMs(), [this](const QString &value, bool inUpCase) {
+            QString translated = value;
+            if (FOnGetTranslate)
+                FOnGetTranslate(translated, value, inUpCase);
+            return translated;
+        });
+    try {
+        QString notPlugin;
+        if (!host->start(&notPlugin))
+            return false; // not a plug-in at all: skipped without a word, as before
+        item.ModuleName = path;
+        item.Info = host->plugInfo();
+    } catch (const VeldoraError &) {
+        FRejected.append({path, host->reason(), !FGate->firstTelling(path)});
+        return false;
+    }
+    FHosts.push_back(std::move(host));
+    return true;
 }
 
 void TGSPManager::FillCountryList()
@@ -240,10 +277,34 @@ bool TGSPManager::SetVersionByIndex(int index)
     return true;
 }
 
+void TGSPManager::LoadCurrentHost()
+{
+    PluginHost *host = FHosts.at(size_t(FGlobalIndex)).get();
+    if (host->failed())
+        showMessage(host->failure()); // the calculator that was current stays
+    else
+        FCurrentHost = host;
+    if (FCurrentHost == nullptr)
+        return;
+    try {
+        FCurrentHost->setTranslate(bool(FOnGetTranslate));
+        FGSPProperties = FCurrentHost->paramOption();
+    } catch (const VeldoraError &error) {
+        showMessage(error.message());
+        return;
+    }
+    if (FOnGSPPropertiesChange)
+        FOnGSPPropertiesChange(this, FGSPProperties);
+}
+
 void TGSPManager::LoadCurrentModule()
 {
     if (FGlobalIndex < 0 || FGlobalIndex >= FListOfInfo.size())
         return;
+    if (!FHosts.empty()) {
+        LoadCurrentHost();
+        return;
+    }
     FCurrentDLL = std::make_unique<QLibrary>(FListOfInfo.at(FGlobalIndex).ModuleName);
     if (!FCurrentDLL->load()) {
         showMessage(QStringLiteral("Error on load module"));
@@ -277,6 +338,11 @@ void TGSPManager::LoadCurrentModule()
 
 GSPResult TGSPManager::Calculate(const GSPCalculationData &Data)
 {
+    if (FCurrentHost != nullptr) {
+        if (FCurrentHost->failed())
+            return {0, FCurrentHost->failure()};
+        return FCurrentHost->calculate(Data);
+    }
     if (FCurrentIntf == nullptr || FCurrentIntf->lpVtbl->CalculateGSP == nullptr)
         return {};
     TGSCalculationData request = GSPBoundary::makeCalculationData(Data);

@@ -8,8 +8,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class PluginGate;
+class PluginHost;
 class QLibrary;
 struct iGSPCalc_Plugin;
 
@@ -22,8 +24,11 @@ struct TRejectedModule {
 };
 
 // Finds the calculator plug-ins in a folder, groups them by country and rules version, makes
-// one of them the current calculator and forwards calculation requests to it. Libraries are
-// loaded with QLibrary and stay loaded until the process ends.
+// one of them the current calculator and forwards calculation requests to it. With a gate, each
+// plug-in it takes runs in a plug-in host of its own for the session (PluginHost), so that a
+// plug-in that crashes, exits or hangs at any call costs that plug-in only; without one (the
+// tests' own plug-ins) libraries are loaded into this process with QLibrary and stay loaded
+// until the process ends.
 class TGSPManager
 {
 public:
@@ -56,8 +61,8 @@ public:
     const TGSPNotifyGetTranslate &OnGetTranslate() const { return FOnGetTranslate; }
     void setOnGetTranslate(TGSPNotifyGetTranslate handler);
 
-    // Plug-ins are tried by `gate` before they are loaded; without a gate they are loaded
-    // straight away (the tests' own plug-ins).
+    // Plug-ins are tried by `gate` and then run in hosts of their own; without a gate they
+    // are loaded into this process straight away (the tests' own plug-ins).
     void setGate(std::shared_ptr<PluginGate> gate) { FGate = std::move(gate); }
     // Scans ModulesFindPath; returns ModulesCount.
     int FindModules();
@@ -71,7 +76,9 @@ public:
     int GetVersionsList(QStringList &list) const;
     bool SetCountryByIndex(int Index);
     bool SetVersionByIndex(int index);
-    // The current calculator's answer; Value 0 and no text without one.
+    // The current calculator's answer; Value 0 and no text without one. Throws VeldoraError
+    // naming the plug-in and the call when its host fails at this call; after that, the answer
+    // is Value 0 with that message as its text.
     GSPResult Calculate(const GSPCalculationData &Data);
 
     // The accepted libraries, in scan order.
@@ -81,13 +88,17 @@ public:
     // "DateActEnd" replaced (letter case counts), 9999 reading "Не ограничено".
     static QString VersionEntry(const QString &mask, const GSPPlugInfo &info);
     // Whether a calculator is current.
-    bool HasCalculator() const { return FCurrentIntf != nullptr; }
+    bool HasCalculator() const { return FCurrentIntf != nullptr || FCurrentHost != nullptr; }
 
 private:
     void FillCountryList();
     void FillVersionsList();
     int ModuleIndexOfVersion(int n) const;
     void LoadCurrentModule();
+    void LoadCurrentHost();
+    // Starts the host of `path` and reads its information; false (with the module rejected or
+    // skipped) when it does not serve.
+    bool hostModule(const QString &path, TModuleItem &item);
 
     QString FModulesFindPath;
     QStringList FModuleList;
@@ -103,6 +114,9 @@ private:
     GSPParamOption FGSPProperties;
     std::unique_ptr<QLibrary> FCurrentDLL;
     iGSPCalc_Plugin *FCurrentIntf = nullptr;
+    // The hosts of FListOfInfo's plug-ins, in its order, when they run in hosts.
+    std::vector<std::unique_ptr<PluginHost>> FHosts;
+    PluginHost *FCurrentHost = nullptr;
     TGSPNotifyPropertiesChange FOnGSPPropertiesChange;
     TGSPNotifyGetTranslate FOnGetTranslate;
 };

@@ -1,3 +1,4 @@
+#include "calc/CalcMoneyEdit.h"
 #include "calc/GSPBoundary.h"
 #include "calc/PluginGate.h"
 #include "calc/uCalcGSP.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -79,6 +81,8 @@ private Q_SLOTS:
     void cliNamesEveryHostilePlugin();
     void windowStartsAndNamesThem();
     void workingFolderChangeHidesNothing();
+    void crashAtOneCallCostsThatPluginOnly_data();
+    void crashAtOneCallCostsThatPluginOnly();
     void verdictsAreRemembered();
     void helperFailuresAreNotRemembered_data();
     void helperFailuresAreNotRemembered();
@@ -122,7 +126,10 @@ void TestPluginGate::cliNamesEveryHostilePlugin()
 {
     const CliRun run = runCli({QStringLiteral("plugins"), QStringLiteral("--dir"), HostileFolder});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, HostileFolder + QStringLiteral("a_good.dll\tTestland\t2010 - Не ограничено (Alpha)\n"));
+    // The one that crashes only for a large price passes the check; it is its host that dies.
+    QCOMPARE(run.out,
+        HostileFolder + QStringLiteral("a_good.dll\tTestland\t2010 - Не ограничено (Alpha)\n") + HostileFolder
+            + QStringLiteral("hostile_bigprice.dll\tHostile\t2000 - Не ограничено ()\n"));
     checkNamed(run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
 }
 
@@ -137,8 +144,9 @@ void TestPluginGate::windowStartsAndNamesThem()
         checkNamed(m_prompts->messageTexts().at(0).split(QLatin1Char('\n')));
         auto *countries = window.findChild<QComboBox *>(QStringLiteral("cxComboBox3"));
         QVERIFY(countries != nullptr);
-        QCOMPARE(countries->count(), 1);
+        QCOMPARE(countries->count(), 2);
         QCOMPARE(countries->itemText(0), QStringLiteral("Testland"));
+        QCOMPARE(countries->itemText(1), QStringLiteral("Hostile"));
     }
     // The next start asks the cache, not the helper, for all but the one that ran out of
     // time (that says nothing about the plug-in), and says nothing again.
@@ -183,6 +191,50 @@ void TestPluginGate::workingFolderChangeHidesNothing()
         qPrintable(lines.at(0)));
     QVERIFY2(lines.at(1).startsWith(folder.absoluteFilePath() + QStringLiteral("/b_good.dll\tTestland")),
         qPrintable(lines.at(1)));
+}
+
+void TestPluginGate::crashAtOneCallCostsThatPluginOnly_data()
+{
+    QTest::addColumn<qint64>("price");
+    QTest::addColumn<QString>("how"); // empty: not checked (a sanitizer build exits on a crash)
+    QTest::newRow("crash") << qint64(2000000) << QString();
+    QTest::newRow("hang") << qint64(777) << QStringLiteral("не ответил за 1 с и остановлен");
+    QTest::newRow("exit") << qint64(778) << QStringLiteral("завершил работу программы (код 5)");
+}
+
+void TestPluginGate::crashAtOneCallCostsThatPluginOnly()
+{
+    QFETCH(qint64, price);
+    QFETCH(QString, how);
+    auto gate = std::make_shared<PluginGate>(Helper, m_dir->filePath(QStringLiteral("plugins.cache")), TimeoutMs);
+    gate->setHostTimeoutMs(1000);
+    TCalcGSPfrm window(nullptr, HostileFolder, gate);
+    m_prompts->clear();
+    window.show();
+    window.cxComboBox3->setCurrentIndex(window.cxComboBox3->findText(QStringLiteral("Hostile")));
+    window.cxComboBox2->setCurrentIndex(0);
+    QVERIFY(m_prompts->messageTexts().isEmpty());
+    window.gosp_summ->setValue(500000 * CurrencyScale);
+    QCOMPARE(window.GOSP_result->value(), 100 * CurrencyScale);
+
+    // At this price the plug-in fails in its host: the window names it and the call.
+    window.gosp_summ->setValue(price * CurrencyScale);
+    QCOMPARE(m_prompts->messageTexts().size(), 1);
+    const QString message = m_prompts->messageTexts().at(0);
+    QVERIFY2(message.startsWith(QStringLiteral("Модуль расчета «%1» ").arg(hostile("bigprice")))
+            && message.contains(QStringLiteral("при вызове CalculateGSP")) && message.contains(how),
+        qPrintable(message));
+    QCOMPARE(window.GOSP_result->value(), Currency(0));
+    // Later changes do not ask again: the explanation says why there is no duty.
+    window.gosp_summ->setValue(2000001 * CurrencyScale);
+    QCOMPARE(m_prompts->messageTexts().size(), 1);
+    QVERIFY(window.gosp_resmemo->toPlainText().contains(QStringLiteral("невозможны до перезапуска программы")));
+
+    // The other plug-ins go on.
+    window.cxComboBox3->setCurrentIndex(window.cxComboBox3->findText(QStringLiteral("Testland")));
+    window.gosp_summ->setValue(3000000 * CurrencyScale);
+    QCOMPARE(window.GOSP_result->value(), 3000000 * CurrencyScale / 25);
+    QCOMPARE(m_prompts->messageTexts().size(), 1);
 }
 
 void TestPluginGate::verdictsAreRemembered()

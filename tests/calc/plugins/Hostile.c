@@ -159,8 +159,18 @@ static void GSP_CALL hCalculate(iGSPCalc_Plugin *This, const TGSCalculationData 
     sink = deeper(0);
 #endif
 #if HOSTILE_KIND == KIND_BIGPRICE
+    /* Only for some prices: over 1 000 000 it crashes, at 777 it hangs, at 778 it exits. */
     if (Data->Sum > (int64_t)1000000 * 10000)
         *(volatile int *)(uintptr_t)sink = 1;
+    if (Data->Sum == (int64_t)777 * 10000)
+        for (;;)
+#ifdef _WIN32
+            Sleep(INFINITE);
+#else
+            pause();
+#endif
+    if (Data->Sum == (int64_t)778 * 10000)
+        exit(5);
 #endif
     Result->Value = 100 * 10000;
 }
