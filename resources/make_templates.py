@@ -10,8 +10,8 @@ again rather than editing the RTF by hand, so that the three stay consistent.
 
 The placeholders (#1# .. #14#, #101# .. #107#, #SUM#, #SOMPR#, #STATUS#, #SUMBANK#, #SOMPRBANK#,
 #QR#, and the order's #NUMBER#, #DATE#, #OPKIND#, #PRIORITY#, #UIN#, #BASIS#, #PERIOD#, #DOCNO#,
-#DOCDATE#, #PAYERKS#, and the calculation sheet's #CASE#, #PRICE#, #RULES#, #EXPLAIN#, #SOURCE#,
-#SHEETDATE#) are written as one plain run of
+#DOCDATE#, #PAYERKS#, #PAYERNAME#, #PAYERINN#, #PAYERKPP#, the receipt's #DOCIDX#, and the calculation
+sheet's #CASE#, #PRICE#, #RULES#, #EXPLAIN#, #SOURCE#, #SHEETDATE#) are written as one plain run of
 text each: the fill finds them only when no formatting change splits them.
 """
 
@@ -207,14 +207,14 @@ def receipt_half(doc, modern, upper, widths):
     first_left = 'ИЗВЕЩЕНИЕ' if upper else ''
     if modern:
         doc.row([L(first_left, top),
-                 Cell(at2, [lv('Индекс документа:', '')], top),
+                 Cell(at2, [lv('Индекс документа:', '#DOCIDX#')], top),
                  Cell(grid[2], [[run('(101) ', fs=small), run('#STATUS#', b=True, fs=val)]],
                       'tblr', align='c', valign='c'),
                  Cell(right_w - at3, [[run('Форма № ПД-4сб (налог)', fs=lab)]], top + 'r',
                       align='r')])
     else:
         doc.row([L(first_left, top),
-                 Cell(at3, [lv('Индекс документа:', '')], top),
+                 Cell(at3, [lv('Индекс документа:', '#DOCIDX#')], top),
                  Cell(right_w - at3, [[run('Форма № ПД-4', fs=lab)]], top + 'r', align='r')])
     doc.row([M(), Cell(right_w, [lv('Наименование получателя платежа:', '#3#')], 'r')])
     if modern:
@@ -355,10 +355,11 @@ def plat(path):
     doc.row([Cell(mm(20), [[run('Сумма', fs=cap)], [run('прописью', fs=cap)]], 'tb'),
              Cell(W - mm(20), v('#SOMPRBANK#'), 'tbl')])
     # Payer.
-    doc.row([Cell(A1, [[run('ИНН ', fs=cap), run('#103#', fs=val)]], 'tr'),
-             Cell(A - A1, [[run('КПП ', fs=cap), run('#106#', fs=val)]], 'tr'),
+    # Fields 60 and 102: "0" where the payer has no ИНН or is no organisation.
+    doc.row([Cell(A1, [[run('ИНН ', fs=cap), run('#PAYERINN#', fs=val)]], 'tr'),
+             Cell(A - A1, [[run('КПП ', fs=cap), run('#PAYERKPP#', fs=val)]], 'tr'),
              Cell(B, c('Сумма'), 'tr'), Cell(C, v('#SUMBANK#', b=True), 't')], height=300)
-    doc.row([Cell(A, [[run('#101#', fs=val)], [], [run('Плательщик', fs=cap)]], 'r'),
+    doc.row([Cell(A, [[run('#PAYERNAME#', fs=val)], [], [run('Плательщик', fs=cap)]], 'r'),
              Cell(B, c('Сч. №'), 'tr'), Cell(C, v('#104#'), 't')])
     # Payer's bank and its correspondent account (field 12).
     doc.row([Cell(A, v('#107#'), 'tr'), Cell(B, c('БИК'), 'tr'), Cell(C, v('#105#'), 't')])

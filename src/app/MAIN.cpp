@@ -13,6 +13,7 @@
 #include "document/AmountBox.h"
 #include "document/CurrencyEdit.h"
 #include "document/DocumentFill.h"
+#include "document/OrderBox.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/PaneFont.h"
@@ -254,6 +255,9 @@ void TForm1::createLayout()
     pageLayout->addWidget(recipientBox);
     pageLayout->addWidget(amountBox);
     pageLayout->addWidget(caseBox);
+    orderBox = new OrderBox(page);
+    connect(orderBox, &OrderBox::committed, this, &TForm1::fill);
+    pageLayout->addWidget(orderBox);
     pageLayout->addStretch();
     pageControl->addTab(page, QString());
 
@@ -455,8 +459,8 @@ FillInput TForm1::fillInput() const
     input.omitRecipient = CheckBox2->isChecked();
     input.omitPayer = CheckBox1->isChecked();
     input.amount = amountBox->paymentAmount();
-    input.orderNumber = m_orderNumber;
-    input.orderDate = m_orderDate;
+    input.orderNumber = orderBox->number();
+    input.orderDate = orderBox->date(Clock::instance().today());
     input.caseNumber = edCaseNumber->text().trimmed();
     input.amountSource = amountBox->source();
     // The calculation stands behind the amount only while the box holds the duty it gave.
@@ -604,12 +608,15 @@ void TForm1::bankExportClick()
     if (dxBarCombo2->currentIndex() != PaymentOrderKind)
         return;
     fillTypedAmount();
-    OrderNumberAndDate order{m_orderNumber, m_orderDate};
+    // The box's number and date are proposed; what the user gives goes back into the box.
+    const OrderNumberAndDate shown{orderBox->number(), orderBox->date(Clock::instance().today())};
+    OrderNumberAndDate order = shown;
     if (!(m_askOrder ? m_askOrder(order) : askOrderNumberAndDate(order, this)))
         return;
-    if (order.number != m_orderNumber || order.date != m_orderDate) {
-        m_orderNumber = order.number;
-        m_orderDate = order.date;
+    if (order.number != shown.number || order.date != shown.date) {
+        orderBox->setNumber(order.number);
+        if (order.date != shown.date)
+            orderBox->setDate(order.date);
         fill();
     }
     const QString written = exportOrderToBank(fillInput(), m_seams.documentProblems(), proposedPdfFolder());

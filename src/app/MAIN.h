@@ -11,6 +11,7 @@
 
 struct OrderNumberAndDate;
 class AmountBox;
+class OrderBox;
 class CatalogueCommands;
 class QDialog;
 class DetailsSession;
@@ -144,6 +145,7 @@ public:
     QCheckBox *CheckBox2 = nullptr;     // не указывать получателя
     AmountBox *amountBox = nullptr;     // Сумма платежа
     QLineEdit *edCaseNumber = nullptr;  // the case or reference the calculation sheet names
+    OrderBox *orderBox = nullptr;       // Платежное поручение: номер и дата
     QSplitter *splitter = nullptr;
     RichTextView *WPRichText1 = nullptr; // the payment document
     QLabel *hintPanel = nullptr;
@@ -178,9 +180,6 @@ private:
     const DetailsSession *m_session = nullptr;
     std::function<QDialog &()> m_about;
     std::function<bool(OrderNumberAndDate &)> m_askOrder;
-    // The payment order's number and date (fields 3 and 4), as last given.
-    QString m_orderNumber;
-    QString m_orderDate;
     // The calculation last handed over by the calculation window, and its duty: the sheet
     // shows it while the box still holds that duty.
     CalculationText m_calculation;

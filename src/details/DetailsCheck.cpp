@@ -130,6 +130,13 @@ QString oktmoProblem(const QString &oktmo)
                                                                          : QStringLiteral("нужно 8 или 11 цифр");
 }
 
+QString uinProblem(const QString &uin)
+{
+    if ((uin.size() != 20 && uin.size() != 25) || !allDigits(uin))
+        return QStringLiteral("нужно 20 или 25 цифр");
+    return allZeros(uin) ? QStringLiteral("не может состоять из одних нулей") : QString();
+}
+
 QString accountProblem(const QString &account, const QString &bik)
 {
     if (const QString shape = accountShapeProblem(account); !shape.isEmpty())
@@ -217,6 +224,24 @@ QList<Problem> checkPayer(const PayerFillText &payer)
         c.check("numer", QStringLiteral("Счет плательщика"), accountProblem(account, bik));
     if (!bik.isEmpty())
         c.check("bik", QStringLiteral("БИК банка плательщика"), bikProblem(bik));
+    if (const QString ks = payer.ks.trimmed(); !none(ks))
+        c.check("ks", QStringLiteral("Корр. счет банка плательщика"), correspondentAccountProblem(ks, bik));
+    if (const QString uin = payer.UIN.trimmed(); !none(uin))
+        c.check("UIN", QStringLiteral("УИН"), uinProblem(uin));
+    return c.problems();
+}
+
+QList<Problem> checkPayerIdentified(const PayerFillText &payer, const RecipientFillText &recipient)
+{
+    const QString inn = payer.INN.trimmed();
+    const QString uin = payer.UIN.trimmed();
+    const bool hasInn = (inn.size() == 10 || inn.size() == 12) && allDigits(inn) && !allZeros(inn);
+    const bool budget = recipient.numer.trimmed().startsWith(QLatin1String("03"));
+    Checker c;
+    if (budget && !hasInn && (uin.isEmpty() || uin == QLatin1String("0")))
+        c.add("UIN",
+            QStringLiteral("У плательщика нет ИНН: для платежа в бюджет нужен УИН начисления (поле 22 "
+                           "поручения, индекс документа квитанции), иначе банк платеж не примет"));
     return c.problems();
 }
 
@@ -230,6 +255,8 @@ QStringList documentProblems(const FillInput &input)
         problems += checkRecipientToday(input.recipient);
     if (!input.omitPayer)
         problems += checkPayer(input.payer);
+    if (!input.omitPayer && !input.omitRecipient)
+        problems += checkPayerIdentified(input.payer, input.recipient);
     QStringList messages;
     for (const Problem &p : problems)
         messages.append(p.message);

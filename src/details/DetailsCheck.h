@@ -27,6 +27,7 @@ QString kppProblem(const QString &kpp);     // 9 characters: 4 digits, 2 digits 
 QString bikProblem(const QString &bik);     // 9 digits
 QString kbkProblem(const QString &kbk);     // 20 digits, not all zeros
 QString oktmoProblem(const QString &oktmo); // 8 or 11 digits
+QString uinProblem(const QString &uin);     // 20 or 25 digits, not all zeros
 // A 20-digit account held at the bank of `bik`: a treasury account ("03…") needs no key; an
 // account in a Bank of Russia division (a correspondent account, the single treasury account
 // "40102…", any account of a БИК ending in 000, 001 or 002) is keyed with "0" and digits 5–6
@@ -50,8 +51,12 @@ QList<Problem> checkRecipientToday(const RecipientFillText &recipient);
 // The payer: whatever is filled in is sound. A natural person has no КПП ("0" or empty) and may
 // have no ИНН; an organisation (ten-digit ИНН) needs its КПП.
 QList<Problem> checkPayer(const PayerFillText &payer);
+// A payer with no ИНН paying to the budget (a treasury account "03…") must give the accrual's
+// УИН instead: field 22 of the order, the index of the receipt. The problem of such a payer,
+// none when the ИНН or the УИН is there or the payment goes elsewhere.
+QList<Problem> checkPayerIdentified(const PayerFillText &payer, const RecipientFillText &recipient);
 // The problems of what a document will carry: the recipient unless omitted, the payer unless
-// omitted. Messages only, in the order of the rows.
+// omitted (with the check above when both are printed). Messages only, in the order of the rows.
 QStringList documentProblems(const FillInput &input);
 
 // The question asked before a document with problems is printed or written as PDF.

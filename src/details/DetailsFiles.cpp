@@ -99,6 +99,10 @@ const QStringList &DetailsFiles::payerKeys()
         QStringLiteral("KPP"),
         QStringLiteral("date_actual"),
         QStringLiteral("autor"),
+        // Keys added later; a file without them reads them as empty.
+        QStringLiteral("ks"),
+        QStringLiteral("UIN"),
+        QStringLiteral("kind"),
     };
     return keys;
 }

@@ -13,5 +13,5 @@ RecipientFillText recipientFillText(const RecipientDetails &r)
 PayerFillText payerFillText(const PayerDetails &p)
 {
     return {p.FIOplt.toText(), p.Adres.toText(), p.INN.toText(), p.numer.toText(), p.bik.toText(), p.KPP.toText(),
-        p.bank_name.toText()};
+        p.bank_name.toText(), p.ks.toText(), p.UIN.toText(), p.kind.toText()};
 }

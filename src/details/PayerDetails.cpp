@@ -26,6 +26,11 @@ const QList<DetailsField<PayerDetails>> &PayerDetails::fields()
         {QLatin1String("date_actual"), QLatin1String("DateTimePicker1"), QStringLiteral("Дата актуальности информации"),
             QLatin1String("RCV_DATE_Actuals"), DetailsValue::date(0.0), true, &P::date_actual},
         text("autor", "EDIT12", QStringLiteral("Автор информации"), "RCV_Autor", "", &P::autor),
+        // The directory keeps these in columns that only recipients used so far: a payer's row
+        // had them empty, and a recipient's row never reads a payer's field.
+        text("ks", "EDIT9", QStringLiteral("Корр. счет банка плательщика"), "RCV_PORorSchet", "", &P::ks),
+        text("UIN", "EDIT10", QStringLiteral("УИН (плательщику без ИНН)"), "RCV_POCodeBK", "", &P::UIN),
+        text("kind", "cbKind", QStringLiteral("Вид плательщика"), "RCV_POInstanse", "", &P::kind),
     };
     return list;
 }

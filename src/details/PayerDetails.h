@@ -20,6 +20,11 @@ struct PayerDetails {
     DetailsValue KPP;
     DetailsValue date_actual;
     DetailsValue autor;
+    // Added after the original ten; a details file or a directory row of earlier versions
+    // has none of them and reads them as empty.
+    DetailsValue ks;   // correspondent account of the payer's bank (field 12 of the order)
+    DetailsValue UIN;  // the accrual's identifier, for a payer with no ИНН (field 22)
+    DetailsValue kind; // "ИП" for an individual entrepreneur; empty: told by the ИНН
 
     // A default-constructed record holds no value in every field.
     bool operator==(const PayerDetails &other) const = default;
@@ -30,7 +35,7 @@ struct PayerDetails {
     // Every text field the empty text (`name_court` too), the date `today`.
     static PayerDetails cleared(const QDate &today);
 
-    // The ten fields in the order of the details window's rows.
+    // The fields in the order of the details window's rows.
     static const QList<DetailsField<PayerDetails>> &fields();
     // The field with this key (exact letter case), or null.
     static const DetailsField<PayerDetails> *field(QStringView name);

@@ -45,6 +45,9 @@ DetailsGrid *buildGrid(const QString &name, int captionWidth)
         else if (field.row == QLatin1String("cbInstant")) {
             editor = DetailsGrid::Editor::Choice;
             choices = {QStringLiteral("Первая "), QStringLiteral("Вторая")};
+        } else if (field.row == QLatin1String("cbKind")) {
+            editor = DetailsGrid::Editor::Choice;
+            choices = {QString(), QStringLiteral("ИП")};
         }
         grid->addRow(field.row, field.caption, editor, choices);
     }
@@ -316,7 +319,10 @@ void TfrmRecipient::updateMarks()
     if (!m_session)
         return;
     markProblems<RecipientDetails>(*VG2, DetailsCheck::checkRecipientToday(recipientFillText(m_session->recipient)));
-    markProblems<PayerDetails>(*VG3, DetailsCheck::checkPayer(payerFillText(m_session->payer)));
+    const PayerFillText payer = payerFillText(m_session->payer);
+    markProblems<PayerDetails>(*VG3,
+        DetailsCheck::checkPayer(payer)
+            + DetailsCheck::checkPayerIdentified(payer, recipientFillText(m_session->recipient)));
 }
 
 void TfrmRecipient::onRowEdited(bool payer, int row, const DetailsValue &value)

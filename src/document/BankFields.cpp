@@ -49,6 +49,42 @@ QString payerStatus(const QString &payerInn)
     return organisation ? QStringLiteral("01") : QStringLiteral("13");
 }
 
+bool isEntrepreneur(const PayerFillText &payer)
+{
+    const QString kind = payer.kind.simplified();
+    return kind.compare(QStringLiteral("ИП"), Qt::CaseInsensitive) == 0
+        || kind.contains(QStringLiteral("предприниматель"), Qt::CaseInsensitive);
+}
+
+QString payerName(const PayerFillText &payer)
+{
+    const QString name = payer.FIOplt.simplified();
+    if (!isEntrepreneur(payer) || name.isEmpty() || name.endsWith(QStringLiteral("(ИП)"), Qt::CaseInsensitive))
+        return payer.FIOplt;
+    return name + QStringLiteral(" (ИП)");
+}
+
+QString payerInn(const PayerFillText &payer)
+{
+    const QString inn = payer.INN.trimmed();
+    const bool shaped = (inn.size() == 10 || inn.size() == 12)
+        && std::all_of(inn.cbegin(), inn.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })
+        && std::any_of(inn.cbegin(), inn.cend(), [](QChar c) { return c != u'0'; });
+    return shaped ? inn : QStringLiteral("0");
+}
+
+QString payerKpp(const PayerFillText &payer)
+{
+    const QString kpp = payer.KPP.trimmed();
+    return payerInn(payer).size() == 10 && !kpp.isEmpty() ? kpp : QStringLiteral("0");
+}
+
+QString uinCode(const PayerFillText &payer)
+{
+    const QString uin = payer.UIN.trimmed();
+    return uin.isEmpty() ? QStringLiteral("0") : uin;
+}
+
 qint64 kopecksOf(Currency amount)
 {
     return totalKopecks(amount);
@@ -117,12 +153,13 @@ PaymentOrderFields paymentOrderFields(const FillInput &input, Currency amount)
     f.sumFigures = sumFigures(f.amount);
     if (!input.omitPayer) {
         const PayerFillText &p = input.payer;
-        f.payerName = p.FIOplt;
+        f.payerName = payerName(p);
         f.payerAccount = p.numer;
         f.payerBank = p.bank_name;
         f.payerBik = p.bik;
-        f.payerInn = p.INN;
-        f.payerKpp = p.KPP;
+        f.payerCorrAccount = p.ks.trimmed();
+        f.payerInn = payerInn(p);
+        f.payerKpp = payerKpp(p);
         f.payerStatus = payerStatus(p.INN);
     }
     if (!input.omitRecipient) {
@@ -142,7 +179,7 @@ PaymentOrderFields paymentOrderFields(const FillInput &input, Currency amount)
     // "0" for the basis, the period and the document of a tax demand.
     f.operationKind = QStringLiteral("01");
     f.priority = QStringLiteral("5");
-    f.code = QStringLiteral("0");
+    f.code = input.omitPayer ? QStringLiteral("0") : uinCode(input.payer);
     f.basis = QStringLiteral("0");
     f.period = QStringLiteral("0");
     f.docNumber = QStringLiteral("0");
@@ -168,6 +205,10 @@ QList<Placeholder> placeholders(const FillInput &input, Currency amount)
         {QStringLiteral("#DOCNO#"), f.docNumber},
         {QStringLiteral("#DOCDATE#"), f.docDate},
         {QStringLiteral("#PAYERKS#"), f.payerCorrAccount},
+        {QStringLiteral("#PAYERNAME#"), f.payerName},
+        {QStringLiteral("#PAYERINN#"), f.payerInn},
+        {QStringLiteral("#PAYERKPP#"), f.payerKpp},
+        {QStringLiteral("#DOCIDX#"), input.omitPayer ? QString() : input.payer.UIN.trimmed()},
     };
 }
 

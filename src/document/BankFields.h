@@ -15,6 +15,24 @@ namespace BankFields {
 // natural person (twelve digits, none, or anything else).
 QString payerStatus(const QString &payerInn);
 
+// Whether the payer is an individual entrepreneur: the payer's kind "ИП" (or a text naming an
+// entrepreneur).
+bool isEntrepreneur(const PayerFillText &payer);
+
+// Field 8, the payer's name: the person's full name, for an individual entrepreneur followed by
+// "(ИП)" (unless the name already ends so).
+QString payerName(const PayerFillText &payer);
+
+// Field 60, the payer's ИНН: as given when it has 10 or 12 digits, otherwise "0" (a person
+// without ИНН, who then needs a УИН in field 22).
+QString payerInn(const PayerFillText &payer);
+
+// Field 102, the payer's КПП: an organisation's (ten-digit ИНН) as given, "0" for anyone else.
+QString payerKpp(const PayerFillText &payer);
+
+// Field 22, «Код»: the payer's УИН, "0" when there is none.
+QString uinCode(const PayerFillText &payer);
+
 // The amount in kopecks, halves to the even neighbour.
 qint64 kopecksOf(Currency amount);
 
@@ -41,13 +59,13 @@ struct PaymentOrderFields {
     QString sumWords;   // 6
     QString sumFigures; // 7, "1000-00"
 
-    QString payerName;        // 8
+    QString payerName;        // 8, "… (ИП)" for an individual entrepreneur
     QString payerAccount;     // 9
     QString payerBank;        // 10
     QString payerBik;         // 11
-    QString payerCorrAccount; // 12; the payer's details do not carry it yet
-    QString payerInn;         // 60
-    QString payerKpp;         // 102
+    QString payerCorrAccount; // 12
+    QString payerInn;         // 60, "0" when the payer has none
+    QString payerKpp;         // 102, "0" but for an organisation
 
     QString recipientBank;        // 13
     QString recipientBik;         // 14
@@ -59,7 +77,7 @@ struct PaymentOrderFields {
 
     QString operationKind; // 18, "01"
     QString priority;      // 21, "5"
-    QString code;          // 22, the accrual's identifier (УИН), "0" when there is none
+    QString code;          // 22, the payer's accrual identifier (УИН), "0" when there is none
     QString purpose;       // 24
 
     QString payerStatus; // 101
@@ -75,7 +93,8 @@ PaymentOrderFields paymentOrderFields(const FillInput &input, Currency amount);
 // The placeholders the fill replaces after the amount, in their order, with their values:
 // "#STATUS#", "#SUMBANK#", "#SOMPRBANK#", "#107#" and the order's own fields "#NUMBER#",
 // "#DATE#", "#OPKIND#", "#PRIORITY#", "#UIN#", "#BASIS#", "#PERIOD#", "#DOCNO#", "#DOCDATE#",
-// "#PAYERKS#", all from paymentOrderFields().
+// "#PAYERKS#", "#PAYERNAME#", "#PAYERINN#", "#PAYERKPP#", all from paymentOrderFields(); then
+// the receipt's document index "#DOCIDX#" (the payer's УИН, empty when there is none).
 struct Placeholder {
     QString text;
     QString value;

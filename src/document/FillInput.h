@@ -35,6 +35,9 @@ struct PayerFillText {
     QString bik;       // #105#
     QString KPP;       // #106#
     QString bank_name; // #107#, the payer's bank
+    QString ks;        // the payer's bank's correspondent account (field 12 of the order)
+    QString UIN;       // the accrual's identifier (field 22, the receipt's document index)
+    QString kind;      // "ИП" for an individual entrepreneur
 };
 
 // The kinds of payment document, by their index in "Платежный документ".
@@ -69,8 +72,8 @@ struct FillInput {
     bool omitRecipient = false; // "не указывать получателя"
     bool omitPayer = false;     // "не указывать плательщика"
     PaymentAmount amount;       // no amount: empty text and 0
-    // The payment order's number and date (fields 3 and 4), the date as ДД.ММ.ГГГГ; empty
-    // until the user gives them.
+    // The payment order's number and date (fields 3 and 4), the date as ДД.ММ.ГГГГ; either may
+    // be empty.
     QString orderNumber;
     QString orderDate;
     // The calculation sheet's own inputs: the case or reference, where the amount came from,

@@ -159,7 +159,10 @@ PaymentQrPayload payload(const FillInput &input, const QList<FillValue> &values)
     code("PayeeINN", value("#8#"), digitsEither<10, 12>);
     code("KPP", value("#9#"), kpp);
     code("CBC", value("#10#"), digits<20>);
-    code("OKTMO", value("#11#"), digitsEither<8, 11>);
+    // The Bank of Russia's checks take 8 digits only from 21.09.2026: of an 11-digit code the
+    // code carries the first 8, the municipality's, as the order must.
+    const QString oktmo = value("#11#");
+    code("OKTMO", digits<11>(oktmo) ? oktmo.left(8) : oktmo, digits<8>);
     text("Purpose", cut(value("#12#"), 210));
     if (amount > 0)
         pairs.push_back({"Sum", QString::number(BankFields::kopecksOf(amount))});
@@ -182,7 +185,9 @@ PaymentQrPayload payload(const FillInput &input, const QList<FillValue> &values)
         }
         text("PayerAddress", value("#102#"));
     }
-    text("UIN", QStringLiteral("0"));
+    // The accrual's identifier when the payer has one (a payer without ИНН needs it), else "0".
+    const QString uin = input.omitPayer ? QString() : value("#DOCIDX#");
+    text("UIN", uin.isEmpty() ? QStringLiteral("0") : uin);
 
     const QChar separator = separatorFor(pairs);
     if (separator.isNull()) {

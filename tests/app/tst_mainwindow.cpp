@@ -6,6 +6,8 @@
 #include "app/MAIN.h"
 #include "app/Startup.h"
 #include "details/DetailsFiles.h"
+#include "document/OrderBox.h"
+#include "platform/Clock.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/ShellFolders.h"
 #include "richtext/DocumentFonts.h"
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPrintPreviewDialog>
@@ -60,6 +63,7 @@ private Q_SLOTS:
     void keyIndicatorText_data();
     void keyIndicatorText();
     void keyPanelFollowsTheKeys();
+    void orderNumberAndDate();
     void fileMenuOrder();
     void savePdf_data();
     void savePdf();
@@ -138,6 +142,34 @@ void TestMainWindow::keyIndicatorText()
     QFETCH(bool, overwrite);
     QFETCH(QString, text);
     QCOMPARE(::keyIndicatorText(locks, overwrite), text);
+}
+
+// Fields 3 and 4 of the order: no number until one is typed; the date is the day of the fill
+// until the user types another or clears it, and then stays so.
+void TestMainWindow::orderNumberAndDate()
+{
+    struct MondayMorning final : Clock {
+        QDateTime now() const override { return QDateTime(QDate(2027, 1, 4), QTime(9, 30)); }
+    };
+    Clock::install(std::make_unique<MondayMorning>());
+    auto program = startProgram();
+    TForm1 &form = *program->Form1;
+    form.show();
+    FillInput input = form.fillInput();
+    QCOMPARE(input.orderNumber, QString());
+    QCOMPARE(input.orderDate, QStringLiteral("04.01.2027"));
+    QCOMPARE(form.orderBox->edDate->text(), QStringLiteral("04.01.2027"));
+
+    QTest::keyClicks(form.orderBox->edNumber, QStringLiteral("0017x"));
+    QCOMPARE(form.fillInput().orderNumber, QStringLiteral("17")); // no leading 0, digits only
+
+    form.orderBox->edDate->setFocus();
+    form.orderBox->edDate->selectAll();
+    QTest::keyClick(form.orderBox->edDate, Qt::Key_Backspace);
+    QCOMPARE(form.fillInput().orderDate, QString());
+    QTest::keyClicks(form.orderBox->edDate, QStringLiteral("05.01.2027"));
+    QCOMPARE(form.fillInput().orderDate, QStringLiteral("05.01.2027"));
+    Clock::install(nullptr);
 }
 
 void TestMainWindow::keyPanelFollowsTheKeys()

@@ -43,7 +43,7 @@ void TestCliDetails::showPrintsFieldsInFileOrder()
         QStringLiteral("name_court=ООО «Ромашка» 😀\nFIOplt=Петров Пётр Петрович\n"
                        "numer=40817810000000000001\nbik=044525225\nbank_name=ПАО Сбербанк\n"
                        "INN=772800000000\nAdres=г. Москва, ул. Тверская, д. 1\nKPP=\n"
-                       "date_actual=01.02.2025\nautor=\n"));
+                       "date_actual=01.02.2025\nautor=\nks=\nUIN=\nkind=\n"));
 }
 
 void TestCliDetails::saveUpdatesInPlace()

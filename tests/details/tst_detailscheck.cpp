@@ -20,6 +20,8 @@ private Q_SLOTS:
     void payer_data();
     void payer();
     void documentProblemsFollowTheOmitFlags();
+    void payerWithoutInn_data();
+    void payerWithoutInn();
 };
 
 namespace {
@@ -256,6 +258,65 @@ void TestDetailsCheck::payer_data()
         << QStringLiteral("044525225")
         << QStringList{QStringLiteral("ИНН плательщика: неверное контрольное число"),
                QStringLiteral("Счет плательщика: не сходится контрольный ключ с БИК 044525225")};
+}
+
+// The payer's correspondent account and УИН, checked when given.
+void TestDetailsCheck::payerWithoutInn_data()
+{
+    QTest::addColumn<QString>("inn");
+    QTest::addColumn<QString>("uin");
+    QTest::addColumn<QString>("ks");
+    QTest::addColumn<QString>("account"); // the recipient's
+    QTest::addColumn<QStringList>("messages");
+    const QString treasury = QStringLiteral("03100643000000018500");
+    const QString flagged = QStringLiteral("У плательщика нет ИНН: для платежа в бюджет нужен УИН начисления (поле 22 "
+                                           "поручения, индекс документа квитанции), иначе банк платеж не примет");
+    QTest::newRow("no ИНН, no УИН, to the budget")
+        << QString() << QString() << QString() << treasury << QStringList{flagged};
+    QTest::newRow("ИНН 0, УИН 0") << QStringLiteral("0") << QStringLiteral("0") << QString() << treasury
+                                  << QStringList{flagged};
+    QTest::newRow("the initial blanks") << QStringLiteral("    ") << QStringLiteral("    ") << QStringLiteral("    ")
+                                        << treasury << QStringList{flagged};
+    QTest::newRow("no ИНН, a УИН") << QString() << QStringLiteral("18810177230001234567") << QString() << treasury
+                                   << QStringList();
+    QTest::newRow("no ИНН, a УИН of 25") << QString() << QStringLiteral("0355431010123123456789012") << QString()
+                                         << treasury << QStringList();
+    QTest::newRow("an ИНН") << QStringLiteral("500100732259") << QString() << QString() << treasury << QStringList();
+    QTest::newRow("no ИНН, not to the budget")
+        << QString() << QString() << QString() << QStringLiteral("40702810138250123017") << QStringList();
+    QTest::newRow("a УИН of 19") << QString() << QStringLiteral("1881017723000123456") << QString() << treasury
+                                 << QStringList{QStringLiteral("УИН: нужно 20 или 25 цифр")};
+    QTest::newRow("a correspondent account") << QStringLiteral("500100732259") << QString()
+                                             << QStringLiteral("30101810400000000225") << treasury << QStringList();
+    QTest::newRow("a correspondent account with a wrong key")
+        << QStringLiteral("500100732259") << QString() << QStringLiteral("30101810400000000226") << treasury
+        << QStringList{QStringLiteral("Корр. счет банка плательщика: не сходится контрольный ключ с БИК 044525225")};
+}
+
+void TestDetailsCheck::payerWithoutInn()
+{
+    QFETCH(QString, inn);
+    QFETCH(QString, uin);
+    QFETCH(QString, ks);
+    QFETCH(QString, account);
+    QFETCH(QStringList, messages);
+    FillInput input;
+    input.recipient = taxService();
+    input.recipient.numer = account;
+    input.payer.FIOplt = QStringLiteral("Иванов Иван Иванович");
+    input.payer.INN = inn;
+    input.payer.UIN = uin;
+    input.payer.ks = ks;
+    input.payer.bik = QStringLiteral("044525225");
+    QStringList got;
+    for (const auto &problem :
+        DetailsCheck::checkPayer(input.payer) + DetailsCheck::checkPayerIdentified(input.payer, input.recipient))
+        got << problem.message;
+    QCOMPARE(got, messages);
+    // The question before printing carries it as well.
+    const QStringList document = DetailsCheck::documentProblems(input);
+    for (const QString &message : messages)
+        QVERIFY(document.contains(message));
 }
 
 void TestDetailsCheck::payer()

@@ -105,7 +105,7 @@ void TestDetailsCommands::freshSession()
     QCOMPARE(m_session->CurFilePLT, QString());
     QCOMPARE(m_session->DetailsMode, DetailsSession::RecipientMode);
     QCOMPARE(RecipientDetails::fields().size(), 15);
-    QCOMPARE(PayerDetails::fields().size(), 10);
+    QCOMPARE(PayerDetails::fields().size(), 13);
 }
 
 void TestDetailsCommands::clearCommands()

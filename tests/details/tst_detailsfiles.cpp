@@ -182,6 +182,10 @@ void TestDetailsFiles::readPayerSetsCaption()
     expected.KPP = t(""); // an empty value is not a missing key
     expected.date_actual = d(2025, 2, 1);
     expected.autor = t(""); // four blanks read back empty
+    // A file written before the correspondent account, the УИН and the kind: all empty.
+    expected.ks = t("");
+    expected.UIN = t("");
+    expected.kind = t("");
     QCOMPARE(m_session->payer, expected);
     QCOMPARE(m_captions, QStringList{QStringLiteral("Велдора - payer-utf16.req")});
 
@@ -216,6 +220,8 @@ void TestDetailsFiles::recipientFileReadAsPayer()
     expected.bank_name = t("ГУ Банка России по ЦФО");
     expected.date_actual = d(2026, 12, 14);
     expected.autor = t("Иванова А. П.");
+    // The recipient's correspondent account shares the key with the payer's.
+    expected.ks = t("03100643000000017300");
     QCOMPARE(m_session->payer, expected);
 }
 
@@ -237,7 +243,8 @@ void TestDetailsFiles::newFilesHoldEveryKeyInOrder()
     QCOMPARE(readAll(req),
         cp1251(QStringLiteral("[data]\r\nver=1\r\nname_court=\r\nFIOplt=Сидоров С. С.\r\n"
                               "numer=    \r\nbik=    \r\nbank_name=    \r\nINN=    \r\n"
-                              "Adres=    \r\nKPP=    \r\ndate_actual=\r\nautor=    \r\n")));
+                              "Adres=    \r\nKPP=    \r\ndate_actual=\r\nautor=    \r\n"
+                              "ks=    \r\nUIN=    \r\nkind=    \r\n")));
     QVERIFY(m_files->RDATEiniPLT(req));
     QCOMPARE(m_session->payer.date_actual, DetailsValue::date(0.0));
     QCOMPARE(m_session->payer.name_court, t(""));

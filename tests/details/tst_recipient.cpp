@@ -176,7 +176,7 @@ void TestRecipient::layoutAndNames()
     QCOMPARE(w.font().pointSize(), 8);
     QCOMPARE(w.size(), QSize(784, 383));
     QCOMPARE(w.VG2->rowCount(), 15);
-    QCOMPARE(w.VG3->rowCount(), 10);
+    QCOMPARE(w.VG3->rowCount(), 13);
     QCOMPARE(w.VG2->caption(0)->width(), 221);
     QCOMPARE(w.VG3->caption(0)->width(), 196);
     for (const char *name : {"edType", "edName_court", "cbInstant", "edKBK", "edDate_actual", "EDIT1", "EDIT12",

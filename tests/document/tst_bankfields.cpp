@@ -13,6 +13,9 @@ private Q_SLOTS:
     void sum_data();
     void sum();
     void placeholdersFollowTheOmitFlags();
+    void payerFieldsOfTheOrder();
+    void payerFields_data();
+    void payerFields();
 };
 
 void TestBankFields::payerStatus_data()
@@ -97,6 +100,98 @@ void TestBankFields::placeholdersFollowTheOmitFlags()
     QCOMPARE(BankFields::amountOf(-10000), Currency(0));
     QCOMPARE(BankFields::amountOf(0), Currency(0));
     QCOMPARE(BankFields::amountOf(12345600), Currency(12345600));
+}
+
+// The payer's fields of the order come from the details as the bank wants them, into the
+// printed order and the export alike; a payer written by hand leaves them empty, field 22 "0".
+void TestBankFields::payerFieldsOfTheOrder()
+{
+    FillInput input;
+    input.payer.FIOplt = QStringLiteral("Иванов Иван Иванович");
+    input.payer.kind = QStringLiteral("ИП");
+    input.payer.INN = QStringLiteral("    ");
+    input.payer.KPP = QStringLiteral("    ");
+    input.payer.ks = QStringLiteral(" 30101810400000000225 ");
+    input.payer.UIN = QStringLiteral("18810177230001234567");
+    auto value = [&](const char *placeholder) {
+        for (const auto &p : BankFields::placeholders(input, 0))
+            if (p.text == QLatin1String(placeholder))
+                return p.value;
+        return QStringLiteral("<none>");
+    };
+    const BankFields::PaymentOrderFields f = BankFields::paymentOrderFields(input, 0);
+    QCOMPARE(f.payerName, QStringLiteral("Иванов Иван Иванович (ИП)"));
+    QCOMPARE(f.payerInn, QStringLiteral("0"));
+    QCOMPARE(f.payerKpp, QStringLiteral("0"));
+    QCOMPARE(f.payerCorrAccount, QStringLiteral("30101810400000000225"));
+    QCOMPARE(f.code, QStringLiteral("18810177230001234567"));
+    QCOMPARE(value("#PAYERNAME#"), f.payerName);
+    QCOMPARE(value("#PAYERINN#"), QStringLiteral("0"));
+    QCOMPARE(value("#PAYERKPP#"), QStringLiteral("0"));
+    QCOMPARE(value("#PAYERKS#"), f.payerCorrAccount);
+    QCOMPARE(value("#UIN#"), f.code);
+    QCOMPARE(value("#DOCIDX#"), QStringLiteral("18810177230001234567"));
+    input.omitPayer = true;
+    QCOMPARE(value("#PAYERNAME#"), QString());
+    QCOMPARE(value("#PAYERINN#"), QString());
+    QCOMPARE(value("#UIN#"), QStringLiteral("0"));
+    QCOMPARE(value("#DOCIDX#"), QString());
+}
+
+// Fields 8, 60, 102 and 22 of a person, an entrepreneur and a payer without ИНН.
+void TestBankFields::payerFields_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("inn");
+    QTest::addColumn<QString>("kpp");
+    QTest::addColumn<QString>("uin");
+    QTest::addColumn<QString>("field8");
+    QTest::addColumn<QString>("field60");
+    QTest::addColumn<QString>("field102");
+    QTest::addColumn<QString>("field22");
+    const QString fio = QStringLiteral("Иванов Иван Иванович");
+    QTest::newRow("person") << fio << QString() << QStringLiteral("500100732259") << QString() << QString() << fio
+                            << QStringLiteral("500100732259") << QStringLiteral("0") << QStringLiteral("0");
+    QTest::newRow("entrepreneur") << fio << QStringLiteral("ИП") << QStringLiteral("500100732259")
+                                  << QStringLiteral("0") << QString() << fio + QStringLiteral(" (ИП)")
+                                  << QStringLiteral("500100732259") << QStringLiteral("0") << QStringLiteral("0");
+    QTest::newRow("entrepreneur named so already")
+        << fio + QStringLiteral(" (ИП)") << QStringLiteral(" ип ") << QStringLiteral("500100732259") << QString()
+        << QString() << fio + QStringLiteral(" (ИП)") << QStringLiteral("500100732259") << QStringLiteral("0")
+        << QStringLiteral("0");
+    QTest::newRow("entrepreneur in words")
+        << fio << QStringLiteral("Индивидуальный предприниматель") << QStringLiteral("500100732259") << QString()
+        << QString() << fio + QStringLiteral(" (ИП)") << QStringLiteral("500100732259") << QStringLiteral("0")
+        << QStringLiteral("0");
+    QTest::newRow("no ИНН, a УИН") << fio << QString() << QStringLiteral("    ") << QStringLiteral("    ")
+                                   << QStringLiteral(" 18810177230001234567 ") << fio << QStringLiteral("0")
+                                   << QStringLiteral("0") << QStringLiteral("18810177230001234567");
+    QTest::newRow("ИНН of zeros") << fio << QString() << QStringLiteral("000000000000") << QString() << QString() << fio
+                                  << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0");
+    QTest::newRow("organisation without КПП")
+        << QStringLiteral("ООО «Ромашка»") << QString() << QStringLiteral("7707083893") << QString() << QString()
+        << QStringLiteral("ООО «Ромашка»") << QStringLiteral("7707083893") << QStringLiteral("0")
+        << QStringLiteral("0");
+}
+
+void TestBankFields::payerFields()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, inn);
+    QFETCH(QString, kpp);
+    QFETCH(QString, uin);
+    PayerFillText payer;
+    payer.FIOplt = name;
+    payer.kind = kind;
+    payer.INN = inn;
+    payer.KPP = kpp;
+    payer.UIN = uin;
+    QTEST(BankFields::payerName(payer), "field8");
+    QTEST(BankFields::payerInn(payer), "field60");
+    QTEST(BankFields::payerKpp(payer), "field102");
+    QTEST(BankFields::uinCode(payer), "field22");
 }
 
 QTEST_GUILESS_MAIN(TestBankFields)

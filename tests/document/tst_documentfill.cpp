@@ -118,6 +118,7 @@ private Q_SLOTS:
     void paymentOrderBudgetFields();
     void calculationSheet_data();
     void calculationSheet();
+    void paymentOrderPayerWithoutInn();
 };
 
 void TestDocumentFill::initTestCase()
@@ -554,8 +555,7 @@ void TestDocumentFill::calculationSheet_data()
     QTest::newRow("catalogue") << int(AmountSource::Catalogue) << true
                                << QStringLiteral("Сумма взята из списка госпошлин; расчет программой не выполнялся.")
                                << false;
-    QTest::newRow("none") << int(AmountSource::None) << true << QStringLiteral("Сумма госпошлины не указана.")
-                          << false;
+    QTest::newRow("none") << int(AmountSource::None) << true << QStringLiteral("Сумма госпошлины не указана.") << false;
 }
 
 // The shipped calculation sheet: the calculation's lines and articles only behind a calculated
@@ -591,6 +591,48 @@ void TestDocumentFill::calculationSheet()
     QVERIFY(text.contains(QStringLiteral("(Семьдесят тысяч рублей 00 копеек)")));
     QVERIFY(text.contains(QStringLiteral("Дата расчета:\t04.01.2027")));
     QCOMPARE(document.pageCount(), 1);
+}
+
+// An entrepreneur's order with its number and date, the bank's correspondent account, and a
+// payer without ИНН whose УИН goes to field 22 and to the receipt's document index.
+void TestDocumentFill::paymentOrderPayerWithoutInn()
+{
+    RichDocument document;
+    DocumentFill fill(document, QStringLiteral(VELDORA_PROGRAM_DIR));
+    FillInput input;
+    input.documentKind = PaymentOrderKind;
+    input.recipient = sampleRecipient();
+    input.payer = samplePayer();
+    input.payer.INN = QStringLiteral("    ");
+    input.payer.KPP = QStringLiteral("    ");
+    input.payer.kind = QStringLiteral("ИП");
+    input.payer.ks = QStringLiteral("30101810400000000225");
+    input.payer.UIN = QStringLiteral("18810177230001234567");
+    input.orderNumber = QStringLiteral("42");
+    input.orderDate = QStringLiteral("04.01.2027");
+    input.amount = {QStringLiteral("1 000,00 ₽"), 1000 * CurrencyScale};
+    fill.ReplaceAll(input);
+
+    const QStringList lines = document.plainText().split(QLatin1Char('\n'));
+    auto line = [&](const QString &start) {
+        for (const QString &l : lines)
+            if (l.startsWith(start))
+                return l;
+        return QString();
+    };
+    const QStringList title = line(QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ")).split(QLatin1Char('\t'));
+    QVERIFY2(title.contains(QStringLiteral("42")) && title.contains(QStringLiteral("04.01.2027")),
+        qPrintable(title.join(QLatin1Char('|'))));
+    QVERIFY(line(QStringLiteral("ИНН")).startsWith(QStringLiteral("ИНН 0\tКПП 0\t")));
+    QVERIFY(line(samplePayer().FIOplt).startsWith(samplePayer().FIOplt + QStringLiteral(" (ИП)")));
+    QCOMPARE(line(QStringLiteral("Банк плательщика")).split(QLatin1Char('\t')).last(),
+        QStringLiteral("30101810400000000225"));
+    QCOMPARE(line(QStringLiteral("Получатель")), QStringLiteral("Получатель\tКод\t18810177230001234567\tРез. поле\t"));
+
+    input.documentKind = ReceiptKind;
+    fill.ReplaceAll(input);
+    QVERIFY2(document.plainText().contains(QStringLiteral("Индекс документа: 18810177230001234567")),
+        qPrintable(document.plainText().left(400)));
 }
 
 QTEST_MAIN(TestDocumentFill)

@@ -242,6 +242,20 @@ void TestPaymentQr::payloads_data()
                              "|Purpose=Пошлина за иск к ПАО Сбербанк, сумма 1 234,56 "
                              "₽|Sum=123456|DrawerStatus=01|")
             + zeros + QStringLiteral("|PayerINN=7707083893|LastName=ПАО Сбербанк|UIN=0");
+
+    // A payer without ИНН: the УИН goes into the code and no PayerINN; of an 11-digit ОКТМО the
+    // first 8 digits, as the Bank of Russia takes 8 only.
+    FillInput noInn = fullInput();
+    noInn.payer.INN = QStringLiteral("    ");
+    noInn.payer.UIN = QStringLiteral(" 18810177230001234567 ");
+    noInn.recipient.OKATO = QStringLiteral("45378000001");
+    QTest::newRow("no ИНН, a УИН; ОКТМО of 11") << noInn << qint64(0)
+                                                << QStringLiteral("ST00011|") + mandatory
+            + QStringLiteral("|PayeeINN=7727406020|KPP=770701001|CBC=18210803010011050110|OKTMO=45378000"
+                             "|Purpose=Государственная пошлина за подачу искового заявления|DrawerStatus=13|")
+            + zeros
+            + QStringLiteral("|LastName=Иванов|FirstName=Иван|MiddleName=Иванович"
+                             "|PayerAddress=г. Тула, ул. Ленина, д. 1|UIN=18810177230001234567");
 }
 
 void TestPaymentQr::payloads()
