@@ -5,6 +5,7 @@
 #include "calc/uGSPEnginee.h"
 #include "platform/Prompts.h"
 #include "platform/ScriptedPrompts.h"
+#include "tests/CliRun.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QLocale>
@@ -375,6 +376,30 @@ private Q_SLOTS:
         QCOMPARE(freed.Value, 0);
         QVERIFY(freed.StringValue.contains(QStringLiteral("пп. 1 п. 1 ст. 333.36"))
             || freed.StringValue.contains(QStringLiteral("пп. 1 п. 1 ст. 333.36")));
+    }
+
+    // veldora-cli lists the further kinds and the new boxes, and computes with them.
+    void cliListsTheNewChoices()
+    {
+        const QString plugins = QStringLiteral(VELDORA_PROGRAM_DIR "/Plugins");
+        const CliRun kinds =
+            runCli({QStringLiteral("calc"), QStringLiteral("--dir"), plugins, QStringLiteral("--country"), kCountry,
+                QStringLiteral("--version"), QStringLiteral("3"), QStringLiteral("--options")});
+        QCOMPARE(kinds.exitCode, 0);
+        QVERIFY2(kinds.out.contains(QStringLiteral("«Вид заявления»")), qPrintable(kinds.out));
+        QVERIFY(kinds.out.contains(QStringLiteral("(пп. 7 п. 1 ст. 333.21)")));
+        QVERIFY(kinds.out.contains(QStringLiteral("230-ФЗ")));
+        const CliRun claims =
+            runCli({QStringLiteral("calc"), QStringLiteral("--dir"), plugins, QStringLiteral("--country"), kCountry,
+                QStringLiteral("--version"), QStringLiteral("1"), QStringLiteral("--options")});
+        QVERIFY(claims.out.contains(QStringLiteral("  5: Возврат 70 / 50 / 30 %")));
+        QVERIFY(claims.out.contains(QStringLiteral("  7: Освобождение: истец по иску о взыскании заработной платы")));
+        const CliRun wages =
+            runCli({QStringLiteral("calc"), QStringLiteral("--dir"), plugins, QStringLiteral("--country"), kCountry,
+                QStringLiteral("--version"), QStringLiteral("1"), QStringLiteral("--face"), QStringLiteral("1"),
+                QStringLiteral("--sum"), QStringLiteral("2000000"), QStringLiteral("--opt"), QStringLiteral("7")});
+        QCOMPARE(wages.exitCode, 0);
+        QVERIFY2(wages.out.startsWith(QStringLiteral("0.00\n")), qPrintable(wages.out));
     }
 
     // What the window may send beyond the declared inputs is handled, not trusted.
