@@ -30,6 +30,9 @@ TDM::TDM(QObject *parent)
 
     adsMain->setCommandText(QStringLiteral("select * from main"));
     adsMain->setDeclaredFields(mainFields());
+    // The catalogue's grid measures every row it holds (each as tall as its wrapped texts):
+    // a page of the rates is about two windows of them.
+    adsMain->setPageSize(40);
     ADODataSet1->setCommandText(QStringLiteral("select * from type"));
     ADODataSet2->setCommandText(QStringLiteral("select * from subtype"));
     ADODataSet3->setCommandText(payersCommand());

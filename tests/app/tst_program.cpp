@@ -5,6 +5,7 @@
 #include "calc/uCalcGSP.h"
 #include "calc/uGSPEnginee.h"
 #include "catalogue/RecordGrid.h"
+#include "catalogue/RecordGridModel.h"
 #include "catalogue/uGSP_BD_frm.h"
 #include "data/DMUNIT.h"
 #include "details/DetailsGrid.h"
@@ -255,7 +256,8 @@ void TestProgram::chosenRateGoesIntoTheDocument()
     // The store filled the type list; the catalogue lists every rate.
     QVERIFY(catalogue.cxComboBox2->findText(QStringLiteral("Нотариальные")) >= 0);
     QTimer::singleShot(0, &catalogue, [&catalogue] {
-        QCOMPARE(catalogue.cxGrid1DBTableView1->model()->rowCount(), 163);
+        // The grid shows the first page of them.
+        QCOMPARE(catalogue.cxGrid1DBTableView1->recordModel()->dataSet()->recordCount(), 163);
         catalogue.cxComboBox3->setCurrentText(QStringLiteral("Суд общей юрисдикции"));
         catalogue.cxcombobox1->lineEdit()->selectAll();
         for (const QChar c : QStringLiteral("ДУБЛИКАТА"))

@@ -53,7 +53,14 @@ private Q_SLOTS:
 
 private:
     void open(bool withSeed = true);
-    int rows() const { return m_catalogue->cxGrid1DBTableView1->recordModel()->rowCount(); }
+    // The rates the grid lists, read to the end as scrolling down would.
+    int rows() const
+    {
+        RecordGridModel *model = m_catalogue->cxGrid1DBTableView1->recordModel();
+        while (model->canFetchMore({}))
+            model->fetchMore({});
+        return model->rowCount();
+    }
     int storedRates() const;
     void type(QComboBox *box, const QString &text);
     QStringList errors() const;
