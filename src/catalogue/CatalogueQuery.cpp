@@ -31,6 +31,15 @@ Command command(const CatalogueFilter &filter, Engine engine)
         conditions << (engine == Engine::Server ? QStringLiteral("casefold(Name) like casefold(?) escape '\\'")
                                                 : QStringLiteral("Name like ? escape '\\'"));
         result.parameters << containsPattern(filter.text);
+        // The trigram index finds a text of three letters or more without a pass over every
+        // rate: the rates it gives are those whose description holds the text with letter
+        // case folded, which the LIKE above then confirms.
+        if (engine == Engine::IndexedFile && QStringView(filter.text).toUcs4().size() >= 3) {
+            QString phrase = filter.text;
+            phrase.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            result.keySource = QStringLiteral("select rowid from main_search where main_search match ?");
+            result.keyParameters << QLatin1Char('"') + phrase + QLatin1Char('"');
+        }
     }
     // casefold() folds every letter's case, Cyrillic included; each store, file or server,
     // has its own.
@@ -53,14 +62,19 @@ void apply(DataSet &catalogue, const CatalogueFilter &filter, Reload reload)
     if (catalogue.state() == DataSet::State::Edit || catalogue.state() == DataSet::State::Insert)
         throw VeldoraError(QStringLiteral("Запись о госпошлине ещё не сохранена: сохраните или отмените её, "
                                           "прежде чем искать"));
-    const bool server = catalogue.connection() && catalogue.connection()->isServer();
-    const Command query = command(filter, server ? Engine::Server : Engine::File);
+    const StoreConnection *store = catalogue.connection();
+    const Engine engine = !store                                        ? Engine::File
+        : store->isServer()                                             ? Engine::Server
+        : store->schemaVersion() >= StoreConnection::SearchIndexVersion ? Engine::IndexedFile
+                                                                        : Engine::File;
+    const Command query = command(filter, engine);
     if (reload == Reload::Always || !catalogue.isActive() || catalogue.commandText() != query.sql
         || catalogue.positionalParameters() != query.parameters) {
         const qint64 current = catalogue.isActive() ? catalogue.currentKey() : -1;
         catalogue.close();
         catalogue.setCommandText(query.sql);
         catalogue.setParameters(query.parameters);
+        catalogue.setKeySource(query.keySource, query.keyParameters);
         catalogue.open();
         if (current >= 0)
             catalogue.locateKey(current);

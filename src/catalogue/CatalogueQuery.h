@@ -34,9 +34,15 @@ QString containsPattern(const QString &text);
 struct Command {
     QString sql;
     QVariantList parameters;
+    // On a file with the search index, for a search text of three letters or more: the
+    // rates that may hold it, from the file's trigram index (see DataSet::setKeySource);
+    // empty otherwise.
+    QString keySource;
+    QVariantList keyParameters;
 };
 enum class Engine {
     File,
+    IndexedFile, // a file with the search index (schema version 3 on)
     Server
 };
 Command command(const CatalogueFilter &filter, Engine engine = Engine::File);

@@ -126,18 +126,30 @@ void DataSet::setDeclaredFields(const QStringList &fields)
     m_declared = fields;
 }
 
-QSqlQuery DataSet::read(const QString &sql, const QVariantList &extra) const
+void DataSet::setKeySource(const QString &sql, const QVariantList &parameters)
+{
+    if (isActive())
+        throw VeldoraError(
+            QStringLiteral("%1: команду можно менять только у закрытого набора данных").arg(objectName()));
+    m_keySource = sql;
+    m_keyParameters = parameters;
+}
+
+QSqlQuery DataSet::read(const QString &sql, const QVariantList &extra, bool withCommand) const
 {
     QSqlQuery query = m_connection->query();
-    const auto run = [this, &query, &sql, &extra] {
+    const auto run = [this, &query, &sql, &extra, withCommand] {
         query = m_connection->query();
         query.setForwardOnly(true);
         if (!query.prepare(sql))
             return false;
-        for (const QVariant &value : m_positional)
-            query.addBindValue(value);
-        for (auto it = m_named.cbegin(); it != m_named.cend(); ++it)
-            query.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
+        if (withCommand) {
+            for (const QVariant &value : m_positional)
+                query.addBindValue(value);
+            for (auto it = m_named.cbegin(); it != m_named.cend(); ++it)
+                query.bindValue(
+                    it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
+        }
         // The page's own placeholders are named when the command's are.
         for (int i = 0; i < extra.size(); ++i) {
             if (m_named.isEmpty())
@@ -256,7 +268,12 @@ void DataSet::open()
     }
 
     const qint64 firstKey = std::numeric_limits<qint64>::min();
-    QSqlQuery query = m_paged ? read(pageStatement(), {firstKey, qint64(m_pageSize)}) : read(sql, {});
+    const bool keyed = m_paged && !m_keySource.isEmpty();
+    if (keyed && !m_named.isEmpty())
+        throw VeldoraError(
+            QStringLiteral("%1: источник ключей возможен только с позиционными параметрами команды").arg(objectName()));
+    // Keyed pages are read below, once the columns are known.
+    QSqlQuery query = m_paged ? read(pageStatement(), {firstKey, qint64(keyed ? 0 : m_pageSize)}) : read(sql, {});
     const QSqlRecord record = query.record();
     QStringList columns, engineColumns;
     QList<ColumnKind> kinds;
@@ -316,7 +333,19 @@ void DataSet::open()
         m_rows.clear();
         throw VeldoraError(QStringLiteral("%1: %2").arg(objectName(), message));
     }
-    m_complete = !m_paged || count < m_pageSize;
+    m_complete = !m_paged || (!keyed && count < m_pageSize);
+    if (keyed) {
+        try {
+            for (Row &row : readKeyedPage(m_pageSize)) {
+                row.order = ++m_nextOrder;
+                m_rows.append(std::move(row));
+            }
+        } catch (...) {
+            m_rows.clear();
+            m_complete = true;
+            throw;
+        }
+    }
     m_current = m_rows.isEmpty() ? -1 : 0;
     setState(State::Browse);
     Q_EMIT rowsReset();
@@ -359,11 +388,61 @@ void DataSet::ensureRows(int count) const
         self->fetchPage(qMax<qint64>(m_pageSize, qint64(count) - m_rows.size()));
 }
 
+QList<DataSet::Row> DataSet::readKeyedPage(qint64 limit)
+{
+    const QString key = keyName(*m_connection);
+    const QString keys = QStringLiteral("select %1 from (%2) where %1 > ?").arg(key, m_keySource);
+    QList<Row> page;
+    // The command's condition may drop many of the keys: read on until a page is full or the
+    // keys run out.
+    while (page.size() < limit && !m_complete) {
+        const qint64 batch = qMax<qint64>(limit - page.size(), m_pageSize);
+        QSqlQuery span = read(QStringLiteral("select count(*), max(%1) from (%2 order by %1 limit ?)").arg(key, keys),
+            m_keyParameters + QVariantList{m_lastKey, batch}, false);
+        if (!span.next())
+            throw VeldoraError(QStringLiteral("%1: %2").arg(
+                objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), span.lastError())));
+        const qint64 found = span.value(0).toLongLong();
+        if (found == 0) {
+            m_complete = true;
+            break;
+        }
+        const qint64 last = span.value(1).toLongLong();
+        QStringList conditions;
+        if (!m_pageCondition.isEmpty())
+            conditions << QLatin1Char('(') + m_pageCondition + QLatin1Char(')');
+        conditions << QStringLiteral("%1 in (%2 and %1 <= ?)").arg(key, keys);
+        QSqlQuery query = read(
+            QStringLiteral("%1 where %2 order by %3").arg(m_pageHead, conditions.join(QStringLiteral(" and ")), key),
+            m_keyParameters + QVariantList{m_lastKey, last});
+        while (query.next()) {
+            Row row = readRow(query);
+            if (!m_shownAhead.isEmpty() && m_shownAhead.remove(row.rowid))
+                continue;
+            page.append(std::move(row));
+        }
+        if (query.lastError().isValid())
+            throw VeldoraError(QStringLiteral("%1: %2").arg(
+                objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
+        m_lastKey = last;
+        if (found < batch)
+            m_complete = true;
+    }
+    return page;
+}
+
 void DataSet::fetchPage(qint64 limit)
 {
     if (!isActive() || m_complete)
         return;
     m_connection->ensureConnected();
+    if (!m_keySource.isEmpty()) {
+        QList<Row> page = readKeyedPage(limit);
+        if (m_complete)
+            m_shownAhead.clear();
+        appendRows(std::move(page));
+        return;
+    }
     QSqlQuery query = read(pageStatement(), {m_lastKey, limit});
     QList<Row> page;
     qint64 seen = 0;

@@ -60,6 +60,13 @@ public:
     void setDeclaredFields(const QStringList &fields);
 
     void open();
+    // For a paged command whose condition an index of the store answers faster than a pass
+    // over the table: a statement of one column "rowid", with positional parameters, that
+    // yields the keys of the rows that may meet the condition (at least all that do). Pages
+    // then take their keys from it, in key order, and the command's own condition still
+    // decides which rows are shown. Empty: none. Set before opening; not with named
+    // parameters.
+    void setKeySource(const QString &sql, const QVariantList &parameters = {});
     // Rows per page of a paged command; set before opening.
     void setPageSize(int rows) { m_pageSize = qMax(1, rows); }
     int pageSize() const { return m_pageSize; }
@@ -175,7 +182,9 @@ private:
     QVariant currentStored(int field) const;
     // Runs a reading statement with the command's parameters and then `extra`; once more
     // after connecting again when the server had dropped the connection.
-    QSqlQuery read(const QString &sql, const QVariantList &extra) const;
+    QSqlQuery read(const QString &sql, const QVariantList &extra, bool withCommand = true) const;
+    // The rows of the next keys of the key source.
+    QList<Row> readKeyedPage(qint64 limit);
     // The statement of a page: the command's rows after a key, with `condition` (a column
     // test with its own placeholder) when given, in key order, "limit" rows at most.
     QString pageStatement(const QString &condition = {}) const;
@@ -215,6 +224,8 @@ private:
     // the command is read whole; the last key read; whether every row is read.
     QString m_pageHead;
     QString m_pageCondition;
+    QString m_keySource;
+    QVariantList m_keyParameters;
     bool m_paged = false;
     int m_pageSize = 200;
     qint64 m_lastKey = 0;

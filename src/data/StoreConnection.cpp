@@ -1001,6 +1001,31 @@ const QList<StoreConnection::Migration> &StoreConnection::migrations()
     static const QList<Migration> steps = {
         {2, readResource(QStringLiteral(":/veldora/db/courts.sql")),
             readResource(QStringLiteral(":/veldora/db/courts-pg.sql")), &CourtTables::fillBuiltIn},
+        // 3: an index for the catalogue's search of a text anywhere in a rate's description.
+        // The file: a trigram index (FTS5) over "Name", kept by triggers, which gives the
+        // rows that may hold the text; the program's own LIKE still decides. The server: a
+        // trigram index over the folded description, which its LIKE over casefold() uses; a
+        // server without pg_trgm, or a user who may not add it, searches without an index.
+        // Run again over a store that has the index, the step rebuilds it.
+        {SearchIndexVersion,
+            QStringLiteral(
+                "CREATE VIRTUAL TABLE IF NOT EXISTS \"main_search\" USING fts5(\"Name\", content='main', "
+                "content_rowid='rowid', "
+                "tokenize='trigram');\n"
+                "INSERT INTO \"main_search\"(\"main_search\") VALUES ('rebuild');\n"
+                "CREATE TRIGGER IF NOT EXISTS \"main_search_insert\" AFTER INSERT ON \"main\" BEGIN INSERT INTO "
+                "\"main_search\"(rowid, \"Name\") VALUES (new.rowid, new.\"Name\"); END;\n"
+                "CREATE TRIGGER IF NOT EXISTS \"main_search_delete\" AFTER DELETE ON \"main\" BEGIN INSERT INTO "
+                "\"main_search\"(\"main_search\", rowid, \"Name\") VALUES ('delete', old.rowid, old.\"Name\"); END;\n"
+                "CREATE TRIGGER IF NOT EXISTS \"main_search_update\" AFTER UPDATE OF \"Name\" ON \"main\" BEGIN INSERT "
+                "INTO "
+                "\"main_search\"(\"main_search\", rowid, \"Name\") VALUES ('delete', old.rowid, old.\"Name\"); INSERT "
+                "INTO \"main_search\"(rowid, \"Name\") VALUES (new.rowid, new.\"Name\"); END;\n"),
+            QStringLiteral(
+                "DO $$ BEGIN CREATE EXTENSION IF NOT EXISTS pg_trgm; CREATE INDEX IF NOT EXISTS \"main_name_search\" "
+                "ON \"main\" "
+                "USING gin (casefold(\"name\") gin_trgm_ops); EXCEPTION WHEN insufficient_privilege OR "
+                "undefined_file OR feature_not_supported THEN RAISE NOTICE 'no trigram index: %', SQLERRM; END $$;\n")},
     };
     return steps;
 }

@@ -29,10 +29,13 @@ class StoreConnection final : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
     // The oldest schema the program still works on; what a later version added is then
     // missing, and the parts that need it say that "veldora-cli db upgrade" adds it.
     static constexpr int OldestWorkingVersion = 1;
+    // The first version with the catalogue's search index; a store before it searches
+    // without the index.
+    static constexpr int SearchIndexVersion = 3;
     static constexpr int BusyTimeoutMs = 5000;
 
     explicit StoreConnection(QObject *parent = nullptr);

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void namedParametersArePaged();
     void commandWithItsOwnOrderIsReadWhole();
     void catalogueOfHundredThousandRates();
+    void searchFollowsChangedRates();
+    void upgradeAddsTheSearchIndex();
 };
 
 void TestPagedDataSet::readsPagesAsShown()
@@ -242,7 +244,9 @@ void TestPagedDataSet::catalogueOfHundredThousandRates()
     QCOMPARE(grid.rowCount(), main.pageSize());
     QVERIFY(grid.canFetchMore({}));
     QCOMPARE(grid.index(0, 0, grid.index(0, 0)).data().toString(), u"Ставка № 1 по делу Особого производства"_s);
-    QCOMPARE(grid.index(0, 0, grid.index(199, 0)).data().toString(), u"Ставка № 200 по исковому заявлению"_s);
+    const int last = main.pageSize() - 1;
+    QCOMPARE(
+        grid.index(0, 0, grid.index(last, 0)).data().toString(), u"Ставка № %1 по исковому заявлению"_s.arg(last + 1));
 
     // The current rate, far down the list, stays current through a search that shows it.
     main.moveTo(5000);
@@ -268,9 +272,87 @@ void TestPagedDataSet::catalogueOfHundredThousandRates()
     QCOMPARE(main.asString(u"GUID"_s), u"{77001}"_s);
     CatalogueQuery::apply(main, {u"№ 100001"_s, {}, {}});
     QVERIFY(main.isEmpty());
+    // Many rates hold the text and the type filter drops half of them: the pages still come
+    // full and in order.
+    CatalogueQuery::apply(main, {u"ставка № 1"_s, u"Нотариальные"_s, {}});
+    QCOMPARE(grid.rowCount(), main.pageSize());
+    QCOMPARE(main.asString(u"GUID"_s), u"{10}"_s);
+    QCOMPARE(main.recordCount(), 5 + 50 + 500 + 5000 + 1);
     // "%" and "_" in the search text stand for themselves.
     CatalogueQuery::apply(main, {u"№_1"_s, {}, {}});
     QVERIFY(main.isEmpty());
+}
+
+// The rates a search finds: their descriptions, in order.
+QStringList found(DataSet &main, const QString &text)
+{
+    CatalogueQuery::apply(main, {text, {}, {}});
+    QStringList result;
+    for (int row = 0; row < main.recordCount(); ++row) {
+        main.moveTo(row);
+        result << main.asString(u"Name"_s);
+    }
+    return result;
+}
+
+void TestPagedDataSet::searchFollowsChangedRates()
+{
+    StoreFixture store(false);
+    TDM dm;
+    dm.openStore(store.path);
+    DataSet &main = *dm.adsMain;
+    CatalogueQuery::apply(main, {{}, {}, {}});
+    main.insert();
+    main.setString(u"Name"_s, u"Новая ставка"_s);
+    main.post();
+    main.insert();
+    main.setString(u"Name"_s, u"Другая ставка"_s);
+    main.post();
+    QCOMPARE(found(main, u"НОВАЯ"_s), QStringList{u"Новая ставка"_s});
+    main.edit();
+    main.setString(u"Name"_s, u"Иная ставка"_s);
+    main.post();
+    QCOMPARE(found(main, u"новая"_s), QStringList());
+    QCOMPARE(found(main, u"иная"_s), QStringList{u"Иная ставка"_s});
+    main.deleteRow();
+    QCOMPARE(found(main, u"иная"_s), QStringList());
+    QCOMPARE(found(main, u"ставка"_s), QStringList{u"Другая ставка"_s});
+}
+
+void TestPagedDataSet::upgradeAddsTheSearchIndex()
+{
+    StoreFixture store(false);
+    const int before = StoreConnection::SearchIndexVersion - 1;
+    {
+        // A store as the version before left it: no search index.
+        StoreConnection connection;
+        connection.open(store.path);
+        QSqlQuery query(connection.database());
+        const QStringList back = store.server
+            ? QStringList{u"DROP INDEX main_name_search"_s, u"UPDATE veldora_schema SET version = %1"_s.arg(before)}
+            : QStringList{u"DROP TRIGGER main_search_insert"_s, u"DROP TRIGGER main_search_delete"_s,
+                u"DROP TRIGGER main_search_update"_s, u"DROP TABLE main_search"_s,
+                u"PRAGMA user_version = %1"_s.arg(before)};
+        for (const QString &sql : back)
+            QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+        QVERIFY(query.exec(u"INSERT INTO main (Name) VALUES ('Ставка особого производства')"_s));
+    }
+    {
+        // Such a store still searches, without the index.
+        TDM dm;
+        dm.openStore(store.path);
+        QCOMPARE(found(*dm.adsMain, u"ОСОБОГО"_s), QStringList{u"Ставка особого производства"_s});
+    }
+    QCOMPARE(StoreConnection::upgrade(store.path), before);
+    TDM dm;
+    dm.openStore(store.path);
+    QCOMPARE(dm.ADOConnection1->schemaVersion(), StoreConnection::SchemaVersion);
+    QSqlQuery query(dm.ADOConnection1->database());
+    QVERIFY(query.exec(store.server ? u"SELECT 1 FROM pg_indexes WHERE indexname = 'main_name_search'"_s
+                                    : u"SELECT 1 FROM sqlite_master WHERE name = 'main_search'"_s));
+    QVERIFY(query.next());
+    // The rates written before the step are found through it.
+    QCOMPARE(found(*dm.adsMain, u"ОСОБОГО"_s), QStringList{u"Ставка особого производства"_s});
 }
 
 QTEST_GUILESS_MAIN(TestPagedDataSet)

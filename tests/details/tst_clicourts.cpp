@@ -1,3 +1,4 @@
+#include "data/StoreConnection.h"
 #include "tests/CliRun.h"
 
 #include <QFile>
@@ -138,7 +139,8 @@ void TestCliCourts::upgradeOfAnOlderStore()
     QCOMPARE(runCli({u"directory"_s, u"list"_s, older, u"--kind"_s, u"0"_s}).exitCode, 0);
 
     run = runCli({u"db"_s, u"upgrade"_s, u"--store"_s, older});
-    QVERIFY2(run.exitCode == 0 && run.out.contains(u"schema 1 -> 2"_s), qPrintable(run.err + run.out));
+    QVERIFY2(run.exitCode == 0 && run.out.contains(u"schema 1 -> %1"_s.arg(StoreConnection::SchemaVersion)),
+        qPrintable(run.err + run.out));
     QVERIFY(runCli({u"courts"_s, u"search"_s, u"71AS0068"_s, u"--store"_s, older}).out.startsWith(u"71AS0068\t"_s));
 }
 
