@@ -147,6 +147,10 @@ void TForm1::createCommands()
     connect(previewAction, &QAction::triggered, this, &TForm1::previewClick);
     connect(savePdfAction, &QAction::triggered, this, &TForm1::savePdfClick);
     connect(bankExportAction, &QAction::triggered, this, &TForm1::bankExportClick);
+    // Opened by the start-up, which owns the store and the plug-in gate it needs.
+    batchAction = fileMenu->addAction(QStringLiteral("Пакетная подготовка..."));
+    batchAction->setObjectName(QStringLiteral("batchAction"));
+    batchAction->setStatusTip(QStringLiteral("Госпошлины и платежные документы по таблице заявлений"));
 
     fileMenu->addSeparator();
     dxBarButton5 = fileMenu->addAction(QStringLiteral("Выход"));

@@ -101,6 +101,7 @@ public:
     QAction *previewAction = nullptr;    // Предварительный просмотр
     QAction *savePdfAction = nullptr;    // Сохранить как PDF...
     QAction *bankExportAction = nullptr; // Выгрузить в банк... (the payment order only)
+    QAction *batchAction = nullptr;      // Пакетная подготовка...
     QAction *dxBarButton5 = nullptr;     // Выход
     // "Правка", hidden: the catalogue commands, started from the catalogue window.
     QAction *dxBarButton19 = nullptr; // Добавить запись о госпошлине

@@ -5,6 +5,7 @@
 #include "app/DataFolder.h"
 #include "app/HelpWindow.h"
 #include "app/MAIN.h"
+#include "batch/BatchWindow.h"
 #include "calc/PluginGate.h"
 #include "calc/uCalcGSP.h"
 #include "catalogue/ADDREC.h"
@@ -84,6 +85,17 @@ TCalcGSPfrm &VeldoraProgram::calcWindow()
     return *CalcGSPfrm;
 }
 
+BatchWindow &VeldoraProgram::batchWindow()
+{
+    if (!m_batchWindow) {
+        auto gate = std::make_shared<PluginGate>(programFolder + QStringLiteral("/veldora-plugcheck"),
+            Form1->dataFolder() + QStringLiteral("plugins.cache"));
+        m_batchWindow = std::make_unique<BatchWindow>(Form1.get(), DM->ADOConnection1, programFolder,
+            VeldoraIdentity::pluginFolder(programFolder), gate);
+    }
+    return *m_batchWindow;
+}
+
 TAboutBox &VeldoraProgram::aboutBox()
 {
     if (!AboutBox)
@@ -132,6 +144,7 @@ void VeldoraProgram::wireCommands()
         QObject::connect(action, &QAction::triggered, form, std::move(handler));
     };
     DetailsCommands &commands = *detailsCommands;
+    bind(form->batchAction, [this] { batchWindow().exec(); });
     bind(form->dxBarButton1, [&commands] { commands.dxBarButton1Click(DetailsCommands::OpenFrom::Open); });
     bind(form->dxBarButton4, [&commands] { commands.dxBarButton1Click(DetailsCommands::OpenFrom::Recipient); });
     bind(form->dxBarButton27, [&commands] { commands.dxBarButton1Click(DetailsCommands::OpenFrom::Payer); });

@@ -16,6 +16,7 @@ class DetailsSession;
 class Directory;
 class HelpWindow;
 class TAboutBox;
+class BatchWindow;
 class TCalcGSPfrm;
 class TDM;
 class TForm1;
@@ -51,6 +52,7 @@ public:
     TfrmRecipient &detailsWindow();
     TCalcGSPfrm &calcWindow();
     TAboutBox &aboutBox();
+    BatchWindow &batchWindow();
     TGSP_BD_frm &catalogueWindow();
 
     // Where the templates, the seed store and Plugins/ lie: the program's own folder unless a
@@ -63,6 +65,7 @@ public:
     std::unique_ptr<TfrmRecipient> frmRecipient; // made by detailsWindow()
     std::unique_ptr<TDM> DM;
     std::unique_ptr<TAboutBox> AboutBox;     // made by aboutBox()
+    std::unique_ptr<BatchWindow> m_batchWindow; // made by batchWindow()
     std::unique_ptr<TCalcGSPfrm> CalcGSPfrm; // made by calcWindow()
     std::unique_ptr<HelpWindow> helpWindow;  // created by the first "Справка"
 

@@ -1,6 +1,11 @@
 #include "batch/BatchEngine.h"
 #include "batch/ClaimMapping.h"
 #include "batch/SheetTable.h"
+#include "batch/StoreCourts.h"
+#include "app/DataFolder.h"
+#include "data/DMUNIT.h"
+#include "data/StoreConnection.h"
+#include "details/Courts.h"
 #include "calc/PluginGate.h"
 #include "calc/uGSPEnginee.h"
 #include "cli/CliRegistry.h"
@@ -17,9 +22,10 @@ namespace {
 
 const QString usage =
     QStringLiteral("batch ФАЙЛ --out ПАПКА [--combined ФАЙЛ.pdf] [--register ФАЙЛ] [--map СООТВЕТСТВИЕ]\n"
-                   "      [--pattern ШАБЛОН] [--overwrite] [--dir ПАПКА_МОДУЛЕЙ]\n"
+                   "      [--pattern ШАБЛОН] [--overwrite] [--store БАЗА] [--dir ПАПКА_МОДУЛЕЙ]\n"
                    "    пакет заявлений из таблицы (.xlsx или .csv): по каждой строке госпошлина по правилам на дату\n"
-                   "    платежа, реквизиты суда и платежный документ в PDF (по файлу на строку, имена по --pattern,\n"
+                   "    платежа, реквизиты суда (код суда из справочника базы, файл .gsp или столбцы получателя)\n"
+    "    и платежный документ в PDF (по файлу на строку, имена по --pattern,\n"
                    "    по умолчанию {№}_{плательщик}_{суд}.pdf, или один общий --combined); реестр .csv и .xlsx\n"
                    "    (по умолчанию ПАПКА/Реестр); --map: файл или строка «поле=Заголовок;...»; существующие\n"
                    "    файлы заменяются только с --overwrite. Выход: 0 все строки сделаны, 1 часть не сделана,\n"
@@ -29,6 +35,7 @@ struct BatchArguments {
     QString sheet;
     BatchOptions options;
     QString map;
+    QString store;
     QString pluginFolder = VeldoraIdentity::pluginFolder();
 };
 
@@ -53,6 +60,8 @@ QString parse(const QStringList &args, BatchArguments &a)
             error = value(a.map, "--map");
         else if (arg == QLatin1String("--pattern"))
             error = value(a.options.namePattern, "--pattern");
+        else if (arg == QLatin1String("--store"))
+            error = value(a.store, "--store");
         else if (arg == QLatin1String("--dir"))
             error = value(a.pluginFolder, "--dir");
         else if (arg == QLatin1String("--overwrite"))
@@ -109,8 +118,17 @@ int runBatch(const QStringList &args, QTextStream &out, QTextStream &err)
     for (const TRejectedModule &rejected : manager.RejectedModules())
         err << TGSPManager::RejectionMessage(rejected) << '\n';
 
-    const NoCourtsTable courts;
-    BatchEngine engine(manager, courts, QCoreApplication::applicationDirPath());
+    // The courts of the store, read once; without a store a court code cannot be found, which
+    // only the rows that give one need.
+    std::unique_ptr<StoreCourts> courts;
+    try {
+        StoreConnection store;
+        store.open(a.store.isEmpty() ? configuredStoreLocation(dataFolderPath()) : a.store);
+        courts = std::make_unique<StoreCourts>(Courts(store));
+    } catch (const VeldoraError &error) {
+        courts = std::make_unique<StoreCourts>(error.message());
+    }
+    BatchEngine engine(manager, *courts, QCoreApplication::applicationDirPath());
     QElapsedTimer sinceLine;
     sinceLine.start();
     int lastPercent = -5;

@@ -1,15 +1,18 @@
 #include "batch/BatchEngine.h"
 #include "batch/BatchRegister.h"
 #include "batch/CsvReader.h"
+#include "batch/StoreCourts.h"
 #include "batch/XlsxFile.h"
 #include "calc/VersionInForce.h"
 #include "calc/uGSPEnginee.h"
+#include "details/Courts.h"
 #include "platform/Clock.h"
 #include "platform/Money.h"
 #include "platform/TextEncoding.h"
 #include "platform/VeldoraError.h"
 #include "richtext/DocumentFonts.h"
 #include "tests/CliRun.h"
+#include "tests/data/StoreFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -307,6 +310,43 @@ private Q_SLOTS:
         QCOMPARE(engine.results().at(0).court, QStringLiteral("Тульский областной суд"));
         QCOMPARE(engine.results().at(0).file, QStringLiteral("1_Иванов_Тульский областной суд.pdf"));
         QVERIFY(engine.results().at(1).error.contains(QStringLiteral("нет.gsp")));
+    }
+
+    void courtsOfTheStore()
+    {
+        StoreFixture fixture;
+        StoreConnection store;
+        store.open(fixture.path);
+        const StoreCourts courts{Courts(store)};
+        const SheetTable sheet = CsvReader::parse(QStringLiteral("Плательщик;ИНН;Код суда;Цена иска;Дата платежа\n"
+                                                                 "ООО Ромашка;7707083893;71as0068;150000;15.01.2027\n"
+                                                                 "Иванов;;71OS0000;150000;15.01.2027\n"
+                                                                 "Петров;;99XX0000;1000;15.01.2027\n")
+                                                      .toUtf8());
+        BatchEngine engine(m_manager, courts, QStringLiteral(VELDORA_PROGRAM_DIR));
+        const BatchSummary summary = engine.run(sheet, ClaimMapping::recognise(sheet.header), options());
+        const QList<BatchRowResult> &rows = engine.results();
+        QVERIFY2(rows.at(0).made(), qPrintable(rows.at(0).error));
+        QCOMPARE(rows.at(0).court, QStringLiteral("Арбитражный суд Тульской области"));
+        // The court's kind follows from its code: an arbitration court's duty.
+        QCOMPARE(*rows.at(0).duty, dutyOf(2027, 1, 0, 150000 * 10000LL));
+        QVERIFY2(rows.at(0).qr.contains(QStringLiteral("|PayeeINN=7727406020|")), qPrintable(rows.at(0).qr));
+        QVERIFY(rows.at(0).qr.contains(QStringLiteral("|CBC=18210801000011050110|")));
+        QVERIFY2(rows.at(1).made(), qPrintable(rows.at(1).error));
+        QCOMPARE(rows.at(1).court, QStringLiteral("Тульский областной суд"));
+        QCOMPARE(*rows.at(1).duty, dutyOf(2027, 0, 0, 150000 * 10000LL));
+        QVERIFY(*rows.at(1).duty != *rows.at(0).duty);
+        QVERIFY(rows.at(2).error.contains(QStringLiteral("Неизвестный суд «99XX0000»")));
+        QCOMPARE(summary.made, 2);
+
+        // A store made by an older program has no courts: a code says what to do.
+        const StoreCourts none(QStringLiteral("база данных не открыта."));
+        try {
+            none.details(QStringLiteral("71AS0068"), QDate(2027, 1, 15));
+            QFAIL("a court found without a store");
+        } catch (const VeldoraError &error) {
+            QVERIFY(error.message().contains(QStringLiteral("не открыта")));
+        }
     }
 
     void commandLine()
