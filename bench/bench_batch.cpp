@@ -42,7 +42,8 @@ SheetTable claims(int rows)
                               "ОТДЕЛЕНИЕ ТУЛА БАНКА РОССИИ//УФК по Тульской области, г Тула;017003983;"
                               "40102810445370000059;18210801000011050110;70701000;%4;А68-%1/2027\n")
                    .arg(i)
-                   .arg(person ? QStringLiteral("Иванов Иван Иванович %1").arg(i) : QStringLiteral("ООО «Ромашка-%1»").arg(i))
+                   .arg(person ? QStringLiteral("Иванов Иван Иванович %1").arg(i)
+                               : QStringLiteral("ООО «Ромашка-%1»").arg(i))
                    .arg(person ? QStringLiteral("500100732259") : QStringLiteral("7707083893"))
                    .arg(10000 + i * 137);
     }
@@ -63,6 +64,8 @@ void batchOfReceipts(benchmark::State &state)
         QTemporaryDir folder;
         BatchOptions options;
         options.outputFolder = folder.path();
+        if (state.range(1) == 1)
+            options.combinedPdf = folder.filePath(QStringLiteral("all.pdf"));
         BatchEngine engine(manager, courts, QStringLiteral(VELDORA_PROGRAM_DIR));
         double atHundred = 0;
         const BatchSummary summary = engine.run(sheet, mapping, options, [&](const BatchProgress &p) {
@@ -77,7 +80,15 @@ void batchOfReceipts(benchmark::State &state)
     state.counters["rss_growth_MB"] = growth;
     state.counters["documents_per_s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(batchOfReceipts)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// Arguments: the number of rows; 0 a PDF per row, 1 one combined PDF.
+BENCHMARK(batchOfReceipts)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 } // namespace
 

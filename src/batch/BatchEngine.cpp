@@ -4,6 +4,7 @@
 #include "batch/BatchRegister.h"
 #include "calc/VersionInForce.h"
 #include "calc/uGSPEnginee.h"
+#include "data/CourtTables.h"
 #include "details/DetailsCheck.h"
 #include "details/DetailsFiles.h"
 #include "details/DetailsFillText.h"
@@ -15,8 +16,10 @@
 #include "platform/SafeFile.h"
 #include "platform/VeldoraError.h"
 #include "richtext/PdfBook.h"
+#include "richtext/PdfSplit.h"
 #include "richtext/RichDocument.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -233,10 +236,9 @@ struct BatchEngine::Impl {
         };
         // Without a column the kind of court follows from its code or name.
         int courtKind = 0;
-        const QString letters = code.mid(2, 2);
-        if (QStringList{QStringLiteral("AS"), QStringLiteral("AA"), QStringLiteral("AO"), QStringLiteral("AI")}
-                .contains(letters)
-            || recipient.name_court.contains(QStringLiteral("рбитраж")))
+        const CourtTables::Kind *kindOfCode = CourtTables::kind(code.mid(2, 2));
+        if ((kindOfCode && kindOfCode->arbitration)
+            || (!kindOfCode && recipient.name_court.contains(QStringLiteral("рбитраж"))))
             courtKind = std::max(0, optionIndex(o.SudParams, QStringLiteral("Арбитражный")));
         data.Sud = pick(ClaimField::CourtKind, o.SudParams, courtKind, QStringLiteral("Вид суда"));
         data.Instance = pick(ClaimField::Instance, o.InstanceParams, 0, QStringLiteral("Инстанция"));
@@ -362,6 +364,72 @@ struct BatchEngine::Impl {
     }
 };
 
+namespace {
+
+// Rows whose documents are painted into one book and cut into a file each when the book is
+// full: the book embeds each font once for all its pages, and at most a book's worth of pages
+// is held in memory.
+constexpr int ChunkRows = 50;
+
+struct Chunk {
+    struct Row {
+        qsizetype result; // index in the results
+        int firstPage;
+        int lastPage;
+        QString name;
+    };
+    QList<Row> rows;
+    std::unique_ptr<QBuffer> buffer;
+    std::unique_ptr<PdfBook> book;
+
+    int pageCount() const { return book ? book->pageCount() : 0; }
+    void add(const RichDocument &document)
+    {
+        if (!book) {
+            buffer = std::make_unique<QBuffer>();
+            buffer->open(QIODevice::WriteOnly);
+            book = std::make_unique<PdfBook>(*buffer, QStringLiteral("PDF"));
+        }
+        book->add(document);
+    }
+
+    // Cuts the book into its rows' files. A row whose file cannot be written gets the reason.
+    void flush(QList<BatchRowResult> &results, const BatchOptions &options)
+    {
+        if (!book)
+            return;
+        book->finish();
+        QList<std::pair<int, int>> ranges;
+        for (const Row &row : std::as_const(rows))
+            ranges.append({row.firstPage, row.lastPage});
+        QList<QByteArray> parts;
+        QString failure;
+        try {
+            parts = PdfSplit::split(buffer->data(), ranges);
+        } catch (const VeldoraError &error) {
+            failure = error.message();
+        }
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            BatchRowResult &result = results[rows.at(i).result];
+            const QString path = QDir(options.outputFolder).filePath(rows.at(i).name);
+            QString reason;
+            if (!failure.isEmpty())
+                result.error = failure;
+            else if (!options.overwrite && QFileInfo::exists(path))
+                result.error = QStringLiteral("Файл «%1» уже есть и не заменен.").arg(rows.at(i).name);
+            else if (!SafeFile::tryWrite(path, parts.at(i), &reason))
+                result.error = SafeFile::failureText(path, reason);
+            if (!result.made())
+                result.file.clear();
+        }
+        rows.clear();
+        book.reset();
+        buffer.reset();
+    }
+};
+
+} // namespace
+
 BatchEngine::BatchEngine(TGSPManager &manager, const CourtDetailsSource &courts, QString programFolder)
     : m_manager(manager), m_courts(courts), m_programFolder(std::move(programFolder))
 {
@@ -421,6 +489,7 @@ BatchSummary BatchEngine::run(const SheetTable &table, const ClaimMapping &mappi
 
     const QString pattern = options.namePattern.isEmpty() ? BatchFileNames::DefaultPattern : options.namePattern;
     BatchFileNames::Distinct names;
+    Chunk chunk;
     RichDocument document;
     DocumentFill fill(document, m_programFolder);
 
@@ -457,6 +526,7 @@ BatchSummary BatchEngine::run(const SheetTable &table, const ClaimMapping &mappi
             PreparedRow p = impl.prepare(row, result);
             // The document's figures, its words and its code all come from the duty in kopecks.
             const Currency amount = roundedToKopecks(impl.duty(p, result));
+            result.duty = amount;
             p.input.amount = PaymentAmount{Money::currencyText(amount), amount};
             result.problems = DetailsCheck::documentProblems(p.input);
             const PaymentQrPayload qr = PaymentQr::payload(p.input);
@@ -475,24 +545,32 @@ BatchSummary BatchEngine::run(const SheetTable &table, const ClaimMapping &mappi
                 fields.insert(QStringLiteral("инн"), p.input.payer.INN);
                 fields.insert(QStringLiteral("дата"), p.date.toString(QStringLiteral("dd.MM.yyyy")));
                 const QString name = names.take(BatchFileNames::expand(pattern, fields));
-                const QString path = QDir(options.outputFolder).filePath(name);
-                if (!options.overwrite && QFileInfo::exists(path))
+                if (!options.overwrite && QFileInfo::exists(QDir(options.outputFolder).filePath(name)))
                     fail(QStringLiteral("Файл «%1» уже есть и не заменен.").arg(name));
-                QString reason;
-                if (!SafeFile::tryWrite(path, document.pdfBytes(QDir::toNativeSeparators(path)), &reason))
-                    fail(SafeFile::failureText(path, reason));
+                const int first = chunk.pageCount() + 1;
+                chunk.add(document);
+                chunk.rows.append({m_results.size(), first, chunk.pageCount(), name});
                 result.file = name;
             }
-            ++summary.made;
-            summary.totalDuty += amount;
         } catch (const RowError &error) {
             result.error = error.message;
+            result.file.clear();
         } catch (const VeldoraError &error) {
             result.error = error.message();
+            result.file.clear();
         }
-        if (!result.made())
-            ++summary.failed;
         m_results.append(result);
+        if (chunk.rows.size() >= ChunkRows)
+            chunk.flush(m_results, options);
+    }
+    chunk.flush(m_results, options);
+    for (const BatchRowResult &result : std::as_const(m_results)) {
+        if (result.made()) {
+            ++summary.made;
+            summary.totalDuty += *result.duty;
+        } else {
+            ++summary.failed;
+        }
     }
     if (progress)
         progress({int(m_results.size()), summary.total, QString()});

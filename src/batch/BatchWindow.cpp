@@ -3,9 +3,9 @@
 #include "batch/BatchEngine.h"
 #include "batch/BatchFileNames.h"
 #include "batch/StoreCourts.h"
+#include "calc/uGSPEnginee.h"
 #include "data/StoreConnection.h"
 #include "details/Courts.h"
-#include "calc/uGSPEnginee.h"
 #include "platform/Money.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
@@ -57,7 +57,8 @@ BatchWindow::BatchWindow(QWidget *parent, StoreConnection *store, const QString 
     : QDialog(parent),
       m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder),
       m_pluginFolder(pluginFolder.isEmpty() ? VeldoraIdentity::pluginFolder(m_programFolder) : pluginFolder),
-      m_gate(std::move(gate)), m_store(store)
+      m_gate(std::move(gate)),
+      m_store(store)
 {
     setObjectName(QStringLiteral("BatchWindow"));
     setWindowTitle(QStringLiteral("Пакетная подготовка"));
@@ -283,7 +284,8 @@ void BatchWindow::showMapping(const ClaimMapping &mapping)
         combo->clear();
         combo->addItem(QStringLiteral("(нет)"), -1);
         for (int c = 0; c < m_sheet.header.size(); ++c)
-            combo->addItem(m_sheet.header.at(c).isEmpty() ? QStringLiteral("(столбец %1)").arg(c + 1) : m_sheet.header.at(c), c);
+            combo->addItem(
+                m_sheet.header.at(c).isEmpty() ? QStringLiteral("(столбец %1)").arg(c + 1) : m_sheet.header.at(c), c);
         combo->setCurrentIndex(mapping.column(ClaimField(f)) + 1);
     }
 }
@@ -305,7 +307,8 @@ void BatchWindow::start()
     BatchOptions options;
     options.outputFolder = QDir::fromNativeSeparators(folderEdit->text().trimmed());
     options.namePattern = patternEdit->text().trimmed();
-    options.combinedPdf = combinedCheck->isChecked() ? QDir::fromNativeSeparators(combinedEdit->text().trimmed()) : QString();
+    options.combinedPdf =
+        combinedCheck->isChecked() ? QDir::fromNativeSeparators(combinedEdit->text().trimmed()) : QString();
     options.overwrite = overwriteCheck->isChecked();
     options.sheetFolder = QFileInfo(m_sheetPath).absolutePath();
     if (combinedCheck->isChecked() && options.combinedPdf.isEmpty()) {
@@ -373,12 +376,13 @@ void BatchWindow::finished(const BatchSummary &summary)
 {
     updateButtons();
     rowLabel->setText(summary.cancelled ? QStringLiteral("Прервано.") : QStringLiteral("Готово."));
-    summaryLabel->setText(QStringLiteral("Сделано документов: %1, не сделано: %2, всего строк: %3. Госпошлина всего: %4.\n"
-                                         "Реестр: %5")
-                              .arg(summary.made)
-                              .arg(summary.failed)
-                              .arg(summary.total)
-                              .arg(Money::currencyText(summary.totalDuty), QDir::toNativeSeparators(summary.registerXlsx)));
+    summaryLabel->setText(
+        QStringLiteral("Сделано документов: %1, не сделано: %2, всего строк: %3. Госпошлина всего: %4.\n"
+                       "Реестр: %5")
+            .arg(summary.made)
+            .arg(summary.failed)
+            .arg(summary.total)
+            .arg(Money::currencyText(summary.totalDuty), QDir::toNativeSeparators(summary.registerXlsx)));
     openFolderButton->setEnabled(true);
     openFolderButton->setFocus();
 }

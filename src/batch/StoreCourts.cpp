@@ -22,7 +22,7 @@ StoreCourts::~StoreCourts() = default;
 RecipientFillText StoreCourts::details(const QString &code, const QDate &paymentDate) const
 {
     if (!m_unavailable.isEmpty())
-        throw VeldoraError(QStringLiteral("Суд «%1» не найти: %2").arg(code, m_unavailable));
+        throw VeldoraError(QStringLiteral("Суд «%1» не найден: %2").arg(code, m_unavailable));
     const auto court = m_courts.constFind(code.trimmed().toUpper());
     if (court == m_courts.constEnd())
         throw VeldoraError(QStringLiteral("Неизвестный суд «%1»: в таблице судов нет такого кода.").arg(code));

@@ -5,6 +5,7 @@
 #include "batch/XlsxFile.h"
 #include "calc/VersionInForce.h"
 #include "calc/uGSPEnginee.h"
+#include "data/CourtTables.h"
 #include "details/Courts.h"
 #include "platform/Clock.h"
 #include "platform/Money.h"
@@ -349,6 +350,79 @@ private Q_SLOTS:
         }
     }
 
+    // A thousand claims against the courts of the table, made by the command line: a
+    // one-page PDF each, the codes of a sample read back with zbar, and the duties of a sample
+    // as veldora-cli calc gives them for the same claims.
+    void thousandClaimsAgainstTheCourtsTable()
+    {
+        StoreFixture fixture;
+        QList<Court> courts;
+        {
+            StoreConnection store;
+            store.open(fixture.path);
+            for (const Court &court : Courts(store).all()) {
+                if (!court.row.code.isEmpty() && !court.row.oktmo.isEmpty())
+                    courts.append(court);
+            }
+        }
+        QVERIFY(courts.size() > 200);
+        constexpr int Rows = 1000;
+        QString csv = QStringLiteral("№;Плательщик;ИНН;Адрес;Код суда;Цена иска;Дата платежа\n");
+        for (int i = 0; i < Rows; ++i) {
+            const bool person = i % 3 == 0;
+            csv += QStringLiteral("%1;%2;%3;г. Тула, ул. Ленина, д. %1;%4;%5;15.01.2027\n")
+                       .arg(i + 1)
+                       .arg(person ? QStringLiteral("Иванов Иван %1").arg(i + 1)
+                                   : QStringLiteral("ООО «Заря-%1»").arg(i + 1))
+                       .arg(person ? QStringLiteral("500100732259") : QStringLiteral("7707083893"))
+                       .arg(courts.at(i % courts.size()).row.code)
+                       .arg(QString::number(5000 + 1237 * i) + QStringLiteral(",50"));
+        }
+        const QString sheet = m_dir->filePath(QStringLiteral("тысяча.csv"));
+        QFile file(sheet);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(csv.toUtf8());
+        file.close();
+        const QString out = m_dir->filePath(QStringLiteral("тысяча"));
+        const CliRun run = runCli(
+            {QStringLiteral("batch"), sheet, QStringLiteral("--out"), out, QStringLiteral("--store"), fixture.path});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err.right(2000)));
+
+        const SheetTable reg = CsvReader::parse(readAll(QDir(out).filePath(QStringLiteral("Реестр.csv"))));
+        QCOMPARE(reg.rows.size(), Rows);
+        QCOMPARE(QDir(out).entryList({QStringLiteral("*.pdf")}).size(), Rows);
+        for (int i : {0, 1, 499, 998, 999}) {
+            const QString pdf = QDir(out).filePath(reg.cell(i, 9));
+            QCOMPARE(pdfPages(readAll(pdf)), 1);
+            const CourtTables::Kind *kind = CourtTables::kind(courts.at(i % courts.size()).row.kind);
+            QVERIFY(kind);
+            const int sud = kind->arbitration ? 1 : 0;
+            const QString version =
+                QString::number(versionInForce(m_manager.ListOfInfo(), QStringLiteral("Россия"), 2027));
+            const CliRun calc = runCli({QStringLiteral("calc"), QStringLiteral("--country"), QStringLiteral("Россия"),
+                QStringLiteral("--version"), version, QStringLiteral("--sud"), QString::number(sud),
+                QStringLiteral("--face"), QString::number(i % 3 == 0 ? 1 : 0), QStringLiteral("--sum"), reg.cell(i, 5),
+                QStringLiteral("--no-text")});
+            QCOMPARE(calc.exitCode, 0);
+            QCOMPARE(Money::parse(reg.cell(i, 6)), Money::parse(calc.out.trimmed()));
+        }
+        for (int i : {0, 777}) {
+            QProcess render;
+            render.start(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                    QDir(out).filePath(reg.cell(i, 9)), m_dir->filePath(QStringLiteral("sample"))});
+            QVERIFY(render.waitForFinished(60000) && render.exitCode() == 0);
+            QProcess zbar;
+            zbar.start(QStringLiteral("zbarimg"),
+                {QStringLiteral("-q"), QStringLiteral("--raw"), QStringLiteral("-Sbinary"), QStringLiteral("--nodbus"),
+                    m_dir->filePath(QStringLiteral("sample.png"))});
+            QVERIFY(zbar.waitForFinished(60000));
+            const QString read = decodeWindows1251(zbar.readAllStandardOutput());
+            QVERIFY2(read.startsWith(reg.cell(i, 10)), qPrintable(read));
+            QVERIFY(reg.cell(i, 10).contains(QStringLiteral("|OKTMO=") + courts.at(i % courts.size()).row.oktmo));
+        }
+    }
+
     void commandLine()
     {
         const QString sheet = m_dir->filePath(QStringLiteral("claims.csv"));
@@ -358,11 +432,15 @@ private Q_SLOTS:
         file.close();
         const QString out = m_dir->filePath(QStringLiteral("cli"));
 
-        CliRun run = runCli({QStringLiteral("batch"), sheet, QStringLiteral("--out"), out});
+        // No store here: the row with a court code cannot be made, and says why.
+        const QString noStore = m_dir->filePath(QStringLiteral("нет.mdb"));
+        CliRun run =
+            runCli({QStringLiteral("batch"), sheet, QStringLiteral("--out"), out, QStringLiteral("--store"), noStore});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QStringLiteral("Строк: 8 из 8 (100 %)")), qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("Строка 4: Не указан плательщик")), qPrintable(run.err));
         QVERIFY2(run.out.contains(QStringLiteral("Сделано: 3, не сделано: 5")), qPrintable(run.out));
+        QVERIFY2(run.err.contains(QStringLiteral("Строка 6: Суд «77AS0040» не найден")), qPrintable(run.err));
 
         // Only the good rows, mapped by --map onto other names: every row made.
         QString renamed = mixedSheet().replace(QStringLiteral("Цена иска"), QStringLiteral("Долг"));

@@ -53,8 +53,8 @@ private:
 
     std::unique_ptr<BatchWindow> window()
     {
-        auto w = std::make_unique<BatchWindow>(nullptr, nullptr, QStringLiteral(VELDORA_PROGRAM_DIR),
-            QStringLiteral(VELDORA_PROGRAM_DIR "/Plugins"));
+        auto w = std::make_unique<BatchWindow>(
+            nullptr, nullptr, QStringLiteral(VELDORA_PROGRAM_DIR), QStringLiteral(VELDORA_PROGRAM_DIR "/Plugins"));
         w->findChild<QLineEdit *>(QStringLiteral("folderEdit"))->setText(m_dir->filePath(QStringLiteral("out")));
         return w;
     }
