@@ -179,7 +179,7 @@ void TForm1::createCommands()
     dxBarButton16->setObjectName(QStringLiteral("dxBarButton16"));
 
     for (QAction *action : {dxBarButton17, dxBarButton26, dxBarButton5, dxBarButton19, dxBarButton21, dxBarButton22,
-             dxBarButton13, dxBarButton16, previewAction, savePdfAction, bankExportAction}) {
+             dxBarButton13, dxBarButton16, previewAction, savePdfAction, bankExportAction, batchAction}) {
         action->setToolTip(action->text());
         if (action->statusTip().isEmpty())
             action->setStatusTip(action->text());

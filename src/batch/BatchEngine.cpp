@@ -9,6 +9,7 @@
 #include "details/DetailsFiles.h"
 #include "details/DetailsFillText.h"
 #include "details/DetailsSession.h"
+#include "document/BankExchange.h"
 #include "document/DocumentFill.h"
 #include "document/PaymentQr.h"
 #include "platform/Clock.h"
@@ -308,6 +309,10 @@ struct BatchEngine::Impl {
             price = *parsed;
         }
         p.input.documentKind = documentKindOf(value(row, ClaimField::DocumentKind));
+        const QString number = value(row, ClaimField::Number);
+        p.input.orderNumber = number.isEmpty() ? QString::number(row + 1) : number;
+        p.input.orderDate = p.date.toString(QStringLiteral("dd.MM.yyyy"));
+        p.input.caseNumber = result.caseNumber;
 
         QString courtShown;
         p.input.recipient = recipient(row, p.date, courtShown);
@@ -435,6 +440,36 @@ BatchEngine::BatchEngine(TGSPManager &manager, const CourtDetailsSource &courts,
 {
 }
 
+QString BatchEngine::bankFilePath(const BatchOptions &options)
+{
+    return options.bankFile.isEmpty() ? QDir(options.outputFolder).filePath(QStringLiteral("Выгрузка в банк.txt"))
+                                      : options.bankFile;
+}
+
+void BatchEngine::writeBankFile(const QList<std::pair<qsizetype, BankFields::PaymentOrderFields>> &orders,
+    const BatchOptions &options, BatchSummary &summary) const
+{
+    QList<BankFields::PaymentOrderFields> made;
+    for (const auto &[result, order] : orders) {
+        if (m_results.at(result).made())
+            made.append(order);
+    }
+    if (made.isEmpty())
+        return;
+    const QString path = bankFilePath(options);
+    if (!options.overwrite && QFileInfo::exists(path)) {
+        summary.bankProblem = QStringLiteral("Файл «%1» уже есть и не заменен: выгрузка в банк не записана.")
+                                  .arg(QDir::toNativeSeparators(path));
+        return;
+    }
+    try {
+        BankExchange::write(path, made, Clock::instance().now());
+        summary.bankFile = path;
+    } catch (const VeldoraError &error) {
+        summary.bankProblem = QStringLiteral("Выгрузка в банк не записана: %1").arg(error.message());
+    }
+}
+
 QString BatchEngine::registerBase(const BatchOptions &options)
 {
     QString base = options.registerPath.isEmpty() ? QDir(options.outputFolder).filePath(QStringLiteral("Реестр"))
@@ -464,7 +499,8 @@ void BatchEngine::checkOutput(const BatchOptions &options)
         return;
     const QString base = registerBase(options);
     QStringList existing;
-    for (const QString &path : {base + QStringLiteral(".csv"), base + QStringLiteral(".xlsx"), options.combinedPdf}) {
+    for (const QString &path :
+        {base + QStringLiteral(".csv"), base + QStringLiteral(".xlsx"), options.combinedPdf, options.bankFile}) {
         if (!path.isEmpty() && QFileInfo::exists(path))
             existing.append(QDir::toNativeSeparators(path));
     }
@@ -490,6 +526,7 @@ BatchSummary BatchEngine::run(const SheetTable &table, const ClaimMapping &mappi
     const QString pattern = options.namePattern.isEmpty() ? BatchFileNames::DefaultPattern : options.namePattern;
     BatchFileNames::Distinct names;
     Chunk chunk;
+    QList<std::pair<qsizetype, BankFields::PaymentOrderFields>> orders; // by the row's result
     RichDocument document;
     DocumentFill fill(document, m_programFolder);
 
@@ -529,6 +566,15 @@ BatchSummary BatchEngine::run(const SheetTable &table, const ClaimMapping &mappi
             result.duty = amount;
             p.input.amount = PaymentAmount{Money::currencyText(amount), amount};
             result.problems = DetailsCheck::documentProblems(p.input);
+            if (p.input.documentKind == PaymentOrderKind) {
+                const BankFields::PaymentOrderFields order = BankFields::paymentOrderFields(p.input, amount);
+                const QStringList problems = BankExchange::orderProblems(order);
+                if (problems.isEmpty())
+                    orders.append({m_results.size(), order});
+                else
+                    result.problems.append(
+                        QStringLiteral("Не выгружено в банк: ") + problems.join(QStringLiteral("; ")));
+            }
             const PaymentQrPayload qr = PaymentQr::payload(p.input);
             result.qr = qr.isEmpty() ? QStringLiteral("нет кода: ") + qr.reason : qr.text;
             fill.ReplaceAll(p.input);
@@ -593,6 +639,7 @@ BatchSummary BatchEngine::run(const SheetTable &table, const ClaimMapping &mappi
             summary.combinedPdf = options.combinedPdf;
         }
     }
+    writeBankFile(orders, options, summary);
     const QString base = registerBase(options);
     summary.registerCsv = base + QStringLiteral(".csv");
     summary.registerXlsx = base + QStringLiteral(".xlsx");

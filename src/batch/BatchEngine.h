@@ -2,6 +2,7 @@
 
 #include "batch/ClaimMapping.h"
 #include "batch/SheetTable.h"
+#include "document/BankFields.h"
 #include "document/FillInput.h"
 #include "platform/Currency.h"
 
@@ -33,9 +34,10 @@ public:
 
 struct BatchOptions {
     QString outputFolder;
-    QString namePattern;    // empty: BatchFileNames::DefaultPattern
-    QString combinedPdf;    // one PDF of all documents instead of one per row
-    QString registerPath;   // the register's name without extension gets .csv and .xlsx; empty: in outputFolder
+    QString namePattern;  // empty: BatchFileNames::DefaultPattern
+    QString combinedPdf;  // one PDF of all documents instead of one per row
+    QString registerPath; // the register's name without extension gets .csv and .xlsx; empty: in outputFolder
+    QString bankFile; // the bank's file of the payment orders; empty: "Выгрузка в банк.txt" in outputFolder
     bool overwrite = false; // the user allowed existing files to be replaced
     QString sheetFolder;    // where relative paths of details files in the sheet start
 };
@@ -74,6 +76,8 @@ struct BatchSummary {
     QString registerCsv;
     QString registerXlsx;
     QString combinedPdf; // empty when there is none
+    QString bankFile;    // the payment orders for the bank's client program; empty when none was written
+    QString bankProblem; // why the orders made were not written for the bank
 };
 
 // The batch: per row of a claims sheet the duty by the rules in force on its payment date,
@@ -98,9 +102,13 @@ public:
     const QList<BatchRowResult> &results() const { return m_results; }
 
     static QString registerBase(const BatchOptions &options);
+    static QString bankFilePath(const BatchOptions &options);
 
 private:
     struct Impl;
+    // The payment orders made, in one file for the bank's client program.
+    void writeBankFile(const QList<std::pair<qsizetype, BankFields::PaymentOrderFields>> &orders,
+        const BatchOptions &options, BatchSummary &summary) const;
     TGSPManager &m_manager;
     const CourtDetailsSource &m_courts;
     QString m_programFolder;

@@ -46,7 +46,9 @@ QPushButton *button(const QString &text, const char *name)
 {
     auto *b = new QPushButton(text);
     b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
+    // No button is the dialog's default: Enter in the sheet's path reads the sheet and must not
+    // start the batch as well. A focused button takes Enter.
+    b->setAutoDefault(true);
     return b;
 }
 
@@ -137,7 +139,6 @@ BatchWindow::BatchWindow(QWidget *parent, StoreConnection *store, const QString 
     summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     startButton = button(QStringLiteral("Под&готовить"), "startButton");
-    startButton->setDefault(true);
     stopButton = button(QStringLiteral("Пре&рвать"), "stopButton");
     openFolderButton = button(QStringLiteral("Открыть п&апку"), "openFolderButton");
     closeButton = button(QStringLiteral("Закрыть"), "closeButton");
@@ -382,7 +383,11 @@ void BatchWindow::finished(const BatchSummary &summary)
             .arg(summary.made)
             .arg(summary.failed)
             .arg(summary.total)
-            .arg(Money::currencyText(summary.totalDuty), QDir::toNativeSeparators(summary.registerXlsx)));
+            .arg(Money::currencyText(summary.totalDuty), QDir::toNativeSeparators(summary.registerXlsx))
+        + (summary.bankFile.isEmpty()
+                ? QString()
+                : QStringLiteral("\nВыгрузка в банк: ") + QDir::toNativeSeparators(summary.bankFile))
+        + (summary.bankProblem.isEmpty() ? QString() : QLatin1Char('\n') + summary.bankProblem));
     openFolderButton->setEnabled(true);
     openFolderButton->setFocus();
 }

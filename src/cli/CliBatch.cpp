@@ -22,12 +22,13 @@ namespace {
 
 const QString usage =
     QStringLiteral("batch ФАЙЛ --out ПАПКА [--combined ФАЙЛ.pdf] [--register ФАЙЛ] [--map СООТВЕТСТВИЕ]\n"
-                   "      [--pattern ШАБЛОН] [--overwrite] [--store БАЗА] [--dir ПАПКА_МОДУЛЕЙ]\n"
+                   "      [--pattern ШАБЛОН] [--bank ФАЙЛ] [--overwrite] [--store БАЗА] [--dir ПАПКА_МОДУЛЕЙ]\n"
                    "    пакет заявлений из таблицы (.xlsx или .csv): по каждой строке госпошлина по правилам на дату\n"
                    "    платежа, реквизиты суда (код суда из справочника базы, файл .gsp или столбцы получателя)\n"
-                   "    и платежный документ в PDF (по файлу на строку, имена по --pattern,\n"
-                   "    по умолчанию {№}_{плательщик}_{суд}.pdf, или один общий --combined); реестр .csv и .xlsx\n"
-                   "    (по умолчанию ПАПКА/Реестр); --map: файл или строка «поле=Заголовок;...»; существующие\n"
+                   "    и платежный документ в PDF (по файлу на строку, имена по --pattern, по умолчанию\n"
+                   "    {№}_{плательщик}_{суд}.pdf, или один общий --combined); реестр .csv и .xlsx (по умолчанию\n"
+                   "    ПАПКА/Реестр); платежные поручения еще и одним файлом для банка (--bank, по умолчанию\n"
+                   "    ПАПКА/Выгрузка в банк.txt); --map: файл или строка «поле=Заголовок;...»; существующие\n"
                    "    файлы заменяются только с --overwrite. Выход: 0 все строки сделаны, 1 часть не сделана,\n"
                    "    2 ошибка в командной строке или файл не читается");
 
@@ -60,6 +61,8 @@ QString parse(const QStringList &args, BatchArguments &a)
             error = value(a.map, "--map");
         else if (arg == QLatin1String("--pattern"))
             error = value(a.options.namePattern, "--pattern");
+        else if (arg == QLatin1String("--bank"))
+            error = value(a.options.bankFile, "--bank");
         else if (arg == QLatin1String("--store"))
             error = value(a.store, "--store");
         else if (arg == QLatin1String("--dir"))
@@ -151,7 +154,11 @@ int runBatch(const QStringList &args, QTextStream &out, QTextStream &err)
     out << "Реестр: " << summary.registerCsv << ", " << summary.registerXlsx << '\n';
     if (!summary.combinedPdf.isEmpty())
         out << "Общий PDF: " << summary.combinedPdf << '\n';
-    return summary.failed == 0 ? 0 : 1;
+    if (!summary.bankFile.isEmpty())
+        out << "Выгрузка в банк: " << summary.bankFile << '\n';
+    if (!summary.bankProblem.isEmpty())
+        err << summary.bankProblem << '\n';
+    return summary.failed == 0 && summary.bankProblem.isEmpty() ? 0 : 1;
 }
 
 } // namespace

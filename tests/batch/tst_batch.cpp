@@ -423,6 +423,38 @@ private Q_SLOTS:
         }
     }
 
+    void paymentOrdersGoToTheBankInOneFile()
+    {
+        const QString header = QStringLiteral("№;Плательщик;ИНН;КПП;Счет;БИК;Банк;Суд;")
+            + Header.section(QLatin1Char(';'), 6, 14) + QStringLiteral(";Цена иска;Вид документа\n");
+        auto order = [](const QString &number, const QString &account, const QString &kind) {
+            return QStringLiteral("%1;ООО Ромашка;7707083893;770701001;%2;044525225;ПАО СБЕРБАНК;Суд;")
+                       .arg(number, account)
+                + Treasury + QStringLiteral(";") + General + QStringLiteral(";100000;") + kind + QStringLiteral("\n");
+        };
+        const SheetTable sheet = CsvReader::parse(
+            (header + order(QStringLiteral("11"), QStringLiteral("40702810900000000001"), QStringLiteral("Платежка"))
+                + order(QStringLiteral("12"), {}, QStringLiteral("платежное поручение"))
+                + order(QStringLiteral("13"), QStringLiteral("40702810900000000001"), {})
+                + order(QStringLiteral("14"), QStringLiteral("40702810900000000001"), QStringLiteral("платежка")))
+                .toUtf8());
+        const NoCourtsTable courts;
+        BatchEngine engine(m_manager, courts, QStringLiteral(VELDORA_PROGRAM_DIR));
+        const BatchOptions o = options();
+        const BatchSummary summary = engine.run(sheet, ClaimMapping::recognise(sheet.header), o);
+        QCOMPARE(summary.made, 4);
+        QCOMPARE(summary.bankFile, QDir(o.outputFolder).filePath(QStringLiteral("Выгрузка в банк.txt")));
+        const QString bank = decodeWindows1251(readAll(summary.bankFile));
+        QVERIFY(bank.startsWith(QStringLiteral("1CClientBankExchange")));
+        QCOMPARE(bank.count(QStringLiteral("СекцияДокумент=Платежное поручение")), 2);
+        QVERIFY(bank.contains(QStringLiteral("Номер=11\r\n")));
+        QVERIFY(bank.contains(QStringLiteral("Номер=14\r\n")));
+        // An order without the payer's account is printed, not sent: the register says so.
+        QVERIFY2(engine.results().at(1).problems.join(QLatin1Char(' ')).contains(QStringLiteral("Не выгружено в банк")),
+            qPrintable(engine.results().at(1).problems.join(QLatin1Char(' '))));
+        QVERIFY(summary.bankProblem.isEmpty());
+    }
+
     void commandLine()
     {
         const QString sheet = m_dir->filePath(QStringLiteral("claims.csv"));

@@ -160,6 +160,8 @@ private Q_SLOTS:
         sheetEdit->setText(path);
         QTest::keyClick(sheetEdit, Qt::Key_Return);
         QCOMPARE(w->findChild<QTableWidget *>(QStringLiteral("previewTable"))->rowCount(), 1);
+        // Enter read the sheet and did not start the batch as well.
+        QVERIFY(!QDir(m_dir->filePath(QStringLiteral("out"))).exists());
         // Every control that takes input takes focus by the keyboard, and every label that names
         // one has a mnemonic for it.
         for (QWidget *control : w->findChildren<QWidget *>()) {
