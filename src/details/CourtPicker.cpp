@@ -209,6 +209,7 @@ CourtPicker::CourtPicker(Courts &courts, QWidget *parent)
 
     connect(searchEdit, &QLineEdit::textChanged, this, &CourtPicker::applyFilter);
     connect(kindBox, &QComboBox::currentIndexChanged, this, &CourtPicker::applyFilter);
+    connect(dateEdit, &QDateEdit::dateChanged, this, &CourtPicker::showCurrent);
     connect(courtsView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &CourtPicker::showCurrent);
     connect(courtsView, &QTableView::activated, this, &CourtPicker::accept);
     connect(ownOktmoButton, &QPushButton::clicked, this, &CourtPicker::saveOwnOktmo);
@@ -281,6 +282,16 @@ void CourtPicker::showCurrent()
         QStringLiteral("Адрес: %1").arg(row.address.isEmpty() ? QStringLiteral("нет") : row.address.toHtmlEscaped()),
         QStringLiteral("ОКТМО: %1").arg(oktmo.toHtmlEscaped()),
     };
+    // A КБК the table has from secondary sources only is offered with that said.
+    const std::optional<TreasuryValues::Value> kindKbk =
+        m_treasury.on(CourtTables::kbkField(row.kind), dateEdit->date());
+    const QString kbk = row.kbk.isEmpty() && kindKbk ? kindKbk->value : row.kbk;
+    if (!kbk.isEmpty())
+        lines << QStringLiteral("КБК: %1%2")
+                     .arg(kbk,
+                         kindKbk && kindKbk->value == kbk && !kindKbk->confirmed
+                             ? QStringLiteral(" — не подтверждён первоисточником, сверьте с сайтом суда")
+                             : QString());
     courtInfo->setText(lines.join(QStringLiteral("<br>")));
     ownOktmoEdit->setText(court->isCorrected(QStringLiteral("oktmo")) ? row.oktmo : QString());
 }

@@ -5,8 +5,8 @@
 TreasuryValues::TreasuryValues(const QList<CourtTables::TreasuryRow> &rows)
 {
     for (const CourtTables::TreasuryRow &row : rows) {
-        Value value{
-            row.value, QDate::fromString(row.valid_from, Qt::ISODate), QDate::fromString(row.valid_to, Qt::ISODate)};
+        Value value{row.value, QDate::fromString(row.valid_from, Qt::ISODate),
+            QDate::fromString(row.valid_to, Qt::ISODate), !row.status.startsWith(QLatin1String("UNCONFIRMED"))};
         if (value.from.isValid())
             m_rows.append({row.field, value});
     }

@@ -16,7 +16,8 @@ public:
     struct Value {
         QString value;
         QDate from;
-        QDate to; // invalid: still in force
+        QDate to;              // invalid: still in force
+        bool confirmed = true; // false where the table says the value is not confirmed yet
     };
 
     explicit TreasuryValues(const QList<CourtTables::TreasuryRow> &rows);

@@ -7,6 +7,7 @@
 #include "details/Courts.h"
 #include "details/DetailsCommands.h"
 #include "details/DetailsFiles.h"
+#include "details/DetailsGrid.h"
 #include "details/DetailsSession.h"
 #include "details/Directory.h"
 #include "details/Recipient.h"
@@ -156,8 +157,11 @@ void TestCourtPicker::showsWhatIsKnownOfTheCourt()
     picker.searchEdit->setText(u"02AS0002"_s);
     QVERIFY(picker.courtInfo->text().contains(u"84701000 — проверен одним путём"_s));
     QCOMPARE(picker.courtsView->model()->index(0, 4).data().toString(), u"проверен одним путём"_s);
+    QVERIFY(picker.courtInfo->text().endsWith(u"КБК: 18210801000011050110"_s));
     picker.searchEdit->setText(u"00VS0000"_s);
-    QVERIFY(picker.courtInfo->text().contains(u"ОКТМО: нет: возьмите его на сайте суда"_s));
+    info = picker.courtInfo->text();
+    QVERIFY(info.contains(u"ОКТМО: нет: возьмите его на сайте суда"_s));
+    QVERIFY2(info.contains(u"КБК: 18210803020011050110 — не подтверждён первоисточником"_s), qPrintable(info));
 }
 
 void TestCourtPicker::choosingFillsTheDetailsOfTheDay_data()
@@ -285,6 +289,12 @@ void TestCourtPicker::inTheDetailsWindow()
     QCOMPARE(m_prompts->asked().size(), 1);
     QVERIFY(m_prompts->asked().first().message.text.contains(u"Изменения не сохранены"_s));
     QCOMPARE(session.recipient.name_court.toText(), u"Московский городской суд"_s);
+
+    // The court checks mark their rows: the КПП replaced on 05.12.2025.
+    session.recipient.destKPP = DetailsValue::text(u"770801001"_s);
+    window.showRecords();
+    const int kppRow = int(RecipientDetails::field(u"destKPP") - RecipientDetails::fields().constData());
+    QVERIFY2(window.VG2->problem(kppRow).contains(u"сменилось 05.12.2025"_s), qPrintable(window.VG2->problem(kppRow)));
 }
 
 void TestCourtPicker::olderStoreSaysUpgrade()
