@@ -93,6 +93,15 @@ QString readFile(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
+// The first of `lines` that starts with `start`, empty when none does.
+QString firstLineStarting(const QStringList &lines, const QString &start)
+{
+    for (const QString &l : lines)
+        if (l.startsWith(start))
+            return l;
+    return QString();
+}
+
 } // namespace
 
 class TestDocumentFill : public QObject
@@ -523,12 +532,7 @@ void TestDocumentFill::paymentOrderBudgetFields()
     fill.ReplaceAll(input);
 
     const QStringList lines = document.plainText().split(QLatin1Char('\n'));
-    auto line = [&](const QString &start) {
-        for (const QString &l : lines)
-            if (l.startsWith(start))
-                return l;
-        return QString();
-    };
+    auto line = [&lines](const QString &start) { return firstLineStarting(lines, start); };
     QCOMPARE(line(QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ")).split(QLatin1Char('\t')).last(), status);
     QCOMPARE(line(QStringLiteral("Сумма прописью")), QStringLiteral("Сумма прописью\tОдна тысяча рублей 00 копеек"));
     QVERIFY(line(QStringLiteral("ИНН")).endsWith(QStringLiteral("Сумма\t1000-00")));
@@ -614,12 +618,7 @@ void TestDocumentFill::paymentOrderPayerWithoutInn()
     fill.ReplaceAll(input);
 
     const QStringList lines = document.plainText().split(QLatin1Char('\n'));
-    auto line = [&](const QString &start) {
-        for (const QString &l : lines)
-            if (l.startsWith(start))
-                return l;
-        return QString();
-    };
+    auto line = [&lines](const QString &start) { return firstLineStarting(lines, start); };
     const QStringList title = line(QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ")).split(QLatin1Char('\t'));
     QVERIFY2(title.contains(QStringLiteral("42")) && title.contains(QStringLiteral("04.01.2027")),
         qPrintable(title.join(QLatin1Char('|'))));
