@@ -2,6 +2,7 @@
 
 #include "data/FieldValue.h"
 
+#include "platform/Prompts.h"
 #include "platform/VeldoraError.h"
 
 #include <QLocale>
@@ -1064,14 +1065,27 @@ void DataSet::writeRow()
         query.addBindValue(value);
     query.addBindValue(row.rowid);
     bindStored(query, row);
-    if (!query.exec())
-        throw VeldoraError(m_connection->failureText(QStringLiteral("Не удалось сохранить запись"), query.lastError()));
+    if (!query.exec()) {
+        const QString failure =
+            m_connection->failureText(QStringLiteral("Не удалось сохранить запись"), query.lastError());
+        if (m_connection->lostConnection()) {
+            checkAfterLostConnection(row, failure);
+            return;
+        }
+        throw VeldoraError(failure);
+    }
     if (query.numRowsAffected() == 0) {
         Row fresh;
         if (!readStored(row.rowid, fresh))
             throw VeldoraError(
                 QStringLiteral("Не удалось сохранить запись: её удалили в другой копии программы. Ваши изменения не "
                                "сохранены; отмените их, а если запись нужна, добавьте её заново."));
+        // The store holds these very changes already: an earlier save whose answer was lost
+        // with the connection went through.
+        if (holdsChanges(row, fresh)) {
+            takeFresh(row, fresh);
+            return;
+        }
         // Read it again as the store holds it now, the user's own changes kept on top, so
         // that nothing of either copy is lost and the user sees what changed.
         QList<QVariant> merged = fresh.stored;
@@ -1092,6 +1106,55 @@ void DataSet::writeRow()
                            "снова или отмените свои изменения."));
     }
     reread(row);
+}
+
+bool DataSet::holdsChanges(const Row &row, const Row &fresh) const
+{
+    const auto same = [](const QVariant &a, const QVariant &b) {
+        return a.isValid() == b.isValid()
+            && (!a.isValid() || (a.typeId() == b.typeId() ? a == b : a.toString() == b.toString()));
+    };
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!same(row.values.at(i), row.stored.at(i)) && !same(fresh.stored.at(i), row.values.at(i)))
+            return false;
+    }
+    return true;
+}
+
+void DataSet::takeFresh(Row &row, const Row &fresh)
+{
+    row.stored = fresh.stored;
+    row.values = fresh.stored;
+    Q_EMIT rowChanged(m_current);
+    Q_EMIT dataChange(QString());
+}
+
+void DataSet::checkAfterLostConnection(Row &row, const QString &failure)
+{
+    // The server may have written the change before its answer was lost with the connection:
+    // connect again and read the row back, and tell the user what the store holds.
+    Row fresh;
+    bool found = false;
+    try {
+        m_connection->ensureConnected();
+        found = readStored(row.rowid, fresh);
+    } catch (const VeldoraError &) {
+        throw VeldoraError(failure
+            + QStringLiteral(". Записаны ли изменения, неизвестно: связь с сервером не восстановилась. Когда она "
+                             "появится, сохраните запись снова: программа проверит, что в базе."));
+    }
+    if (!found)
+        throw VeldoraError(QStringLiteral("Не удалось сохранить запись: связь с сервером прерывалась, а теперь записи "
+                                          "в базе нет (её удалили в другой копии программы). Ваши изменения не "
+                                          "сохранены."));
+    if (!holdsChanges(row, fresh)) {
+        throw VeldoraError(failure
+            + QStringLiteral(". Связь восстановлена; запись в базе не изменена, ваши изменения ещё не записаны: "
+                             "сохраните запись снова."));
+    }
+    takeFresh(row, fresh);
+    prompts().information(QStringLiteral("Связь с сервером базы данных прервалась во время сохранения, но изменения "
+                                         "записаны: запись перечитана из базы, в ней ваши изменения."));
 }
 
 bool DataSet::readStored(qint64 rowid, Row &fresh)

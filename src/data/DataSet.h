@@ -198,6 +198,13 @@ private:
     void reread(Row &row);
     // After a refused write: the row as the store holds it now, or none when it is gone.
     bool readStored(qint64 rowid, Row &fresh);
+    // Whether the row as `fresh` read it back holds every change the user made to `row`.
+    bool holdsChanges(const Row &row, const Row &fresh) const;
+    // `row` becomes what the store holds, saved.
+    void takeFresh(Row &row, const Row &fresh);
+    // After an update whose connection was lost: connects again, reads the row back and either
+    // takes it as saved (telling the user) or throws saying what the store holds.
+    void checkAfterLostConnection(Row &row, const QString &failure);
     // "col1 IS ? AND col2 IS ?...": the row still holds what was read.
     QString unchangedCondition() const;
     void bindStored(class QSqlQuery &query, const Row &row) const;

@@ -12,6 +12,7 @@
 #include "data/StoreCopy.h"
 #include "data/StoreLocation.h"
 #include "platform/Clock.h"
+#include "platform/ScriptedPrompts.h"
 #include "platform/SettingsStore.h"
 #include "platform/VeldoraError.h"
 #include "tests/CliRun.h"
@@ -117,6 +118,8 @@ private Q_SLOTS:
     void serverGoesAwayDuringPost();
     void refusalsToldApart_data();
     void refusalsToldApart();
+    void updateLostWithTheConnectionIsReadBack_data();
+    void updateLostWithTheConnectionIsReadBack();
 };
 
 void TestServerStore::locations_data()
@@ -599,6 +602,81 @@ void TestServerStore::refusalsToldApart()
     StoreConnection store;
     const QString refused = errorOf([&] { store.open(location.text()); });
     QVERIFY2(refused.contains(expected) && !refused.contains(QStringLiteral("нет связи")), qPrintable(refused));
+}
+
+void TestServerStore::updateLostWithTheConnectionIsReadBack_data()
+{
+    QTest::addColumn<bool>("landed"); // whether the store holds the change when the seat asks
+    QTest::newRow("the store took it") << true;
+    QTest::newRow("the store did not") << false;
+}
+
+void TestServerStore::updateLostWithTheConnectionIsReadBack()
+{
+    QFETCH(bool, landed);
+    const QString server = serverLocation(QStringLiteral("lostupdate"));
+    StoreConnection::createStore(server);
+    {
+        // Every update of the directory waits a moment in the server, so that the connection
+        // can be ended while the seat waits for its answer.
+        StoreConnection admin;
+        admin.open(server);
+        QSqlQuery slow(admin.database());
+        QVERIFY(slow.exec(QStringLiteral("CREATE FUNCTION veldora_test_slow() RETURNS trigger LANGUAGE plpgsql AS "
+                                         "$$ BEGIN PERFORM pg_sleep(2); RETURN NULL; END $$")));
+        QVERIFY(slow.exec(QStringLiteral("CREATE TRIGGER veldora_test_slow BEFORE UPDATE ON rekvizits "
+                                         "FOR EACH STATEMENT EXECUTE FUNCTION veldora_test_slow()")));
+    }
+    auto scripted = std::make_unique<ScriptedPrompts>();
+    ScriptedPrompts *prompts = scripted.get();
+    Prompts::install(std::move(scripted));
+    TDM dm;
+    dm.openStore(server);
+    DataSet &list = *dm.ADODataSet4;
+    const QString guid = list.asString(QStringLiteral("guid"));
+    QSqlQuery pid(dm.ADOConnection1->database());
+    QVERIFY(pid.exec(QStringLiteral("select pg_backend_pid()")) && pid.next());
+    const int backend = pid.value(0).toInt();
+    pid.finish();
+
+    list.edit();
+    list.setString(QStringLiteral("RCV_name"), QStringLiteral("Новое имя"));
+    std::thread killer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // What the store holds when the answer is lost: the change made, as when the server
+        // committed it before the connection dropped, or not.
+        if (landed) {
+            StoreConnection writer;
+            writer.open(server);
+            QSqlQuery write(writer.database());
+            write.exec(QStringLiteral("SET session_replication_role = replica"));
+            write.prepare(QStringLiteral("UPDATE rekvizits SET rcv_name = ? WHERE guid = ?"));
+            write.addBindValue(QStringLiteral("Новое имя"));
+            write.addBindValue(guid);
+            write.exec();
+        }
+        PgTestServer::adminExec(QStringLiteral("select pg_terminate_backend(%1)").arg(backend));
+    });
+    const QString error = errorOf([&] { list.post(); });
+    killer.join();
+    if (landed) {
+        // Reported as saved, and the user told why the save took a moment.
+        QCOMPARE(error, QString());
+        QCOMPARE(list.state(), DataSet::State::Browse);
+        QCOMPARE(prompts->messageTexts().size(), 1);
+        QVERIFY2(prompts->messageTexts().at(0).contains(QStringLiteral("изменения записаны")),
+            qPrintable(prompts->messageTexts().at(0)));
+    } else {
+        QVERIFY2(error.contains(QStringLiteral("запись в базе не изменена, ваши изменения ещё не записаны")),
+            qPrintable(error));
+        QCOMPARE(list.state(), DataSet::State::Edit);
+        QCOMPARE(list.asString(QStringLiteral("RCV_name")), QStringLiteral("Новое имя"));
+    }
+    DataSet check(*dm.ADOConnection1, QStringLiteral("check"));
+    check.setCommandText(QStringLiteral("select * from Rekvizits where guid = '%1'").arg(guid));
+    check.open();
+    QCOMPARE(check.asString(QStringLiteral("RCV_name")) == QStringLiteral("Новое имя"), landed);
+    Prompts::install(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestServerStore)
