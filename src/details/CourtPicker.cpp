@@ -1,6 +1,7 @@
 #include "details/CourtPicker.h"
 
 #include "platform/Clock.h"
+#include "platform/Prompts.h"
 #include "platform/VeldoraApplication.h"
 
 #include <QAbstractTableModel>
@@ -173,6 +174,12 @@ CourtPicker::CourtPicker(Courts &courts, QWidget *parent)
     ownOktmoButton->setObjectName(QStringLiteral("ownOktmoButton"));
     ownOktmoButton->setAutoDefault(false);
 
+    importButton = new QPushButton(QStringLiteral("Загрузить список судов…"));
+    importButton->setObjectName(QStringLiteral("importButton"));
+    importButton->setAutoDefault(false);
+    importButton->setToolTip(QStringLiteral("Добавить или обновить суды из таблицы (UTF-8, через табуляцию) с "
+                                            "теми же столбцами, что у справочника"));
+
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->setObjectName(QStringLiteral("buttons"));
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Выбрать"));
@@ -199,6 +206,7 @@ CourtPicker::CourtPicker(Courts &courts, QWidget *parent)
     own->addWidget(ownOktmoEdit);
     own->addWidget(ownOktmoButton);
     own->addStretch(1);
+    own->addWidget(importButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
@@ -213,6 +221,7 @@ CourtPicker::CourtPicker(Courts &courts, QWidget *parent)
     connect(courtsView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &CourtPicker::showCurrent);
     connect(courtsView, &QTableView::activated, this, &CourtPicker::accept);
     connect(ownOktmoButton, &QPushButton::clicked, this, &CourtPicker::saveOwnOktmo);
+    connect(importButton, &QPushButton::clicked, this, &CourtPicker::importFile);
     connect(buttons, &QDialogButtonBox::accepted, this, &CourtPicker::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -261,8 +270,9 @@ void CourtPicker::showCurrent()
     ownOktmoButton->setEnabled(court != nullptr);
     if (!court) {
         courtInfo->setText(QStringLiteral("Суд не найден. Районных судов и мировых судей в справочнике пока нет: "
-                                          "их добавляет veldora-cli courts import ФАЙЛ.tsv, или введите реквизиты "
-                                          "суда в окне реквизитов сами."));
+                                          "загрузите их списком («Загрузить список судов…» или veldora-cli "
+                                          "courts import ФАЙЛ.tsv) или введите реквизиты суда в окне реквизитов "
+                                          "сами."));
         ownOktmoEdit->clear();
         return;
     }
@@ -275,10 +285,13 @@ void CourtPicker::showCurrent()
         oktmo = QStringLiteral("нет: возьмите его на сайте суда и сохраните как своё");
     else
         oktmo = QStringLiteral("%1 — %2").arg(row.oktmo, CourtTables::checkName(row.oktmo_check));
+    // The kind, unless it is the court's own name (the courts that are one of a kind).
     const CourtTables::Kind *kind = CourtTables::kind(row.kind);
+    const bool sayKind = kind && kind->name.compare(row.name, Qt::CaseInsensitive) != 0;
     QStringList lines = {
         QStringLiteral("<b>%1</b>%2")
-            .arg(row.name.toHtmlEscaped(), kind ? QStringLiteral(" (%1)").arg(kind->name.toHtmlEscaped()) : QString()),
+            .arg(row.name.toHtmlEscaped(),
+                sayKind ? QStringLiteral(" (%1)").arg(kind->name.toHtmlEscaped()) : QString()),
         QStringLiteral("Адрес: %1").arg(row.address.isEmpty() ? QStringLiteral("нет") : row.address.toHtmlEscaped()),
         QStringLiteral("ОКТМО: %1").arg(oktmo.toHtmlEscaped()),
     };
@@ -304,6 +317,26 @@ void CourtPicker::saveOwnOktmo()
     try {
         m_courts.correct(court->key(), QStringLiteral("oktmo"), ownOktmoEdit->text());
         reload();
+    } catch (const std::exception &error) {
+        VeldoraApplication::showError(error);
+    }
+}
+
+void CourtPicker::importFile()
+{
+    Prompts::FileRequest request;
+    request.title = QStringLiteral("Загрузить список судов");
+    request.filters = {QStringLiteral("Таблица судов (*.tsv *.txt)"), QStringLiteral("Все файлы (*)")};
+    const Prompts::FileAnswer answer = prompts().openFile(request);
+    if (!answer.accepted)
+        return;
+    try {
+        const CourtTables::Upserted done = m_courts.importFile(answer.path);
+        reload();
+        prompts().information(
+            QStringLiteral("Загружено: добавлено судов — %1, обновлено — %2. Ваши исправления сохранены.")
+                .arg(done.added)
+                .arg(done.updated));
     } catch (const std::exception &error) {
         VeldoraApplication::showError(error);
     }

@@ -35,6 +35,7 @@ public:
     QLabel *courtInfo = nullptr;
     QLineEdit *ownOktmoEdit = nullptr;
     QPushButton *ownOktmoButton = nullptr;
+    QPushButton *importButton = nullptr; // a list of the user's own courts from a file
     QDialogButtonBox *buttons = nullptr;
 
     // The rows the list shows now.
@@ -52,6 +53,7 @@ private:
     void applyFilter();
     void showCurrent();
     void saveOwnOktmo();
+    void importFile();
 
     Courts &m_courts;
     TreasuryValues m_treasury;

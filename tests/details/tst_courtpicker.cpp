@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void choosingFillsTheDetailsOfTheDay();
     void keyboardOnly();
     void ownOktmo();
+    void importFromTheWindow();
     void inTheDetailsWindow();
     void olderStoreSaysUpgrade();
 };
@@ -243,6 +245,36 @@ void TestCourtPicker::ownOktmo()
     again.ownOktmoButton->click();
     QCOMPARE(again.courtsView->model()->index(0, 3).data().toString(), u"70701000"_s);
     QVERIFY(!courts.find(u"71AS0068"_s)->isCorrected(u"oktmo"_s));
+}
+
+void TestCourtPicker::importFromTheWindow()
+{
+    Store store;
+    Courts courts(store.connection());
+    CourtPicker picker(courts);
+    const QString path = store.dir.filePath(u"district.tsv"_s);
+    const auto write = [&path](const QByteArray &oktmo) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("code\tname\tkind\tsubject\taddress\toktmo\toktmo_check\tkbk\tsources\tnote\n"
+                   "71RS0001\tЦентральный районный суд г. Тулы\tRS\tТульская область\tг Тула\t"
+            + oktmo + "\tone\t\t\t\n");
+    };
+    write("7070100");
+    m_prompts->queueFile({true, path, 0});
+    picker.importButton->click();
+    QCOMPARE(m_prompts->asked().size(), 2);
+    QVERIFY2(m_prompts->asked().at(1).message.text.contains(u"строка 2: ОКТМО «7070100»: нужно 8 цифр"_s),
+        qPrintable(m_prompts->asked().at(1).message.text));
+    QCOMPARE(picker.shownCount(), 234);
+
+    write("70701000");
+    m_prompts->clear();
+    m_prompts->queueFile({true, path, 0});
+    picker.importButton->click();
+    QVERIFY(m_prompts->asked().at(1).message.text.contains(u"добавлено судов — 1, обновлено — 0"_s));
+    typeInto(picker.searchEdit, u"центральный районный"_s);
+    QCOMPARE(shownCodes(picker), QStringList{u"71RS0001"_s});
 }
 
 void TestCourtPicker::inTheDetailsWindow()
