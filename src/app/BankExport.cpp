@@ -1,5 +1,6 @@
 #include "app/BankExport.h"
 
+#include "app/DocumentOutput.h"
 #include "details/DetailsCheck.h"
 #include "document/BankExchange.h"
 #include "platform/Clock.h"
@@ -78,15 +79,9 @@ QString exportOrderToBank(const FillInput &input, const QStringList &problems, c
     const Prompts::FileAnswer answer = prompts().saveFile(request);
     if (!answer.accepted || answer.path.isEmpty())
         return {};
-    QString path = answer.path;
-    if (QFileInfo(path).suffix().isEmpty()) {
-        // The dialog asked about the name it was given, not about this one.
-        path += QStringLiteral(".txt");
-        if (QFileInfo::exists(path)
-            && !prompts().question(
-                QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(QDir::toNativeSeparators(path))))
-            return {};
-    }
+    const QString path = savedFilePath(answer.path, QStringLiteral("txt"));
+    if (path.isEmpty())
+        return {};
     try {
         BankExchange::write(path, {order}, Clock::instance().now());
     } catch (const VeldoraError &error) {

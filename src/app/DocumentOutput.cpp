@@ -15,18 +15,6 @@ namespace {
 const QString PdfFolderValue = QStringLiteral("PdfFolder");
 } // namespace
 
-QString proposedPdfName(int documentKind)
-{
-    switch (documentKind) {
-    case 1:
-        return QStringLiteral("Платежное поручение.pdf");
-    case 2:
-        return QStringLiteral("Расчет госпошлины.pdf");
-    default:
-        return QStringLiteral("Квитанция.pdf");
-    }
-}
-
 QString proposedPdfFolder()
 {
     const QString remembered = SettingsStore().readString(PdfFolderValue);
@@ -38,7 +26,19 @@ QString proposedPdfFolder()
     return QDir::homePath();
 }
 
-bool saveDocumentAsPdf(const RichTextView &view, const QString &proposedPath)
+QString savedFilePath(const QString &answer, const QString &suffix)
+{
+    if (QFileInfo(answer).suffix().compare(suffix, Qt::CaseInsensitive) == 0)
+        return answer;
+    const QString path = answer + QLatin1Char('.') + suffix;
+    if (QFileInfo::exists(path)
+        && !prompts().question(
+            QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(QDir::toNativeSeparators(path))))
+        return {};
+    return path;
+}
+
+bool saveDocumentAsPdf(const RichTextView &view, const QString &proposedPath, const PdfDocumentInfo &info)
 {
     Prompts::FileRequest request;
     request.title = QStringLiteral("Сохранить как PDF");
@@ -48,11 +48,11 @@ bool saveDocumentAsPdf(const RichTextView &view, const QString &proposedPath)
     const Prompts::FileAnswer answer = prompts().saveFile(request);
     if (!answer.accepted || answer.path.isEmpty())
         return false;
-    QString path = answer.path;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
+    const QString path = savedFilePath(answer.path, QStringLiteral("pdf"));
+    if (path.isEmpty())
+        return false;
     try {
-        view.exportPdf(path);
+        view.exportPdf(path, info);
     } catch (const VeldoraError &error) {
         prompts().error(error.message());
         return false;

@@ -14,6 +14,7 @@
 #include "document/CurrencyEdit.h"
 #include "document/DocumentFill.h"
 #include "document/OrderBox.h"
+#include "document/DocumentNames.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/PaneFont.h"
@@ -604,7 +605,10 @@ void TForm1::previewClick()
 void TForm1::savePdfClick()
 {
     fillTypedAmount();
-    saveDocumentAsPdf(*WPRichText1, QDir(proposedPdfFolder()).filePath(proposedPdfName(dxBarCombo2->currentIndex())));
+    // The name and the document information come from what the document shows.
+    const FillInput input = fillInput();
+    saveDocumentAsPdf(*WPRichText1, QDir(proposedPdfFolder()).filePath(DocumentNames::pdfFileName(input)),
+        DocumentNames::pdfInfo(input));
 }
 
 void TForm1::bankExportClick()

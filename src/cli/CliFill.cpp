@@ -1,6 +1,7 @@
 #include "cli/CliFillInput.h"
 #include "cli/CliRegistry.h"
 #include "document/DocumentFill.h"
+#include "document/DocumentNames.h"
 #include "document/PaymentAmount.h"
 #include "platform/Clock.h"
 #include "platform/Money.h"
@@ -121,7 +122,7 @@ VELDORA_CLI_COMMAND({
         if (options.text)
             out << document.plainText();
         else
-            document.exportPdf(options.pdf);
+            document.exportPdf(options.pdf, DocumentNames::pdfInfo(input));
         return 0;
     },
 })

@@ -541,7 +541,7 @@ void RichDocument::paintPage(
     PagePainter(*this).paintPage(painter, pageIndex, clip, selectionStart, selectionEnd);
 }
 
-QByteArray RichDocument::pdfBytes(const QString &target) const
+QByteArray RichDocument::pdfBytes(const QString &target, const PdfDocumentInfo &info) const
 {
     ensureLayout();
     QBuffer buffer;
@@ -550,15 +550,17 @@ QByteArray RichDocument::pdfBytes(const QString &target) const
         QPdfWriter writer(&buffer);
         writer.setResolution(PdfResolution);
         writer.setCreator(QCoreApplication::applicationName());
+        writer.setTitle(info.title);
         const PagePainter painter(*this);
         painter.paintPages(writer, PagePainter::printOrder(pageCount(), 0, 0, 1, true), target);
     }
-    return buffer.data();
+    // The writer knows a title only: the author, subject and keywords are added after it.
+    return withDocumentInfo(buffer.data(), info);
 }
 
-void RichDocument::exportPdf(const QString &path) const
+void RichDocument::exportPdf(const QString &path, const PdfDocumentInfo &info) const
 {
     // The PDF is made in memory and written in one piece, so a disk that fills up half-way
     // leaves the old file as it was and says so, instead of a cut PDF.
-    SafeFile::write(path, pdfBytes(QDir::toNativeSeparators(path)));
+    SafeFile::write(path, pdfBytes(QDir::toNativeSeparators(path), info));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "richtext/PageSetup.h"
+#include "richtext/PdfDocumentInfo.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -97,10 +98,11 @@ public:
     void paintPage(
         QPainter &painter, int pageIndex, const QRectF &clip, int selectionStart = 0, int selectionEnd = 0) const;
 
-    // Writes the document as PDF, page for page as the printer would print it.
-    void exportPdf(const QString &path) const;
+    // Writes the document as PDF, page for page as the printer would print it, with `info` as
+    // its document information.
+    void exportPdf(const QString &path, const PdfDocumentInfo &info = {}) const;
     // The same PDF as bytes; `target` names it in an error.
-    QByteArray pdfBytes(const QString &target) const;
+    QByteArray pdfBytes(const QString &target, const PdfDocumentInfo &info = {}) const;
     // The resolution of the PDF's coordinates: what a high-resolution PDF printer uses, so an
     // export looks the same as "print to PDF".
     static constexpr int PdfResolution = 1200;

@@ -379,7 +379,7 @@ bool RichTextView::printerSetup()
     return true;
 }
 
-void RichTextView::exportPdf(const QString &path) const
+void RichTextView::exportPdf(const QString &path, const PdfDocumentInfo &info) const
 {
-    m_document->exportPdf(path);
+    m_document->exportPdf(path, info);
 }

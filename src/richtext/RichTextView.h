@@ -56,7 +56,7 @@ public:
     // The printer set-up dialog, preset to the document's paper; on confirmation the document
     // takes the chosen paper size and orientation, and keeps them across later loads.
     bool printerSetup();
-    void exportPdf(const QString &path) const;
+    void exportPdf(const QString &path, const PdfDocumentInfo &info = {}) const;
 
     // Selection: body positions, anchor and end.
     QString selectedText() const;

@@ -229,6 +229,8 @@ void TestMainWindow::savePdf_data()
 
     QTest::newRow("receipt") << 0 << QStringLiteral("квитанция.pdf") << QStringLiteral("квитанция.pdf") << false;
     QTest::newRow("no suffix given") << 1 << QStringLiteral("поручение") << QStringLiteral("поручение.pdf") << false;
+    QTest::newRow("a date where the suffix would be")
+        << 1 << QStringLiteral("поручение от 04.01.2027") << QStringLiteral("поручение от 04.01.2027.pdf") << false;
     QTest::newRow("cancelled") << 0 << QString() << QString() << false;
     QTest::newRow("folder missing") << 0 << QStringLiteral("нет/такой.pdf") << QString() << true;
 }
@@ -256,8 +258,11 @@ void TestMainWindow::savePdf()
     QCOMPARE(asked.kind, ScriptedPrompts::Asked::Kind::SaveFile);
     QVERIFY(asked.file.filters.first().contains(QLatin1String("*.pdf")));
     QCOMPARE(asked.file.defaultSuffix, QStringLiteral("pdf"));
-    QVERIFY2(asked.file.proposedName.endsWith(
-                 kind == 0 ? QStringLiteral("/Квитанция.pdf") : QStringLiteral("/Платежное поручение.pdf")),
+    // The order's date is today's unless the user gave another.
+    const QString title = kind == 0
+        ? QStringLiteral("Квитанция")
+        : QStringLiteral("Платежное поручение от ") + Clock::instance().today().toString(QStringLiteral("dd.MM.yyyy"));
+    QVERIFY2(asked.file.proposedName.endsWith(QLatin1Char('/') + title + QStringLiteral(".pdf")),
         qPrintable(asked.file.proposedName));
     if (error) {
         QVERIFY(m_prompts->messageTexts().first().contains(QStringLiteral("такой.pdf")));
@@ -270,6 +275,10 @@ void TestMainWindow::savePdf()
     const QString pdf = dir + QLatin1Char('/') + written;
     QVERIFY(QFileInfo(pdf).size() > 0);
     const QString info = pdfInfo(pdf);
+    // The document information names what the document is.
+    QVERIFY2(info.contains(
+                 QRegularExpression(QStringLiteral("^Title:\\s+%1$").arg(title), QRegularExpression::MultilineOption)),
+        qPrintable(info));
     QVERIFY2(
         info.contains(QRegularExpression(QStringLiteral("^Pages:\\s+%1$").arg(form.WPRichText1->document().pageCount()),
             QRegularExpression::MultilineOption)),

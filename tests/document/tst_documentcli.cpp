@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -24,6 +28,8 @@ private Q_SLOTS:
     void fillFromFiles_data();
     void fillFromFiles();
     void fillStartsFromTheInitialValues();
+    void filingReadyPdf_data();
+    void filingReadyPdf();
     void badArguments_data();
     void badArguments();
     void missingDetailsFile();
@@ -96,6 +102,82 @@ void TestDocumentCli::fillFromFiles()
         QVERIFY2(result.out.contains(text), qPrintable(text));
     for (const QString &text : absent)
         QVERIFY2(!result.out.contains(text), qPrintable(text));
+}
+
+namespace {
+// What a poppler tool says of a file; empty when it is not installed (scripts/deps has it).
+QString poppler(const QString &tool, const QStringList &args)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return {};
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+QString infoValue(const QString &info, const QString &key)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^%1:\\s*(.*)$").arg(key), QRegularExpression::MultilineOption).match(info);
+    return m.hasMatch() ? m.captured(1).trimmed() : QStringLiteral("<no %1>").arg(key);
+}
+} // namespace
+
+void TestDocumentCli::filingReadyPdf_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text"); // a line the PDF's text must hold
+    QTest::newRow("receipt") << QStringList{QStringLiteral("--kind"), QStringLiteral("0")}
+                             << QStringLiteral("Квитанция") << QStringLiteral("ИЗВЕЩЕНИЕ");
+    QTest::newRow("payment order") << QStringList{QStringLiteral("--kind"), QStringLiteral("1")}
+                                   << QStringLiteral("Платежное поручение") << QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ");
+    // Brackets and a backslash in the title: PDF strings escape them.
+    QTest::newRow("calculation sheet") << QStringList{QStringLiteral("--kind"), QStringLiteral("2"),
+        QStringLiteral("--case"), QStringLiteral("А68-1/2027 (иск \\ долг)")}
+                                       << QStringLiteral("Расчет госпошлины по делу А68-1/2027 (иск \\ долг)")
+                                       << QStringLiteral("РАСЧЕТ ГОСУДАРСТВЕННОЙ ПОШЛИНЫ");
+}
+
+// The PDFs a court's filing system takes: text with its fonts embedded (each with its map back
+// to Unicode, so the text can be searched and copied), A4, and the title, the payer and the
+// court in the document information.
+void TestDocumentCli::filingReadyPdf()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QFAIL("pdfinfo is not installed: install poppler-utils (scripts/deps)");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("документ.pdf"));
+    const CliRun result = runCli(
+        QStringList{QStringLiteral("fill"), QStringLiteral("--recipient"), fixtures + QStringLiteral("/recipient.gsp"),
+            QStringLiteral("--payer"), fixtures + QStringLiteral("/payer.req")}
+        + options + QStringList{QStringLiteral("--pdf"), pdf});
+    QCOMPARE(result.exitCode, 0);
+
+    const QString info = poppler(QStringLiteral("pdfinfo"), {pdf});
+    QCOMPARE(infoValue(info, QStringLiteral("Title")), title);
+    QCOMPARE(infoValue(info, QStringLiteral("Author")), QStringLiteral("Иванов Иван Иванович"));
+    QCOMPARE(infoValue(info, QStringLiteral("Subject")), QStringLiteral("Арбитражный суд Тульской области"));
+    QCOMPARE(infoValue(info, QStringLiteral("Creator")), QStringLiteral("Veldora"));
+    QVERIFY2(infoValue(info, QStringLiteral("Page size")).endsWith(QStringLiteral("(A4)")), qPrintable(info));
+    QCOMPARE(infoValue(info, QStringLiteral("Pages")), QStringLiteral("1"));
+
+    const QStringList fonts = poppler(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(fonts.size() > 2, qPrintable(fonts.join(QLatin1Char('\n'))));
+    for (const QString &font : fonts.mid(2)) {
+        // name type... encoding emb sub uni object-id
+        const QStringList columns = font.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY2(columns.size() >= 6, qPrintable(font));
+        QVERIFY2(columns.at(columns.size() - 5) == QLatin1String("yes"), qPrintable(font)); // embedded
+        QVERIFY2(columns.at(columns.size() - 3) == QLatin1String("yes"), qPrintable(font)); // to Unicode
+    }
+    const QString words = poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY2(words.contains(text), qPrintable(words));
+    QVERIFY2(words.contains(QStringLiteral("Иванов Иван Иванович")), qPrintable(words));
 }
 
 void TestDocumentCli::fillStartsFromTheInitialValues()

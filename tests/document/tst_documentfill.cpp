@@ -1,5 +1,6 @@
 #include "document/BuiltinReceipt.h"
 #include "document/DocumentFill.h"
+#include "document/DocumentNames.h"
 #include "document/PaymentAmount.h"
 #include "platform/Money.h"
 #include "platform/VeldoraError.h"
@@ -126,6 +127,8 @@ private Q_SLOTS:
     void paymentOrderBudgetFields_data();
     void paymentOrderBudgetFields();
     void calculationSheet_data();
+    void pdfNamesFromTheData_data();
+    void pdfNamesFromTheData();
     void calculationSheet();
     void paymentOrderPayerWithoutInn();
 };
@@ -632,6 +635,58 @@ void TestDocumentFill::paymentOrderPayerWithoutInn()
     fill.ReplaceAll(input);
     QVERIFY2(document.plainText().contains(QStringLiteral("Индекс документа: 18810177230001234567")),
         qPrintable(document.plainText().left(400)));
+}
+
+void TestDocumentFill::pdfNamesFromTheData_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("caseNumber");
+    QTest::addColumn<QString>("court");
+    QTest::addColumn<bool>("omitRecipient");
+    QTest::addColumn<QString>("name");
+    const QString tula = QStringLiteral("Арбитражный суд Тульской области");
+    QTest::newRow("order") << int(PaymentOrderKind) << QStringLiteral("12") << QString() << tula << false
+                           << QStringLiteral(
+                                  "Платежное поручение № 12 от 04.01.2027 — Арбитражный суд Тульской области.pdf");
+    QTest::newRow("order, no number") << int(PaymentOrderKind) << QString() << QString() << tula << false
+                                      << QStringLiteral("Платежное поручение от 04.01.2027 — Арбитражный суд Тульской "
+                                                        "области.pdf");
+    QTest::newRow("receipt, recipient omitted")
+        << int(ReceiptKind) << QString() << QString() << tula << true << QStringLiteral("Квитанция.pdf");
+    QTest::newRow("sheet of a case") << int(CalculationSheetKind) << QString() << QStringLiteral("А68-1/2027") << tula
+                                     << false
+                                     << QStringLiteral(
+                                            "Расчет госпошлины по делу А68-1_2027 — Арбитражный суд Тульской "
+                                            "области.pdf");
+    QTest::newRow("characters a file system refuses")
+        << int(ReceiptKind) << QString() << QString() << QStringLiteral("Суд \"Север\": участок *1*?\n") << false
+        << QStringLiteral("Квитанция — Суд Север участок 1.pdf");
+}
+
+void TestDocumentFill::pdfNamesFromTheData()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, number);
+    QFETCH(QString, caseNumber);
+    QFETCH(QString, court);
+    QFETCH(bool, omitRecipient);
+    QFETCH(QString, name);
+    FillInput input;
+    input.documentKind = kind;
+    input.orderNumber = number;
+    input.orderDate = QStringLiteral("04.01.2027");
+    input.caseNumber = caseNumber;
+    input.recipient.name_court = court;
+    input.payer.FIOplt = QStringLiteral("Иванов Иван Иванович");
+    input.omitRecipient = omitRecipient;
+    QCOMPARE(DocumentNames::pdfFileName(input), name);
+    const PdfDocumentInfo info = DocumentNames::pdfInfo(input);
+    QVERIFY(name.startsWith(DocumentNames::safeFileName(info.title)));
+    QCOMPARE(info.author, QStringLiteral("Иванов Иван Иванович"));
+    QCOMPARE(info.subject.isEmpty(), omitRecipient);
+    input.omitPayer = true;
+    QCOMPARE(DocumentNames::pdfInfo(input).author, QString());
 }
 
 QTEST_MAIN(TestDocumentFill)
