@@ -118,7 +118,8 @@ bool skipped(benchmark::State &state)
 }
 
 // The store's part of start-up: the connection with its checks and the directory's data
-// sets, the catalogue left for its window.
+// sets, the catalogue left for its window. (Before the check went on after the window, this
+// included the whole check of the file.)
 void BM_StartStore(benchmark::State &state)
 {
     if (skipped(state))
@@ -127,10 +128,17 @@ void BM_StartStore(benchmark::State &state)
     double held = 0;
     for (auto _ : state) {
         const double before = heapMB();
-        TDM dm;
-        dm.openStore(location, false);
+        auto dm = std::make_unique<TDM>();
+        // As the program starts: the file's check runs on a thread of its own and the
+        // opening does not wait for it.
+        dm->ADOConnection1->adoptCheckLater(StoreConnection::checkAhead(location));
+        dm->openStore(location, false);
         held = heapMB() - before;
-        benchmark::DoNotOptimize(dm.ADODataSet4->recNo());
+        benchmark::DoNotOptimize(dm->ADODataSet4->recNo());
+        // Closing waits for the check still running: not part of the start.
+        state.PauseTiming();
+        dm.reset();
+        state.ResumeTiming();
     }
     state.counters["held_MB"] = held;
 }

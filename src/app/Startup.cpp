@@ -59,7 +59,8 @@ void VeldoraProgram::createWindows()
     Form1 = std::make_unique<TForm1>(seams);
     QtPrompts::setParentWindow(Form1.get());
     DM = std::make_unique<TDM>();
-    DM->ADOConnection1->adoptCheck(std::move(m_storeAhead));
+    // The check goes on after the window shows; nothing is written before its verdict.
+    DM->ADOConnection1->adoptCheckLater(std::move(m_storeAhead));
 }
 
 TfrmRecipient &VeldoraProgram::detailsWindow()

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUuid>
 
 TDM::TDM(QObject *parent)
@@ -252,6 +253,67 @@ bool offerRestore(const QString &location, const QString &backupFolder, const QS
 }
 } // namespace
 
+namespace {
+void dailyBackup(TDM &dm, const QString &backupFolder)
+{
+    // A server's database is backed up on the server, by its administrator.
+    if (dm.ADOConnection1->isServer())
+        return;
+    try {
+        StoreBackup(backupFolder).daily(*dm.ADOConnection1, Clock::instance().today());
+    } catch (const VeldoraError &error) {
+        // A backup that cannot be written must not keep the user from working.
+        prompts().error(error.message());
+    }
+}
+
+void fillLists(const ConnectingSeams &seams)
+{
+    if (seams.preloadlist)
+        seams.preloadlist(0);
+    if (seams.bindTypesEditor)
+        seams.bindTypesEditor();
+    if (seams.preloadlist)
+        seams.preloadlist(1);
+}
+
+// The check of a store opened before its verdict came: a sound store gets its daily backup;
+// a damaged one is closed, with the offer of its newest sound backup, as at the opening.
+void watchCheck(TDM &dm, const QString &location, const QString &backupFolder, const ConnectingSeams &seams)
+{
+    auto *timer = new QTimer(&dm);
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, &dm, [timer, &dm, location, backupFolder, seams] {
+        const StoreConnection::CheckState state = dm.ADOConnection1->pollCheck();
+        if (state == StoreConnection::CheckState::Running)
+            return;
+        timer->deleteLater();
+        timer->stop();
+        if (state == StoreConnection::CheckState::Sound) {
+            dailyBackup(dm, backupFolder);
+            return;
+        }
+        if (state != StoreConnection::CheckState::Damaged || !dm.isConnected())
+            return;
+        const QString refusal = dm.ADOConnection1->refusal();
+        dm.closeStore();
+        try {
+            if (!offerRestore(location, backupFolder, refusal)) {
+                prompts().error(refusal);
+                return;
+            }
+            dm.openStore(location, false);
+        } catch (const VeldoraError &error) {
+            prompts().error(error.message());
+            return;
+        }
+        dailyBackup(dm, backupFolder);
+        fillLists(seams);
+    });
+    timer->start();
+}
+} // namespace
+
 void adoconnecting(
     TDM &dm, bool connect, const QString &dataFolder, const QString &programFolder, const ConnectingSeams &seams)
 {
@@ -267,15 +329,25 @@ void adoconnecting(
         ensureStoreFile(dataFolder, programFolder);
     const QString backupFolder = backupFolderPath(dataFolder);
     dm.ADOConnection1->setBackupFolder(backupFolder);
+    bool checking = false;
     try {
         // The rates are read when the catalogue window first shows (it reads them again at
         // every showing): most runs never open it.
         try {
             dm.openStore(location, false);
+            // A check that ran ahead and is done already refuses the store here, as the
+            // opening would.
+            checking = dm.ADOConnection1->pollCheck() == StoreConnection::CheckState::Running;
+            if (!checking && dm.ADOConnection1->pollCheck() == StoreConnection::CheckState::Damaged) {
+                const QString refusal = dm.ADOConnection1->refusal();
+                dm.closeStore();
+                throw VeldoraError(refusal);
+            }
         } catch (const VeldoraError &error) {
             if (!offerRestore(location, backupFolder, error.message()))
                 throw;
             dm.openStore(location, false);
+            checking = false;
         }
     } catch (const VeldoraError &error) {
         if (ownFile)
@@ -285,19 +357,10 @@ void adoconnecting(
             + QStringLiteral(". База данных задана настройкой «Store»; изменить: veldora-cli db use БАЗА "
                              "(или db use --default — файл в папке данных)"));
     }
-    // A server's database is backed up on the server, by its administrator.
-    if (!dm.ADOConnection1->isServer()) {
-        try {
-            StoreBackup(backupFolder).daily(*dm.ADOConnection1, Clock::instance().today());
-        } catch (const VeldoraError &error) {
-            // A backup that cannot be written must not keep the user from working.
-            prompts().error(error.message());
-        }
-    }
-    if (seams.preloadlist)
-        seams.preloadlist(0);
-    if (seams.bindTypesEditor)
-        seams.bindTypesEditor();
-    if (seams.preloadlist)
-        seams.preloadlist(1);
+    // The backup of a store still being checked waits for the verdict.
+    if (checking)
+        watchCheck(dm, location, backupFolder, seams);
+    else
+        dailyBackup(dm, backupFolder);
+    fillLists(seams);
 }

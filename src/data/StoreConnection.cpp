@@ -22,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <future>
 #include <initializer_list>
@@ -326,6 +327,10 @@ bool StoreConnection::isOpen() const
 void StoreConnection::open(const QString &location)
 {
     close();
+    m_pendingCheck.reset();
+    m_checkedLater = false;
+    m_damage.clear();
+    m_refusal.clear();
     m_location = StoreLocation::parse(location);
     if (m_location.isServer()) {
         m_path = m_location.text();
@@ -583,6 +588,7 @@ void StoreConnection::registerFunctions()
     rc |= sqlite3_create_function(db, "upper", 1, flags, nullptr, upperFunction, nullptr, nullptr);
     rc |= sqlite3_create_function(db, "casefold", 1, flags, nullptr, foldFunction, nullptr, nullptr);
     rc |= sqlite3_create_collation(db, "CASEFOLD", SQLITE_UTF16, nullptr, foldCollation);
+    rc |= sqlite3_set_authorizer(db, &StoreConnection::authorize, this);
     if (rc != SQLITE_OK)
         throw VeldoraError(QString::fromUtf8(sqlite3_errmsg(db)));
 }
@@ -656,13 +662,33 @@ std::shared_ptr<StoreConnection::IntegrityAhead> StoreConnection::checkAhead(con
     return ahead;
 }
 
+QString StoreConnection::damageOf(const QStringList &problems)
+{
+    if (problems == QStringList{QStringLiteral("ok")})
+        return {};
+    // SQLite lists its findings over several lines; the first one says enough.
+    QStringList findings;
+    for (const QString &line : problems.join(QLatin1Char('\n')).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!line.startsWith(QLatin1String("***")))
+            findings << line.trimmed();
+    }
+    const QString first = findings.isEmpty() ? problems.value(0) : findings.first();
+    return QStringLiteral("файл базы данных повреждён (%1%2)")
+        .arg(first, findings.size() > 1 ? QStringLiteral(" и другое") : QString());
+}
+
 void StoreConnection::checkIntegrity(QSqlQuery &query)
 {
-    // The store is small: a quick check of every page costs little at each connect and keeps
-    // a damaged file from being worked on (and from being backed up over good copies).
+    // A quick check of every page keeps a damaged file from being worked on (and from being
+    // backed up over good copies).
     QStringList problems;
-    if (const std::shared_ptr<IntegrityAhead> ahead = std::exchange(m_checkAhead, nullptr);
-        ahead && ahead->path == m_path) {
+    const std::shared_ptr<IntegrityAhead> ahead = std::exchange(m_checkAhead, nullptr);
+    if (ahead && ahead->path == m_path && std::exchange(m_checkLater, false)) {
+        // Its verdict is taken when it comes or before the first write.
+        m_pendingCheck = ahead;
+        return;
+    }
+    if (ahead && ahead->path == m_path) {
         const QFileInfo file(m_path);
         QStringList findings = ahead->findings.get();
         if (file.size() == ahead->size && file.lastModified() == ahead->modified)
@@ -677,17 +703,62 @@ void StoreConnection::checkIntegrity(QSqlQuery &query)
         // them.
         query.exec(QStringLiteral("PRAGMA shrink_memory"));
     }
-    if (problems != QStringList{QStringLiteral("ok")}) {
-        // SQLite lists its findings over several lines; the first one says enough.
-        QStringList findings;
-        for (const QString &line : problems.join(QLatin1Char('\n')).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (!line.startsWith(QLatin1String("***")))
-                findings << line.trimmed();
-        }
-        const QString first = findings.isEmpty() ? problems.first() : findings.first();
-        throw VeldoraError(QStringLiteral("файл базы данных повреждён (%1%2)")
-                               .arg(first, findings.size() > 1 ? QStringLiteral(" и другое") : QString()));
+    const QString damage = damageOf(problems);
+    if (!damage.isEmpty())
+        throw VeldoraError(damage);
+}
+
+void StoreConnection::settleCheck()
+{
+    const std::shared_ptr<IntegrityAhead> pending = std::exchange(m_pendingCheck, nullptr);
+    if (!pending)
+        return;
+    QStringList findings = pending->findings.get();
+    const QFileInfo file(m_path);
+    // Another copy of the program wrote meanwhile, or the check could not run: check the file
+    // as it is now, never on this connection (SQLite may be asking from inside a statement).
+    if (findings.isEmpty() || file.size() != pending->size || file.lastModified() != pending->modified) {
+        const std::shared_ptr<IntegrityAhead> again = checkAhead(m_path);
+        findings = again ? again->findings.get() : QStringList();
+        if (findings.isEmpty())
+            findings << QStringLiteral("проверку не удалось выполнить");
     }
+    m_checkedLater = true;
+    m_damage = damageOf(findings);
+    if (!m_damage.isEmpty())
+        m_refusal =
+            QStringLiteral("Не удалось открыть базу данных «%1»: %2%3").arg(nativePath(m_path), m_damage, backupHint());
+}
+
+StoreConnection::CheckState StoreConnection::pollCheck()
+{
+    if (m_pendingCheck) {
+        if (m_pendingCheck->findings.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return CheckState::Running;
+        settleCheck();
+    }
+    if (!m_checkedLater)
+        return CheckState::None;
+    return m_damage.isEmpty() ? CheckState::Sound : CheckState::Damaged;
+}
+
+int StoreConnection::authorize(void *connection, int action, const char *, const char *, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_READ:
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_PRAGMA:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    default:
+        break;
+    }
+    auto *self = static_cast<StoreConnection *>(connection);
+    self->settleCheck();
+    return self->m_damage.isEmpty() ? SQLITE_OK : SQLITE_DENY;
 }
 
 QString StoreConnection::backupHint() const
@@ -707,6 +778,9 @@ QString StoreConnection::failureText(const QString &action, const QSqlError &err
 
 QString StoreConnection::describe(const QSqlError &error) const
 {
+    // A write the check of a damaged store refused.
+    if (!m_damage.isEmpty() && error.nativeErrorCode() == QString::number(SQLITE_AUTH))
+        return m_damage + QStringLiteral("; изменения не записаны") + backupHint();
     return isServer() ? serverErrorMessage(error) : errorMessage(error);
 }
 

@@ -53,7 +53,29 @@ public:
     static std::shared_ptr<IntegrityAhead> checkAhead(const QString &path);
     // The next opening of that file takes the findings of `ahead` instead of checking the file
     // again, as long as the file is as it was when the check began.
-    void adoptCheck(std::shared_ptr<IntegrityAhead> ahead) { m_checkAhead = std::move(ahead); }
+    void adoptCheck(std::shared_ptr<IntegrityAhead> ahead)
+    {
+        m_checkAhead = std::move(ahead);
+        m_checkLater = false;
+    }
+    // The same, but the opening does not wait for the check, so that the time it takes does
+    // not grow with the file: the store opens at once, nothing is written to it until the
+    // check has found it sound (a write waits for the check), and pollCheck tells what the
+    // check found. Reading meanwhile changes nothing.
+    void adoptCheckLater(std::shared_ptr<IntegrityAhead> ahead)
+    {
+        m_checkAhead = std::move(ahead);
+        m_checkLater = true;
+    }
+    enum class CheckState {
+        None,    // nothing pending: the opening checked the store, or it is not a file
+        Running, // still checking; writes wait for it
+        Sound,
+        Damaged // refusal() says what; nothing is written to the store
+    };
+    CheckState pollCheck();
+    // The message that refuses the damaged store, as the opening would have given it.
+    QString refusal() const { return m_refusal; }
 
     // Opens an existing store; never creates or changes it. Throws VeldoraError naming the
     // store when it is missing, locked, damaged, out of reach, not a store of ours or of
@@ -153,6 +175,14 @@ private:
     void checkSchema();
     void checkServerSchema();
     void checkIntegrity(QSqlQuery &query);
+    // Takes the verdict of the check pending since the opening (waiting for it), checking the
+    // file again on a connection of its own when it changed meanwhile.
+    void settleCheck();
+    // SQLite asks before every statement it prepares: a write waits for the pending check and
+    // is refused on a damaged store.
+    static int authorize(void *connection, int action, const char *, const char *, const char *, const char *);
+    // "файл базы данных повреждён (…)" for findings other than "ok"; empty for a sound file.
+    static QString damageOf(const QStringList &findings);
     QString backupHint() const;
     void readColumnKinds();
 
@@ -165,6 +195,11 @@ private:
     QHash<QString, ColumnKind> m_kinds;
     int m_busyTimeout = BusyTimeoutMs;
     std::shared_ptr<IntegrityAhead> m_checkAhead;
+    bool m_checkLater = false;
+    std::shared_ptr<IntegrityAhead> m_pendingCheck; // taken over by an opening that did not wait
+    bool m_checkedLater = false;                    // a pending check gave its verdict
+    QString m_damage;                               // what it found wrong
+    QString m_refusal;
 };
 
 struct StoreConnection::IntegrityAhead {

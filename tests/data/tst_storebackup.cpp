@@ -12,8 +12,13 @@
 #include "tests/CliRun.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -76,6 +81,9 @@ private Q_SLOTS:
     void damagedStoreAtStartOffersNewestSoundBackup();
     void brokenConstraintRefusedOnBothPaths_data();
     void brokenConstraintRefusedOnBothPaths();
+    void checkAfterTheWindowGuardsWrites_data();
+    void checkAfterTheWindowGuardsWrites();
+    void damageFoundAfterTheWindowClosesTheStore();
 };
 
 void TestStoreBackup::damagedStoreIsRefused_data()
@@ -405,6 +413,132 @@ void TestStoreBackup::brokenConstraintRefusedOnBothPaths()
         QVERIFY2(error.message().contains(QStringLiteral("повреждён")), qPrintable(error.message()));
     }
     // No backup of it was made, to be refused later by db restore.
+    QCOMPARE(QDir(dataFolder + QStringLiteral("backup")).entryList(QDir::Files), QStringList());
+    Prompts::install(nullptr);
+}
+
+namespace {
+
+// A store whose first rate breaks its CHECK constraint: the quick check reports it.
+QString brokenStore(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("gsp_ru.mdb"));
+    StoreConnection::createStoreFile(path);
+    StoreConnection connection;
+    connection.open(path);
+    QSqlQuery query(connection.database());
+    query.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    query.exec(QStringLiteral("UPDATE main SET \"GUID\" = printf('%.60c', 'x') WHERE rowid = 1"));
+    return path;
+}
+
+// The rates of a store, read without the store's checks.
+int ratesOf(const QString &path)
+{
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        if (db.open() && query.exec(QStringLiteral("SELECT count(*) FROM main")) && query.next())
+            count = query.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return count;
+}
+
+// A check that runs ahead of the opening and gives its verdict when told.
+struct HeldCheck {
+    std::promise<QStringList> verdict;
+    std::shared_ptr<StoreConnection::IntegrityAhead> ahead = std::make_shared<StoreConnection::IntegrityAhead>();
+
+    explicit HeldCheck(const QString &path)
+    {
+        const QFileInfo file(path);
+        ahead->path = path;
+        ahead->size = file.size();
+        ahead->modified = file.lastModified();
+        ahead->findings = verdict.get_future();
+    }
+};
+
+} // namespace
+
+void TestStoreBackup::checkAfterTheWindowGuardsWrites_data()
+{
+    QTest::addColumn<QStringList>("findings");
+    QTest::addColumn<bool>("fileChanged"); // the file changed after the check began
+    QTest::addColumn<bool>("sound");
+    QTest::newRow("sound") << QStringList{QStringLiteral("ok")} << false << true;
+    QTest::newRow("damaged") << QStringList{QStringLiteral("CHECK constraint failed in main")} << false << false;
+    // The file is checked again as it is now, and it is damaged.
+    QTest::newRow("changed meanwhile") << QStringList{QStringLiteral("ok")} << true << false;
+}
+
+void TestStoreBackup::checkAfterTheWindowGuardsWrites()
+{
+    QFETCH(QStringList, findings);
+    QFETCH(bool, fileChanged);
+    QFETCH(bool, sound);
+    QTemporaryDir dir;
+    const QString path = brokenStore(dir);
+    const int rates = ratesOf(path);
+    QVERIFY(rates > 0);
+    HeldCheck check(path);
+    if (fileChanged)
+        check.ahead->size += 1;
+
+    // The damaged store opens at once: its check has not said anything yet.
+    StoreConnection store;
+    store.adoptCheckLater(check.ahead);
+    store.open(path);
+    QCOMPARE(store.pollCheck(), StoreConnection::CheckState::Running);
+    QSqlQuery query(store.database());
+    QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM main")) && query.next());
+
+    // A write waits for the verdict, given here on another thread while it waits.
+    std::thread later([&check, findings] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        check.verdict.set_value(findings);
+    });
+    const bool written = query.exec(QStringLiteral("DELETE FROM main"));
+    later.join();
+    QCOMPARE(written, sound);
+    QCOMPARE(store.pollCheck(), sound ? StoreConnection::CheckState::Sound : StoreConnection::CheckState::Damaged);
+    if (sound)
+        return;
+    QVERIFY2(store.refusal().contains(QStringLiteral("повреждён")), qPrintable(store.refusal()));
+    const QString why = store.describe(query.lastError());
+    QVERIFY2(why.contains(QStringLiteral("повреждён")) && why.contains(QStringLiteral("не записаны")), qPrintable(why));
+    store.close();
+    QCOMPARE(ratesOf(path), rates);
+}
+
+void TestStoreBackup::damageFoundAfterTheWindowClosesTheStore()
+{
+    QTemporaryDir programDir;
+    QTemporaryDir dataDir;
+    const QString dataFolder = dataDir.path() + QLatin1Char('/');
+    StoreConnection::createStoreFile(storeFilePath(programDir.path()));
+    QTemporaryDir broken;
+    QVERIFY(QFile::copy(brokenStore(broken), storeFilePath(dataFolder)));
+    auto owned = std::make_unique<ScriptedPrompts>();
+    ScriptedPrompts *prompts = owned.get();
+    Prompts::install(std::move(owned));
+
+    TDM dm;
+    HeldCheck check(storeFilePath(dataFolder));
+    dm.ADOConnection1->adoptCheckLater(check.ahead);
+    adoconnecting(dm, true, dataFolder, programDir.path());
+    QVERIFY(dm.isConnected());
+    QVERIFY(prompts->asked().isEmpty());
+
+    check.verdict.set_value({QStringLiteral("CHECK constraint failed in main")});
+    QTRY_VERIFY(!dm.isConnected());
+    QCOMPARE(prompts->messageTexts().size(), 1);
+    QVERIFY2(prompts->messageTexts().first().contains(QStringLiteral("повреждён")),
+        qPrintable(prompts->messageTexts().first()));
+    // No backup of it was made.
     QCOMPARE(QDir(dataFolder + QStringLiteral("backup")).entryList(QDir::Files), QStringList());
     Prompts::install(nullptr);
 }
