@@ -169,6 +169,15 @@ QVariant RecordGridModel::data(const QModelIndex &index, int role) const
         if (!isPreview(index) && index.column() < m_columns.size() && m_columns.at(index.column()).field.isEmpty())
             return marker();
         return {};
+    case Qt::AccessibleTextRole:
+    case Qt::AccessibleDescriptionRole:
+        // The preview is drawn under the row, not a cell of its own: a screen reader gets it
+        // as the description of the row's cells, and as the name of the picture's cell.
+        if (isPreview(index) || m_previewField.isEmpty())
+            return {};
+        if (role == Qt::AccessibleTextRole && !field.isEmpty())
+            return data(index, Qt::DisplayRole);
+        return text(record, m_previewField);
     case Qt::ToolTipRole: {
         QString tip = m_previewField.isEmpty() ? QString() : text(record, m_previewField);
         const QString extra = m_toolTipField.isEmpty() ? QString() : text(record, m_toolTipField);

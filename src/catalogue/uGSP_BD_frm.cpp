@@ -29,7 +29,15 @@ TGSP_BD_frm::TGSP_BD_frm(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 4);
     createMenu();
-    layout->setMenuBar(dxBarManager1);
+    // The bar and, at its right end, "Выбрать и закрыть": a button of the window beside the menu
+    // bar rather than a corner of it, so that it is in the accessibility tree like any other.
+    auto *top = new QWidget(this);
+    auto *topRow = new QHBoxLayout(top);
+    topRow->setContentsMargins(0, 0, 0, 0);
+    topRow->setSpacing(0);
+    topRow->addWidget(dxBarManager1, 1);
+    topRow->addWidget(m_chooseButton);
+    layout->setMenuBar(top);
 
     m_strip = new QWidget(this);
     createStrip(m_strip);
@@ -79,7 +87,8 @@ void TGSP_BD_frm::createMenu()
     const QString chooseHint = QStringLiteral("Выбрать ставку и закрыть окно: Enter в списке ставок или Ctrl+Enter");
     dxBarButton2->setToolTip(chooseHint);
     dxBarButton2->setStatusTip(chooseHint);
-    auto *choose = new QToolButton(dxBarManager1);
+    auto *choose = new QToolButton(this);
+    m_chooseButton = choose;
     choose->setObjectName(QStringLiteral("dxBarButton2Button"));
     choose->setDefaultAction(dxBarButton2);
     choose->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -88,7 +97,6 @@ void TGSP_BD_frm::createMenu()
     choose->setFocusPolicy(Qt::NoFocus);
     choose->setAccessibleName(QStringLiteral("Выбрать и закрыть"));
     choose->setAccessibleDescription(chooseHint);
-    dxBarManager1->setCornerWidget(choose, Qt::TopRightCorner);
     addAction(dxBarButton2);
 
     connect(dxBarButton3, &QAction::triggered, this, &TGSP_BD_frm::addRequested);
@@ -133,6 +141,7 @@ void TGSP_BD_frm::createStrip(QWidget *strip)
         button->setObjectName(QLatin1String(name));
         button->setText(QStringLiteral("…"));
         button->setToolTip(hint);
+        button->setAccessibleName(hint);
         return button;
     };
     cxcombobox1 = combo("cxcombobox1", {CatalogueQuery::all()});
@@ -251,11 +260,14 @@ bool TGSP_BD_frm::eventFilter(QObject *watched, QEvent *event)
 
 void TGSP_BD_frm::updateState()
 {
-    const bool connected = m_dm && m_dm->isConnected() && m_dm->adsMain->isActive();
+    const bool store = m_dm && m_dm->isConnected();
+    const bool connected = store && m_dm->adsMain->isActive();
     const bool current = connected && m_dm->adsMain->recNo() >= 0;
     // Without a store there is nothing to search or choose: one message says so.
     storeStateLabel->setVisible(!connected);
-    m_strip->setEnabled(connected);
+    // The boxes follow the store, not the rows: every search closes and reopens them, and a
+    // strip disabled meanwhile would push the focus out of the search box at each keystroke.
+    m_strip->setEnabled(store);
     if (cxGrid1DBTableView1)
         cxGrid1DBTableView1->setEnabled(connected);
     dxBarSubItem1->setEnabled(connected);

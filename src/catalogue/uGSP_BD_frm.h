@@ -88,6 +88,7 @@ private:
     TDM *m_dm = nullptr;
     RecordGridModel *m_model = nullptr;
     QWidget *m_strip = nullptr;
+    QToolButton *m_chooseButton = nullptr;
     SearchHistory *m_history = nullptr;
     QString m_chosenAmount;
     bool m_sized = false;

@@ -229,9 +229,11 @@ void TestCatalogueWindow::keyboardInTheWindow()
         QVERIFY(QTest::qWaitForWindowActive(m_catalogue));
         QWidget *focus = QApplication::focusWidget();
         inSearch = focus == m_catalogue->cxcombobox1->lineEdit() || focus == m_catalogue->cxcombobox1;
-        QTest::keyClicks(focus, QStringLiteral("zzzz"));
+        // Key by key to wherever the focus is: each search must leave it in the box.
+        for (const char c : {'z', 'z', 'z', 'z'})
+            QTest::keyClick(QApplication::focusWidget(), c);
         found = rows();
-        QTest::keyClick(focus, Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
     QCOMPARE(m_catalogue->exec(), int(QDialog::Rejected));
     QVERIFY(inSearch);
