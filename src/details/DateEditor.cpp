@@ -44,6 +44,7 @@ DateEditor::DateEditor(bool masked, QWidget *parent) : QWidget(parent), m_masked
     m_button->setArrowType(Qt::DownArrow);
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setToolTip(QStringLiteral("Календарь (Alt+Вниз)"));
+    m_button->setAccessibleName(QStringLiteral("Календарь"));
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_button);
     setFocusProxy(m_edit);
@@ -54,7 +55,11 @@ DateEditor::DateEditor(bool masked, QWidget *parent) : QWidget(parent), m_masked
 
 QString DateEditor::shownText(const DetailsValue &value) const
 {
-    return value.isNoValue() ? QString() : value.toText();
+    // DayZero is the date of a field never set or unreadable: the box shows no date for it,
+    // not 30.12.1899. The value itself stays as it is until the user gives another.
+    if (value.isNoValue() || (value.isDate() && value.dayNumber() == 0.0))
+        return {};
+    return value.toText();
 }
 
 bool DateEditor::isBlank(const QString &text) const

@@ -3,11 +3,19 @@
 #include "details/PayerDetails.h"
 #include "details/RecipientDetails.h"
 
+namespace {
+// DayZero is the date of a field never set: the document shows no date for it, not 30.12.1899.
+QString dateText(const DetailsValue &date)
+{
+    return date.isDate() && date.dayNumber() == 0.0 ? QString() : date.toText();
+}
+} // namespace
+
 RecipientFillText recipientFillText(const RecipientDetails &r)
 {
     return {r.name_court.toText(), r.instant.toText(), r.dest.toText(), r.bank_name.toText(), r.numer.toText(),
         r.ks.toText(), r.bik.toText(), r.destINN.toText(), r.destKPP.toText(), r.kbk.toText(), r.OKATO.toText(),
-        r.purpose.toText(), r.date_actual.toText(), r.autor.toText()};
+        r.purpose.toText(), dateText(r.date_actual), r.autor.toText()};
 }
 
 PayerFillText payerFillText(const PayerDetails &p)

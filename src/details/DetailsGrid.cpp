@@ -118,6 +118,16 @@ int DetailsGrid::addRow(const QString &name, const QString &caption, Editor kind
     return row;
 }
 
+void DetailsGrid::setRowHint(int row, const QString &hint)
+{
+    Row &r = m_rows[row];
+    r.tooltip = r.caption->text() + QLatin1Char('\n') + hint;
+    r.caption->setToolTip(r.tooltip);
+    r.editor->setAccessibleDescription(hint);
+    if (r.mark->toolTip().isEmpty())
+        r.editor->setToolTip(r.tooltip);
+}
+
 void DetailsGrid::setValue(int row, const DetailsValue &value)
 {
     const Row &r = m_rows.at(row);

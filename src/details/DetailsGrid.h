@@ -28,6 +28,8 @@ public:
     // Appends a row; returns its index.
     int addRow(const QString &name, const QString &caption, Editor editor, const QStringList &choices = {});
     int rowCount() const { return int(m_rows.size()); }
+    // A line under the caption in the row's tooltips (what the field was called before, say).
+    void setRowHint(int row, const QString &hint);
 
     // Shows `value` in the row's editor without announcing it.
     void setValue(int row, const DetailsValue &value);

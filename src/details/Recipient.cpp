@@ -21,7 +21,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -29,8 +31,23 @@
 
 #include <QHash>
 
+#include <type_traits>
+
 namespace {
 const QString nameColumn = QStringLiteral("RCV_name");
+
+// The captions say what a recipient's field holds today; the details files and the directory
+// keep the field's old name, which its tooltip gives.
+QString formerName(QLatin1String field)
+{
+    if (field == QLatin1String("OKATO"))
+        return QStringLiteral("ОКАТО");
+    if (field == QLatin1String("numer"))
+        return QStringLiteral("Номер расчетного счета");
+    if (field == QLatin1String("ks"))
+        return QStringLiteral("Корреспондентский счет");
+    return {};
+}
 
 template <typename Record>
 DetailsGrid *buildGrid(const QString &name, int captionWidth)
@@ -49,7 +66,13 @@ DetailsGrid *buildGrid(const QString &name, int captionWidth)
             editor = DetailsGrid::Editor::Choice;
             choices = {QString(), QStringLiteral("ИП")};
         }
-        grid->addRow(field.row, field.caption, editor, choices);
+        const int row = grid->addRow(field.row, field.caption, editor, choices);
+        if constexpr (std::is_same_v<Record, RecipientDetails>) {
+            const QString former = formerName(field.name);
+            if (!former.isEmpty())
+                grid->setRowHint(
+                    row, QStringLiteral("Прежнее название: «%1» (так поле названо в файлах реквизитов)").arg(former));
+        }
     }
     return grid;
 }
@@ -236,8 +259,35 @@ DetailsGrid *TfrmRecipient::currentGrid() const
     return payerMode() ? VG3 : VG2;
 }
 
+void TfrmRecipient::fitToValues()
+{
+    // Treasury bank names and purposes of payment run to 120 characters: at its first showing
+    // the window takes the width that shows such a value whole beside its caption, and the
+    // height of all rows, as far as the screen has room; later showings keep the user's size.
+    const QFontMetrics metrics(font());
+    const int value = metrics.horizontalAdvance(QString(120, QChar(u'о'))) + 12;
+    const int list = 340;
+    const int scroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    const int wanted = list + splitter->handleWidth() + 221 + 18 + value + scroll;
+    int rows = 0;
+    for (const DetailsGrid *grid : {VG2, VG3})
+        rows = qMax(rows, grid->widget()->sizeHint().height());
+    const int high = rows + menuBar->sizeHint().height() + 8;
+    QSize size(qMax(width(), wanted), qMax(height(), high));
+    if (const QScreen *screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        size = size.boundedTo(QSize(room.width() * 19 / 20, room.height() * 9 / 10));
+    }
+    resize(size);
+    splitter->setSizes({list, size.width() - list - splitter->handleWidth()});
+}
+
 void TfrmRecipient::showEvent(QShowEvent *event)
 {
+    if (!m_sized) {
+        m_sized = true;
+        fitToValues();
+    }
     // Centred on the main window, at the size of its last showing.
     if (QWidget *owner = parentWidget()) {
         const QRect area = owner->frameGeometry();
@@ -279,7 +329,7 @@ void TfrmRecipient::done(int result)
 void TfrmRecipient::FormShow()
 {
     const bool payer = payerMode();
-    setWindowTitle(payer ? QStringLiteral("Платильщик") : QStringLiteral("Получатель"));
+    setWindowTitle(payer ? QStringLiteral("Плательщик") : QStringLiteral("Получатель"));
     int row = -1;
     if (storeOpen()) {
         m_selecting = true;
@@ -295,14 +345,20 @@ void TfrmRecipient::FormShow()
     PageControl1->setCurrentWidget(currentGrid());
     if (m_model)
         m_model->setColumns(
-            {nameColumn}, {payer ? QStringLiteral("Платильщик(Ф.И.О)") : QStringLiteral("Наименование органа")});
+            {nameColumn}, {payer ? QStringLiteral("Плательщик (Ф.И.О.)") : QStringLiteral("Наименование органа")});
     m_loadedRow = row;
     selectListRow(row);
     m_unsaved = false;
     showRecords();
     updateCommands();
-    QWidget *first = currentGrid()->editor(0);
-    first->setFocus();
+    // The keyboard starts in the list when there is one to pick from, else on the first row.
+    if (cxGrid1->isEnabled() && m_model && m_model->rowCount() > 0) {
+        cxGrid1->setFocus();
+        if (!cxGrid1->currentIndex().isValid())
+            cxGrid1->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
+    } else {
+        currentGrid()->editor(0)->setFocus();
+    }
 }
 
 void TfrmRecipient::showRecords()

@@ -71,6 +71,7 @@ private:
     void createMenus();
     void createLayout();
     void FormShow();
+    void fitToValues();
 
     bool payerMode() const;
     bool storeOpen() const;
@@ -115,4 +116,5 @@ private:
     int m_loadedRow = -1;     // the list's row the record was loaded from or saved into
     bool m_unsaved = false;   // the grid holds edits stored neither in the directory nor a file
     bool m_selecting = false; // the list's current row is being set by the window itself
+    bool m_sized = false;     // the first showing fitted the window to long values
 };

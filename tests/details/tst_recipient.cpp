@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <array>
+
 namespace {
 
 const QDate today(2026, 3, 14);
@@ -156,6 +158,7 @@ private Q_SLOTS:
     void unsavedEditsAsk();
     void directoryCommands();
     void storedRowReplacedOnlyAfterQuestion();
+    void dayZeroAndRecognisedCaptions();
     void failedCommandKeepsWindowAndValues();
     void fileCommands();
     void typedDateCountsBeforeCommand();
@@ -216,12 +219,12 @@ void TestRecipient::showingKeepsTheRecord()
     const PayerDetails payerRecord = rig.session.payer;
     rig.show(mode);
 
-    QCOMPARE(rig.window.windowTitle(), payer ? QStringLiteral("Платильщик") : QStringLiteral("Получатель"));
+    QCOMPARE(rig.window.windowTitle(), payer ? QStringLiteral("Плательщик") : QStringLiteral("Получатель"));
     QCOMPARE(rig.window.PageControl1->currentWidget(),
         payer ? static_cast<QWidget *>(rig.window.VG3) : static_cast<QWidget *>(rig.window.VG2));
     QVERIFY(!rig.window.PageControl1->tabBar()->isVisible());
     QCOMPARE(rig.view().model()->headerData(0, Qt::Horizontal).toString(),
-        payer ? QStringLiteral("Платильщик(Ф.И.О)") : QStringLiteral("Наименование органа"));
+        payer ? QStringLiteral("Плательщик (Ф.И.О.)") : QStringLiteral("Наименование органа"));
     QCOMPARE(rig.list().commandText(), payer ? TDM::payersCommand() : TDM::recipientsCommand());
     QCOMPARE(rig.view().model()->rowCount(), payer ? 2 : 3);
     if (payer)
@@ -409,6 +412,38 @@ void TestRecipient::storedRowReplacedOnlyAfterQuestion()
     rig.window.dxBarButton3->trigger();
     QCOMPARE(m_prompts->messageTexts().last(), QStringLiteral("Сохранено..."));
     QCOMPARE(rig.storedRows(QStringLiteral("RCV_INN = '7727563778'")), 1);
+}
+
+// A date never set (DayZero) shows an empty box and stays as it is; the recipient's captions
+// say what the values are today, the tooltips the names the files keep.
+void TestRecipient::dayZeroAndRecognisedCaptions()
+{
+    Rig rig(false);
+    rig.session.payer = payerNamed(QStringLiteral("Без даты"));
+    rig.session.payer.date_actual = DetailsValue::date(0.0);
+    rig.show(DetailsSession::PayerMode);
+    DateEditor *date = rig.date("DateTimePicker1");
+    QCOMPARE(date->lineEdit()->text(), QString());
+    QVERIFY(date->commit());
+    QCOMPARE(rig.session.payer.date_actual, DetailsValue::date(0.0));
+    QVERIFY(m_prompts->asked().isEmpty());
+
+    const QList<std::array<QString, 3>> rows = {
+        {QStringLiteral("edOKATO"), QStringLiteral("ОКТМО"), QStringLiteral("ОКАТО")},
+        {QStringLiteral("edNumer"), QStringLiteral("Казначейский счёт"), QStringLiteral("Номер расчетного счета")},
+        {QStringLiteral("edKs"), QStringLiteral("Единый казначейский счёт (ЕКС)"),
+            QStringLiteral("Корреспондентский счет")},
+    };
+    for (const auto &[row, shown, former] : rows) {
+        auto *caption = rig.window.findChild<QLabel *>(row + QStringLiteral("Caption"));
+        QVERIFY2(caption, qPrintable(row));
+        QCOMPARE(caption->text(), shown);
+        QVERIFY2(caption->toolTip().contains(QStringLiteral("«%1»").arg(former)), qPrintable(caption->toolTip()));
+        QVERIFY(rig.window.findChild<QWidget *>(row)->accessibleDescription().contains(former));
+    }
+    // The payer's account is an account of its own bank: its caption stays.
+    auto *payerAccount = rig.window.findChild<QLabel *>(QStringLiteral("EDIT5Caption"));
+    QCOMPARE(payerAccount->toolTip(), payerAccount->text());
 }
 
 void TestRecipient::failedCommandKeepsWindowAndValues()
@@ -615,7 +650,7 @@ void TestRecipient::execForModeIsModal()
     bool seen = false;
     QTimer::singleShot(0, &rig.window, [&] {
         seen =
-            rig.window.isModal() && rig.window.isVisible() && rig.window.windowTitle() == QStringLiteral("Платильщик");
+            rig.window.isModal() && rig.window.isVisible() && rig.window.windowTitle() == QStringLiteral("Плательщик");
         rig.window.dxBarButton4->trigger();
     });
     rig.window.execForMode(DetailsSession::PayerMode);
