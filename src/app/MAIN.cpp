@@ -103,6 +103,9 @@ TForm1::TForm1(StartupSeams &seams, QWidget *parent) : QMainWindow(parent), m_se
 
 TForm1::~TForm1()
 {
+    // The base class hides the window after this one is gone: the typed amount losing the
+    // focus then must not reach this window's fill.
+    QObject::disconnect(amountBox, nullptr, this, nullptr);
     FormDestroy();
 }
 
@@ -119,7 +122,7 @@ void TForm1::createCommands()
     fileMenu = menuBar()->addMenu(QStringLiteral("&Файл"));
     fileMenu->setObjectName(QStringLiteral("fileMenu"));
 
-    dxBarButton1 = fileMenu->addAction(QStringLiteral("Открыть"));
+    dxBarButton1 = fileMenu->addAction(QStringLiteral("&Открыть"));
     dxBarButton1->setObjectName(QStringLiteral("dxBarButton1"));
     dxBarButton1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     dxBarButton1->setShortcutContext(Qt::WindowShortcut);
@@ -127,20 +130,20 @@ void TForm1::createCommands()
     dxBarButton1->setStatusTip(QStringLiteral("Открыть существующий файл"));
 
     fileMenu->addSeparator();
-    dxBarMRUListItem1 = fileMenu->addMenu(QStringLiteral("Переоткрыть"));
+    dxBarMRUListItem1 = fileMenu->addMenu(QStringLiteral("П&ереоткрыть"));
     dxBarMRUListItem1->setObjectName(QStringLiteral("dxBarMRUListItem1"));
 
-    dxBarButton17 = fileMenu->addAction(QStringLiteral("Настройка принтера"));
+    dxBarButton17 = fileMenu->addAction(QStringLiteral("&Настройка принтера"));
     dxBarButton17->setObjectName(QStringLiteral("dxBarButton17"));
-    dxBarButton26 = fileMenu->addAction(QStringLiteral("Печать..."));
+    dxBarButton26 = fileMenu->addAction(QStringLiteral("&Печать..."));
     dxBarButton26->setObjectName(QStringLiteral("dxBarButton26"));
-    previewAction = fileMenu->addAction(QStringLiteral("Предварительный просмотр"));
+    previewAction = fileMenu->addAction(QStringLiteral("Пред&варительный просмотр"));
     previewAction->setObjectName(QStringLiteral("previewAction"));
     previewAction->setStatusTip(QStringLiteral("Показать документ так, как он будет напечатан"));
-    savePdfAction = fileMenu->addAction(QStringLiteral("Сохранить как PDF..."));
+    savePdfAction = fileMenu->addAction(QStringLiteral("&Сохранить как PDF..."));
     savePdfAction->setObjectName(QStringLiteral("savePdfAction"));
     savePdfAction->setStatusTip(QStringLiteral("Сохранить документ в файл PDF, как он будет напечатан"));
-    bankExportAction = fileMenu->addAction(QStringLiteral("Выгрузить в банк..."));
+    bankExportAction = fileMenu->addAction(QStringLiteral("Выгрузить в &банк..."));
     bankExportAction->setObjectName(QStringLiteral("bankExportAction"));
     bankExportAction->setStatusTip(
         QStringLiteral("Записать платежное поручение в файл для загрузки в программу «Клиент-Банк»"));
@@ -149,12 +152,12 @@ void TForm1::createCommands()
     connect(savePdfAction, &QAction::triggered, this, &TForm1::savePdfClick);
     connect(bankExportAction, &QAction::triggered, this, &TForm1::bankExportClick);
     // Opened by the start-up, which owns the store and the plug-in gate it needs.
-    batchAction = fileMenu->addAction(QStringLiteral("Пакетная подготовка..."));
+    batchAction = fileMenu->addAction(QStringLiteral("П&акетная подготовка..."));
     batchAction->setObjectName(QStringLiteral("batchAction"));
     batchAction->setStatusTip(QStringLiteral("Госпошлины и платежные документы по таблице заявлений"));
 
     fileMenu->addSeparator();
-    dxBarButton5 = fileMenu->addAction(QStringLiteral("Выход"));
+    dxBarButton5 = fileMenu->addAction(QStringLiteral("В&ыход"));
     dxBarButton5->setObjectName(QStringLiteral("dxBarButton5"));
     connect(dxBarButton5, &QAction::triggered, this, &TForm1::dxBarButton5Click);
 
@@ -171,19 +174,21 @@ void TForm1::createCommands()
 
     helpMenu = menuBar()->addMenu(QStringLiteral("&Помощь"));
     helpMenu->setObjectName(QStringLiteral("helpMenu"));
-    dxBarButton13 = helpMenu->addAction(QStringLiteral("Справка"));
+    dxBarButton13 = helpMenu->addAction(QStringLiteral("&Справка"));
     dxBarButton13->setObjectName(QStringLiteral("dxBarButton13"));
     dxBarButton13->setShortcut(QKeySequence(Qt::Key_F1));
     dxBarButton13->setShortcutContext(Qt::ApplicationShortcut);
     helpMenu->addSeparator();
-    dxBarButton16 = helpMenu->addAction(QStringLiteral("О программе"));
+    dxBarButton16 = helpMenu->addAction(QStringLiteral("&О программе"));
     dxBarButton16->setObjectName(QStringLiteral("dxBarButton16"));
 
     for (QAction *action : {dxBarButton17, dxBarButton26, dxBarButton5, dxBarButton19, dxBarButton21, dxBarButton22,
              dxBarButton13, dxBarButton16, previewAction, savePdfAction, bankExportAction, batchAction}) {
-        action->setToolTip(action->text());
+        // The hints are the captions without their mnemonics.
+        const QString caption = QString(action->text()).remove(QLatin1Char('&'));
+        action->setToolTip(caption);
         if (action->statusTip().isEmpty())
-            action->setStatusTip(action->text());
+            action->setStatusTip(caption);
     }
 }
 
@@ -268,6 +273,7 @@ void TForm1::createLayout()
 
     WPRichText1 = new RichTextView;
     WPRichText1->setObjectName(QStringLiteral("WPRichText1"));
+    WPRichText1->setAccessibleName(QStringLiteral("Платежный документ"));
     // The view starts on the whole page; the zoom list replaces it when the window shows.
     WPRichText1->setZoomMode(RichTextView::ZoomMode::WholePage);
 
@@ -392,6 +398,12 @@ void TForm1::makeDetailsBox(QLineEdit *box, const QString &what, void (TForm1::*
     box->setReadOnly(true);
     QAction *ellipsis = box->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
     ellipsis->setObjectName(box->objectName() + QStringLiteral("Button"));
+    // The button shows only its dots; its text is the name a screen reader says.
+    ellipsis->setText(QStringLiteral("Изменить %1").arg(what));
+    for (QObject *shown : ellipsis->associatedObjects()) {
+        if (auto *button = qobject_cast<QToolButton *>(shown))
+            button->setAccessibleName(ellipsis->text());
+    }
     const QString hint = QStringLiteral("Изменить %1 (%2)").arg(what, detailsKeyHint());
     ellipsis->setToolTip(hint);
     ellipsis->setStatusTip(hint);

@@ -28,6 +28,7 @@
 #include "platform/QtPrompts.h"
 #include "platform/QtTranslations.h"
 #include "platform/VeldoraApplication.h"
+#include "platform/VeldoraError.h"
 #include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
 #include "richtext/RichTextView.h"
@@ -253,8 +254,22 @@ void VeldoraProgram::loadFromParam(const QStringList &arguments)
 
 void VeldoraProgram::showSampleUnlessFilled()
 {
-    if (!m_documentLoaded)
-        loadBuiltinReceipt(Form1->WPRichText1->document());
+    if (m_documentLoaded)
+        return;
+    // No fill yet (a start without the store): fill once with what there is, empty details
+    // and the starting amount, so that no placeholder reaches the screen or the paper.
+    try {
+        Form1->ReplaceAll();
+    } catch (const VeldoraError &error) {
+        prompts().error(error.message());
+    }
+    if (m_documentLoaded)
+        return;
+    // The template could not be read: the built-in receipt, filled the same way in place.
+    loadBuiltinReceipt(Form1->WPRichText1->document());
+    FillInput input = Form1->fillInput();
+    input.documentKind = -1; // no template file: the placeholders of the loaded receipt
+    documentFill->ReplaceAll(input);
 }
 
 int runVeldora(int argc, char **argv)

@@ -81,7 +81,8 @@ private:
     void wireCommands();
     void wireSeams();
     void wireCatalogueWindow(TGSP_BD_frm &window);
-    // The sample receipt, when nothing was loaded into the document yet.
+    // The first fill, when start-up made none; the built-in receipt, filled, when even the
+    // template cannot be read.
     void showSampleUnlessFilled();
 
     bool m_documentLoaded = false;

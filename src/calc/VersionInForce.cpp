@@ -43,6 +43,5 @@ QString versionNotInForceText(const QList<TModuleItem> &modules, const QString &
     const QString chosen = versionInfoAt(modules, country, position);
     if (chosen.isEmpty())
         return {};
-    return QStringLiteral("Выбрана редакция, которая сегодня не действует: %1. Сегодня действует: %2.")
-        .arg(chosen, versionInfoAt(modules, country, inForce));
+    return QStringLiteral("Выбрана редакция, которая сегодня не действует: %1.").arg(chosen);
 }

@@ -158,7 +158,7 @@ void TCalcGSPfrm::buildWindow()
 
     // The size of the window stays that of its largest content.
     setSizeGripEnabled(false);
-    setFixedSize(sizeHint().expandedTo(QSize(900, 580)));
+    setFixedSize(sizeHint().expandedTo(QSize(900, 580 + versionWarning->minimumHeight())));
 }
 
 QWidget *TCalcGSPfrm::buildSimpleTab()

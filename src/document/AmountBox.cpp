@@ -40,13 +40,23 @@ AmountBox::AmountBox(QWidget *parent) : QGroupBox(QStringLiteral(" Сумма п
     cxButton3 = new QPushButton(QStringLiteral("..."), this);
     named(cxButton3, "cxButton3");
     cxButton3->setToolTip(QStringLiteral("Выбрать госпошлину из списка"));
-    for (QPushButton *button : {cxButton2, cxButton3})
+    for (QPushButton *button : {cxButton2, cxButton3}) {
         button->setFixedWidth(28);
+        // Its caption is three dots: the name a screen reader says is what it does.
+        button->setAccessibleName(button->toolTip());
+    }
 
     auto *group = new QButtonGroup(this);
     for (QRadioButton *radio : {cxRadioButton11, cxRadioButton12, cxRadioButton13, cxRadioButton14}) {
         group->addButton(radio);
         connect(radio, &QRadioButton::clicked, this, &AmountBox::sourceClicked);
+    }
+    // The four sources are one stop of the Tab key, the chosen one, as a group of choices is;
+    // the arrow keys move between them.
+    for (QRadioButton *radio : {cxRadioButton11, cxRadioButton12, cxRadioButton13, cxRadioButton14}) {
+        connect(radio, &QRadioButton::toggled, radio,
+            [radio](bool checked) { radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); });
+        radio->setFocusPolicy(Qt::ClickFocus);
     }
     cxRadioButton13->setChecked(true);
     connect(cxCalcEdit1, &QLineEdit::editingFinished, this, &AmountBox::typedAmountCommitted);

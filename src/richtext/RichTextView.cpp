@@ -2,8 +2,10 @@
 
 #include "platform/Prompts.h"
 #include "richtext/PageSetup.h"
+#include "richtext/RichTextViewAccessible.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +26,7 @@ constexpr int Gap = 16; // pixels around and between pages
 
 RichTextView::RichTextView(QWidget *parent) : QAbstractScrollArea(parent), m_document(std::make_unique<RichDocument>())
 {
+    RichTextViewAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Dark);
@@ -42,6 +45,13 @@ RichTextView::RichTextView(QWidget *parent) : QAbstractScrollArea(parent), m_doc
     addAction(selectAllAction);
 
     connect(m_document.get(), &RichDocument::loaded, this, &RichTextView::onLoaded);
+    // A screen reader that follows the view reads the filled document again.
+    connect(m_document.get(), &RichDocument::contentChanged, this, [this] {
+        if (QAccessible::isActive()) {
+            QAccessibleEvent changed(this, QAccessible::VisibleDataChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+    });
     // A fill makes a load and a score of replacements in a row; the pages are laid out once,
     // when the event loop comes back.
     connect(m_document.get(), &RichDocument::contentChanged, this, [this] {

@@ -214,9 +214,10 @@ void TestMainWindow::fileMenuOrder()
     QCOMPARE(actions.value(print + 1), program->Form1->previewAction);
     QCOMPARE(actions.value(print + 2), program->Form1->savePdfAction);
     QCOMPARE(actions.value(print + 3), program->Form1->bankExportAction);
-    QCOMPARE(program->Form1->bankExportAction->text(), QStringLiteral("Выгрузить в банк..."));
-    QCOMPARE(program->Form1->savePdfAction->text(), QStringLiteral("Сохранить как PDF..."));
-    QCOMPARE(program->Form1->previewAction->text(), QStringLiteral("Предварительный просмотр"));
+    QCOMPARE(program->Form1->bankExportAction->text().remove(QLatin1Char('&')), QStringLiteral("Выгрузить в банк..."));
+    QCOMPARE(program->Form1->savePdfAction->text().remove(QLatin1Char('&')), QStringLiteral("Сохранить как PDF..."));
+    QCOMPARE(
+        program->Form1->previewAction->text().remove(QLatin1Char('&')), QStringLiteral("Предварительный просмотр"));
     QCOMPARE(program->Form1->dxBarButton13->shortcut(), QKeySequence(Qt::Key_F1));
 }
 

@@ -20,7 +20,9 @@
 #include "richtext/RichTextView.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -30,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
@@ -37,6 +40,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 // The whole program over the program folder of the build: the seed store copied on first
 // start, the first recipient in the document, the amount box, the document kind, the
@@ -61,6 +65,9 @@ private Q_SLOTS:
     void printingAsksAboutTheDetails();
     void detailsWindowFromTheEllipsis();
     void windowsMadeWhenFirstOpened();
+    void keyboardAndAccessibleNames();
+    void startWithoutStoreFillsOnce_data();
+    void startWithoutStoreFillsOnce();
 
 private:
     QString text() const { return m_program->Form1->WPRichText1->plainText(); }
@@ -371,6 +378,87 @@ void TestProgram::windowsMadeWhenFirstOpened()
     QCOMPARE(calc, m_program->CalcGSPfrm.get());
 }
 
+// The menus have mnemonics, Tab enters the amount box on its chosen source, the "..." buttons
+// have names a screen reader can say, and the document's text reaches the accessibility bus.
+void TestProgram::keyboardAndAccessibleNames()
+{
+    TForm1 &form = *m_program->Form1;
+    for (QMenu *menu : {form.fileMenu, form.helpMenu}) {
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                QVERIFY2(action->text().contains(QLatin1Char('&')), qPrintable(action->text()));
+        }
+    }
+    QCOMPARE(form.dxBarButton26->toolTip(), QStringLiteral("Печать..."));
+
+    AmountBox &box = *form.amountBox;
+    for (QWidget *button : {static_cast<QWidget *>(box.cxButton2), static_cast<QWidget *>(box.cxButton3)})
+        QVERIFY(!button->accessibleName().isEmpty() && button->accessibleName() != QStringLiteral("..."));
+    for (QLineEdit *edit : {form.cxButtonEdit1, form.cxButtonEdit2}) {
+        auto *ellipsis = edit->findChild<QAction *>(edit->objectName() + QStringLiteral("Button"));
+        QVERIFY(ellipsis);
+        bool named = false;
+        for (QObject *shown : ellipsis->associatedObjects()) {
+            if (auto *button = qobject_cast<QToolButton *>(shown))
+                named = button->accessibleName().startsWith(QStringLiteral("Изменить реквизиты"));
+        }
+        QVERIFY2(named, qPrintable(edit->objectName()));
+    }
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    box.cxRadioButton14->click();
+    form.CheckBox2->setFocus();
+    QTest::keyClick(form.CheckBox2, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box.cxRadioButton14);
+    QTest::keyClick(box.cxRadioButton14, Qt::Key_Up);
+    QVERIFY(box.cxRadioButton13->isChecked() && box.cxRadioButton13->hasFocus());
+    QVERIFY2(text().contains(QStringLiteral("1000 ( одна тысяча ) рублей")), qPrintable(text()));
+    QTest::keyClick(box.cxRadioButton13, Qt::Key_Tab);
+    QVERIFY(!QApplication::focusWidget() || !qobject_cast<QRadioButton *>(QApplication::focusWidget()));
+
+    QAccessibleInterface *document = QAccessible::queryAccessibleInterface(form.WPRichText1);
+    QVERIFY(document && document->textInterface());
+    QCOMPARE(document->text(QAccessible::Name), QStringLiteral("Платежный документ"));
+    QCOMPARE(document->textInterface()->text(0, document->textInterface()->characterCount()), text());
+    QVERIFY(document->state().readOnly);
+}
+
+// "-g": no store, yet the document is filled once (empty details, the starting amount), so that
+// no placeholder reaches the screen or the paper; without a readable template the built-in
+// receipt is filled the same way.
+void TestProgram::startWithoutStoreFillsOnce_data()
+{
+    QTest::addColumn<bool>("templates");
+    QTest::newRow("templates beside the program") << true;
+    QTest::newRow("no template") << false;
+}
+
+void TestProgram::startWithoutStoreFillsOnce()
+{
+    QFETCH(bool, templates);
+    m_program.reset();
+    m_prompts->clear();
+    const QTemporaryDir bare;
+    m_program = std::make_unique<VeldoraProgram>();
+    m_program->programFolder = templates ? QStringLiteral(VELDORA_PROGRAM_DIR) : bare.path();
+    m_program->start({QStringLiteral("-g")});
+
+    const QStringList messages = m_prompts->messageTexts();
+    QCOMPARE(messages.value(0), QStringLiteral("-g"));
+    QCOMPARE(messages.size(), templates ? 1 : 2);
+    if (!templates)
+        QVERIFY2(messages.last().contains(QStringLiteral("шаблон")), qPrintable(messages.last()));
+    const QString shown = text();
+    QVERIFY(!shown.isEmpty());
+    const QRegularExpression placeholder(QStringLiteral("#[0-9A-Z]+#"));
+    QVERIFY2(!shown.contains(placeholder), qPrintable(placeholder.match(shown).captured()));
+    QVERIFY2(shown.contains(QStringLiteral("одна тысяча")), qPrintable(shown));
+    // The empty details' date is no date, not day 0 of the calendar.
+    QVERIFY(!shown.contains(QStringLiteral("1899")));
+    m_program.reset(); // before the folder it reads goes
+}
+
 QTEST_MAIN(TestProgram)
 #include "tst_program.moc"
 
@@ -400,7 +488,7 @@ void TestProgram::detailsWindowFromTheEllipsis()
     });
     form.cxButtonEdit1->setFocus();
     QTest::keyClick(form.cxButtonEdit1, Qt::Key_F4);
-    QCOMPARE(title, QStringLiteral("Платильщик"));
+    QCOMPARE(title, QStringLiteral("Плательщик"));
     QCOMPARE(page, QStringLiteral("VG3"));
     QCOMPARE(m_program->session->DetailsMode, DetailsSession::PayerMode);
     QCOMPARE(m_program->session->payer, payer);

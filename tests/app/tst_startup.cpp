@@ -88,6 +88,8 @@ void TestStartup::writeList(const QString &name, const QStringList &entries, Tex
 std::unique_ptr<VeldoraProgram> TestStartup::startProgram(const QStringList &arguments)
 {
     auto program = std::make_unique<VeldoraProgram>();
+    // The templates of the build: a start that makes no fill through the seams fills once itself.
+    program->programFolder = QStringLiteral(VELDORA_PROGRAM_DIR);
     StartupSeams seams;
     seams.adoconnecting = [this](bool connect) { m_calls.append(QStringLiteral("connect %1").arg(connect)); };
     seams.RDATEiniGSP = [this](const QString &path) {
