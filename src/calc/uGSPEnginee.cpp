@@ -10,6 +10,7 @@
 #include "sdk/GSPCalcSDK.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 
 #include <cstring>
@@ -305,16 +306,17 @@ void TGSPManager::LoadCurrentModule()
         LoadCurrentHost();
         return;
     }
+    const QString module = QFileInfo(FListOfInfo.at(FGlobalIndex).ModuleName).fileName();
     FCurrentDLL = std::make_unique<QLibrary>(FListOfInfo.at(FGlobalIndex).ModuleName);
     if (!FCurrentDLL->load()) {
-        showMessage(QStringLiteral("Error on load module"));
+        showMessage(QStringLiteral("Не удалось загрузить модуль расчёта «%1».").arg(module));
     } else {
         const TGSPQueryProc proc = resolveQueryProc(*FCurrentDLL);
         iGSPCalc_Plugin *object = proc != nullptr ? queryObject(proc) : nullptr;
         if (object == nullptr) {
             // A library that yields no object now is treated like one without the export:
             // the calculator that was current stays.
-            showMessage(QStringLiteral("Error on query interface"));
+            showMessage(QStringLiteral("Модуль расчёта «%1» не отдал расчёт госпошлины.").arg(module));
         } else {
             release(FCurrentIntf);
             FCurrentIntf = object;

@@ -952,7 +952,7 @@ void DataSet::deleteRow()
         return;
     }
     if (m_rows.isEmpty())
-        throw VeldoraError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        throw VeldoraError(QStringLiteral("Список пуст: удалять нечего"));
     requireWritable();
     if (m_state == State::Edit) {
         m_rows[m_current].values = m_editBackup;

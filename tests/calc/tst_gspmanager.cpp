@@ -373,7 +373,8 @@ void TestGSPManager::failedActivationKeepsCalculator()
     const bool switched = manager.SetVersionByIndex(1);
     failQuery(QStringLiteral("B_beta.dll"), false);
     QVERIFY(switched);
-    QCOMPARE(m_prompts->messageTexts(), QStringList{QStringLiteral("Error on query interface")});
+    QCOMPARE(m_prompts->messageTexts(),
+        QStringList{QStringLiteral("Модуль расчёта «B_beta.dll» не отдал расчёт госпошлины.")});
     QCOMPARE(m_prompts->asked().at(0).message.buttons, Prompts::Buttons(Prompts::Ok));
     // The alpha calculator stays, and its options are announced again.
     QCOMPARE(announced.size(), 2);

@@ -255,7 +255,7 @@ void TestDataSet::emptyDataSetErrors()
     // Reading gives NoValue; deleting fails with the data-access message.
     QVERIFY(list.isNull(QStringLiteral("RCV_name")));
     QCOMPARE(list.asString(QStringLiteral("RCV_name")), QString());
-    QCOMPARE(errorOf([&] { list.deleteRow(); }), QStringLiteral("Cannot perform this operation on an empty dataset"));
+    QCOMPARE(errorOf([&] { list.deleteRow(); }), QStringLiteral("Список пуст: удалять нечего"));
     // Writing needs an edit or a new row.
     QVERIFY(!errorOf([&] { list.setString(QStringLiteral("RCV_name"), QStringLiteral("x")); }).isEmpty());
     list.close();

@@ -336,7 +336,8 @@ void TestDirectory::deleteAsksFirst()
     QCOMPARE(asked.icon, Prompts::Icon::Question);
     // After deleting the last row the new last row is loaded.
     QCOMPARE(rig.session.recipient.name_court.toText(),
-        left == 2 ? QStringLiteral("Арбитражный суд Тульской области") : QStringLiteral("Арбитражный суд города Москвы"));
+        left == 2 ? QStringLiteral("Арбитражный суд Тульской области")
+                  : QStringLiteral("Арбитражный суд города Москвы"));
 }
 
 void TestDirectory::deleteFromEmptyListFails()
@@ -348,7 +349,7 @@ void TestDirectory::deleteFromEmptyListFails()
         rig.directory.dxBarButton34Click();
         QFAIL("deleting from an empty list went through");
     } catch (const VeldoraError &error) {
-        QCOMPARE(error.message(), QStringLiteral("Cannot perform this operation on an empty dataset"));
+        QCOMPARE(error.message(), QStringLiteral("Список пуст: удалять нечего"));
     }
     QCOMPARE(rig.refills, 0);
 }
