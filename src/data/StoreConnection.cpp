@@ -494,8 +494,11 @@ int StoreConnection::schemaVersion() const
     QSqlQuery query(database());
     const QString sql = isServer() ? QStringLiteral("SELECT max(\"version\") FROM \"veldora_schema\"")
                                    : QStringLiteral("PRAGMA user_version");
-    if (!query.exec(sql) || !query.next())
+    if (!query.exec(sql) || !query.next()) {
+        if (isServer() && connectionLost(query.lastError()))
+            m_lost = true;
         throw VeldoraError(describe(query.lastError()));
+    }
     return query.value(0).toInt();
 }
 

@@ -96,6 +96,22 @@ public:
     void ensureConnected();
     // Whether the last failure said the server went away.
     bool lostConnection() const { return m_lost; }
+    // Runs `read`, a step that only reads and reports its failures through failureText; when
+    // it fails because the server dropped the connection (a restart, a network failure while
+    // the seat stood idle), connects again and runs it once more, as a write does at its next
+    // attempt. A second failure reaches the caller.
+    template <typename Read>
+    auto reading(Read read) -> decltype(read())
+    {
+        try {
+            return read();
+        } catch (const std::exception &) {
+            if (!m_lost)
+                throw;
+        }
+        ensureConnected();
+        return read();
+    }
 
     // How a statement names a table or column of the schema (quoted), given its usual
     // spelling, and the usual spelling of a column the engine names.
@@ -189,7 +205,8 @@ private:
     QString m_name;
     QString m_path;
     StoreLocation m_location;
-    bool m_lost = false;
+    // Set by any failure that says the server went away, the const readers' included.
+    mutable bool m_lost = false;
     bool m_upgrading = false; // opens a store of another schema version
     QString m_backupFolder;
     QHash<QString, ColumnKind> m_kinds;

@@ -71,7 +71,7 @@ bool Courts::available() const
     if (!m_store.isOpen())
         return false;
     m_store.ensureConnected();
-    return m_store.schemaVersion() >= CourtsVersion;
+    return m_store.reading([this] { return m_store.schemaVersion() >= CourtsVersion; });
 }
 
 QString Courts::unavailableMessage() const
@@ -92,6 +92,11 @@ void Courts::requireAvailable() const
 QList<Court> Courts::all() const
 {
     requireAvailable();
+    return m_store.reading([this] { return readAll(); });
+}
+
+QList<Court> Courts::readAll() const
+{
     QSqlQuery query = m_store.query();
     QHash<QString, QList<std::pair<QString, QString>>> corrections;
     if (!query.exec(QStringLiteral("SELECT \"court\", \"field\", \"value\" FROM \"court_corrections\"")))
@@ -162,6 +167,11 @@ std::optional<Court> Courts::find(const QString &key) const
 TreasuryValues Courts::treasury() const
 {
     requireAvailable();
+    return m_store.reading([this] { return readTreasury(); });
+}
+
+TreasuryValues Courts::readTreasury() const
+{
     QSqlQuery query = m_store.query();
     if (!query.exec(QStringLiteral("SELECT \"field\", \"value\", \"valid_from\", \"valid_to\", \"status\", \"source\" "
                                    "FROM \"treasury\" ORDER BY rowid")))

@@ -80,6 +80,8 @@ public:
 
 private:
     void requireAvailable() const;
+    QList<Court> readAll() const;
+    TreasuryValues readTreasury() const;
 
     StoreConnection &m_store;
 };

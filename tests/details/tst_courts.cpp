@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/VeldoraError.h"
 #include "tests/data/StoreFixture.h"
+#include "tests/support/PgTestServer.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void importRefusesBadLines();
     void correctionOutlivesImport();
     void olderStoreSaysUpgrade();
+    void readingSeatReconnects();
 };
 
 void TestCourts::initTestCase()
@@ -357,6 +359,28 @@ void TestCourts::olderStoreSaysUpgrade()
     QVERIFY(courts.available());
     QCOMPARE(courts.all().size(), 234);
     QCOMPARE(courts.recipientFor(u"71AS0068"_s, QDate(2025, 12, 1)).destKPP.toText(), u"770801001"_s);
+}
+
+void TestCourts::readingSeatReconnects()
+{
+    if (!PgTestServer::wanted())
+        QSKIP("a store file has no connection to lose; the PostgreSQL run checks this");
+    StoreFixture fixture;
+    StoreConnection store;
+    store.open(fixture.path);
+    const Courts courts(store);
+    QCOMPARE(courts.all().size(), 234);
+    // The server ends the seat's connection while it stands idle (a restart would do the same).
+    int backend = 0;
+    {
+        QSqlQuery pid(store.database());
+        QVERIFY(pid.exec(QStringLiteral("select pg_backend_pid()")) && pid.next());
+        backend = pid.value(0).toInt();
+    }
+    PgTestServer::adminExec(QStringLiteral("select pg_terminate_backend(%1)").arg(backend));
+    // A seat that only reads connects again on its own, and the user sees nothing of it.
+    QVERIFY(courts.available());
+    QCOMPARE(courts.all().size(), 234);
 }
 
 QTEST_GUILESS_MAIN(TestCourts)
