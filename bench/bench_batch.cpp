@@ -1,8 +1,8 @@
 // A batch of receipts, each with its payment QR code: a sheet of claims against a court, the
 // duty of each by the plug-in in force, and one PDF per row written to a folder, as
 // veldora-cli batch does. The goal is 1 000 receipts in at most 9 s on one core, with memory
-// flat in the number of rows: the counter rss_growth_MB is how much the resident set grew from
-// the 100th row to the last.
+// flat in the number of rows: the counters give the resident set after a tenth of the rows,
+// half of them and all of them.
 #include "batch/BatchEngine.h"
 #include "batch/CsvReader.h"
 #include "calc/uGSPEnginee.h"
@@ -59,7 +59,8 @@ void batchOfReceipts(benchmark::State &state)
     manager.setModulesFindPath(QStringLiteral(VELDORA_PROGRAM_DIR "/Plugins"));
     manager.FindModules();
     const NoCourtsTable courts;
-    double growth = 0;
+    // The resident set when a tenth of the rows, half of them and all are made.
+    double atTenth = 0, atHalf = 0, atEnd = 0;
     for (auto _ : state) {
         QTemporaryDir folder;
         BatchOptions options;
@@ -67,17 +68,20 @@ void batchOfReceipts(benchmark::State &state)
         if (state.range(1) == 1)
             options.combinedPdf = folder.filePath(QStringLiteral("all.pdf"));
         BatchEngine engine(manager, courts, QStringLiteral(VELDORA_PROGRAM_DIR));
-        double atHundred = 0;
         const BatchSummary summary = engine.run(sheet, mapping, options, [&](const BatchProgress &p) {
-            if (p.done == std::min(100, rows - 1))
-                atHundred = residentMegabytes();
+            if (p.done == rows / 10)
+                atTenth = residentMegabytes();
+            if (p.done == rows / 2)
+                atHalf = residentMegabytes();
             return true;
         });
-        growth = residentMegabytes() - atHundred;
+        atEnd = residentMegabytes();
         if (summary.made != rows)
             state.SkipWithError("a row was not made");
     }
-    state.counters["rss_growth_MB"] = growth;
+    state.counters["rss_tenth_MB"] = atTenth;
+    state.counters["rss_half_MB"] = atHalf;
+    state.counters["rss_end_MB"] = atEnd;
     state.counters["documents_per_s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
 }
 // Arguments: the number of rows; 0 a PDF per row, 1 one combined PDF.
