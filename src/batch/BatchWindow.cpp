@@ -23,10 +23,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -46,8 +48,7 @@ QPushButton *button(const QString &text, const char *name)
 {
     auto *b = new QPushButton(text);
     b->setObjectName(QLatin1String(name));
-    // No button is the dialog's default: Enter in the sheet's path reads the sheet and must not
-    // start the batch as well. A focused button takes Enter.
+    // A focused button takes Enter; in a text box Enter is the box's own (keyPressEvent).
     b->setAutoDefault(true);
     return b;
 }
@@ -80,23 +81,23 @@ BatchWindow::BatchWindow(QWidget *parent, StoreConnection *store, const QString 
     auto *previewLabel = new QLabel(QStringLiteral("Первые &строки:"));
     previewLabel->setBuddy(previewTable);
 
-    mappingTable = new QTableWidget(ClaimFieldCount, 2);
-    mappingTable->setObjectName(QStringLiteral("mappingTable"));
-    mappingTable->setHorizontalHeaderLabels({QStringLiteral("Поле"), QStringLiteral("Столбец таблицы")});
-    mappingTable->verticalHeader()->hide();
-    mappingTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    mappingTable->horizontalHeader()->setStretchLastSection(true);
-    mappingTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A form of its own in a scroll area, so that Tab goes from one field's box to the next.
+    auto *mappingForm = new QWidget;
+    auto *mappingLayout = new QFormLayout(mappingForm);
+    mappingLayout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     for (int f = 0; f < ClaimFieldCount; ++f) {
-        auto *caption = new QTableWidgetItem(ClaimFields::caption(ClaimField(f)));
-        mappingTable->setItem(f, 0, caption);
         auto *combo = new QComboBox;
         combo->setObjectName(QStringLiteral("map_") + ClaimFields::key(ClaimField(f)));
         combo->setAccessibleName(ClaimFields::caption(ClaimField(f)));
-        mappingTable->setCellWidget(f, 1, combo);
+        mappingLayout->addRow(ClaimFields::caption(ClaimField(f)) + QLatin1Char(':'), combo);
+        m_mappingBoxes.append(combo);
     }
+    mappingArea = new QScrollArea;
+    mappingArea->setObjectName(QStringLiteral("mappingArea"));
+    mappingArea->setWidget(mappingForm);
+    mappingArea->setWidgetResizable(true);
     auto *mappingLabel = new QLabel(QStringLiteral("Со&ответствие столбцов:"));
-    mappingLabel->setBuddy(mappingTable);
+    mappingLabel->setBuddy(m_mappingBoxes.first());
 
     SettingsStore settings;
     folderEdit = new QLineEdit(settings.readString(FolderSetting));
@@ -158,7 +159,7 @@ BatchWindow::BatchWindow(QWidget *parent, StoreConnection *store, const QString 
     layout->addWidget(previewLabel);
     layout->addWidget(previewTable, 2);
     layout->addWidget(mappingLabel);
-    layout->addWidget(mappingTable, 3);
+    layout->addWidget(mappingArea, 3);
     layout->addWidget(output);
     layout->addWidget(progressBar);
     layout->addWidget(rowLabel);
@@ -188,6 +189,16 @@ BatchWindow::BatchWindow(QWidget *parent, StoreConnection *store, const QString 
 
 BatchWindow::~BatchWindow() = default;
 
+void BatchWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Enter in the sheet's path reads the sheet; it must not press a button as well.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && qobject_cast<QLineEdit *>(focusWidget())) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void BatchWindow::reject()
 {
     // Closing while the batch runs stops it after the current row; the window stays.
@@ -202,7 +213,7 @@ void BatchWindow::updateButtons()
 {
     startButton->setEnabled(!m_running && !m_sheet.header.isEmpty() && !folderEdit->text().trimmed().isEmpty());
     stopButton->setEnabled(m_running);
-    for (QWidget *w : std::initializer_list<QWidget *>{sheetEdit, sheetButton, mappingTable, folderEdit, folderButton,
+    for (QWidget *w : std::initializer_list<QWidget *>{sheetEdit, sheetButton, mappingArea, folderEdit, folderButton,
              patternEdit, combinedCheck, overwriteCheck, closeButton})
         w->setEnabled(!m_running);
     combinedEdit->setEnabled(!m_running && combinedCheck->isChecked());
@@ -281,7 +292,7 @@ void BatchWindow::showSheet()
 void BatchWindow::showMapping(const ClaimMapping &mapping)
 {
     for (int f = 0; f < ClaimFieldCount; ++f) {
-        auto *combo = qobject_cast<QComboBox *>(mappingTable->cellWidget(f, 1));
+        QComboBox *combo = m_mappingBoxes.at(f);
         combo->clear();
         combo->addItem(QStringLiteral("(нет)"), -1);
         for (int c = 0; c < m_sheet.header.size(); ++c)
@@ -295,7 +306,7 @@ ClaimMapping BatchWindow::mapping() const
 {
     ClaimMapping m;
     for (int f = 0; f < ClaimFieldCount; ++f) {
-        const auto *combo = qobject_cast<QComboBox *>(mappingTable->cellWidget(f, 1));
+        const QComboBox *combo = m_mappingBoxes.at(f);
         m.setColumn(ClaimField(f), combo->currentData().isValid() ? combo->currentData().toInt() : -1);
     }
     return m;

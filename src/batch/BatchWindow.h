@@ -4,16 +4,19 @@
 #include "batch/SheetTable.h"
 
 #include <QDialog>
+#include <QList>
 
 #include <memory>
 
 class CourtDetailsSource;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 class StoreConnection;
 class TGSPManager;
@@ -46,6 +49,9 @@ public:
 public Q_SLOTS:
     void reject() override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void chooseSheet();
     void chooseFolder();
@@ -59,7 +65,8 @@ private:
     QLineEdit *sheetEdit;
     QPushButton *sheetButton;
     QTableWidget *previewTable;
-    QTableWidget *mappingTable;
+    QScrollArea *mappingArea;
+    QList<QComboBox *> m_mappingBoxes; // one per field, in the fields' order
     QLineEdit *folderEdit;
     QPushButton *folderButton;
     QLineEdit *patternEdit;

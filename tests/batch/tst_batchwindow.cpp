@@ -5,6 +5,7 @@
 #include "richtext/DocumentFonts.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -156,12 +157,20 @@ private Q_SLOTS:
     {
         auto w = window();
         const QString path = writeSheet(1);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
         auto *sheetEdit = w->findChild<QLineEdit *>(QStringLiteral("sheetEdit"));
+        sheetEdit->setFocus();
         sheetEdit->setText(path);
         QTest::keyClick(sheetEdit, Qt::Key_Return);
         QCOMPARE(w->findChild<QTableWidget *>(QStringLiteral("previewTable"))->rowCount(), 1);
-        // Enter read the sheet and did not start the batch as well.
+        // Enter read the sheet and pressed no button: no file dialog, no batch.
+        QVERIFY(m_prompts->asked().isEmpty());
         QVERIFY(!QDir(m_dir->filePath(QStringLiteral("out"))).exists());
+        // A focused button takes Enter: «Выбрать...» asks for the sheet.
+        w->findChild<QPushButton *>(QStringLiteral("sheetButton"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(m_prompts->asked().size(), 1);
         // Every control that takes input takes focus by the keyboard, and every label that names
         // one has a mnemonic for it.
         for (QWidget *control : w->findChildren<QWidget *>()) {
@@ -169,8 +178,15 @@ private Q_SLOTS:
                 || qobject_cast<QCheckBox *>(control) || qobject_cast<QTableWidget *>(control))
                 QVERIFY2(control->focusPolicy() & Qt::TabFocus, qPrintable(control->objectName()));
         }
+        // The mapping's boxes one after another by Tab.
+        combo(*w, "number")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), combo(*w, "court"));
+        QCOMPARE(combo(*w, "payer")->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        // (The thirty fields of the mapping are reached by Tab from its mnemonic instead.)
+        const QWidget *mapping = w->findChild<QWidget *>(QStringLiteral("mappingArea"));
         for (QLabel *label : w->findChildren<QLabel *>()) {
-            if (label->buddy())
+            if (label->buddy() && !mapping->isAncestorOf(label))
                 QVERIFY2(label->text().contains(QLatin1Char('&')), qPrintable(label->text()));
         }
     }
