@@ -239,11 +239,13 @@ const QString recipientIni =
                    "OKATO=70701000\r\n"
                    "date_actual=16.01.2023\r\n");
 
-QString payerIni(const QString &name, const QString &inn, const QString &kpp, const QString &account)
+QString payerIni(
+    const QString &name, const QString &inn, const QString &kpp, const QString &account, const QString &more = {})
 {
     return QStringLiteral("[data]\r\nver=1\r\nFIOplt=%1\r\nnumer=%2\r\nbik=044525225\r\n"
                           "bank_name=ПАО Сбербанк г. Москва\r\nINN=%3\r\nKPP=%4\r\nAdres=г. Тула, ул. Ленина, д. 1\r\n")
-        .arg(name, account, inn, kpp);
+               .arg(name, account, inn, kpp)
+        + more;
 }
 
 QByteArray encoded(const QString &text, bool utf8)
@@ -322,18 +324,28 @@ void TestBankExchange::exportedEqualsPrinted_data()
     QTest::addColumn<QString>("account");
     QTest::addColumn<bool>("utf8");
     QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("more");  // further keys of the payer's file
+    QTest::addColumn<QString>("name8"); // what field 8 shows
     const QString person = QStringLiteral("Иванов Иван Иванович");
     const QString firm = QStringLiteral("ООО «Вектор-Ъ»");
     QTest::newRow("individual, Windows-1251")
         << person << QStringLiteral("771234567890") << QStringLiteral("0") << QStringLiteral("40817810000000000002")
-        << false << QStringLiteral("13");
+        << false << QStringLiteral("13") << QString() << person;
     QTest::newRow("individual, UTF-8") << person << QStringLiteral("771234567890") << QStringLiteral("0")
-                                       << QStringLiteral("40817810000000000002") << true << QStringLiteral("13");
+                                       << QStringLiteral("40817810000000000002") << true << QStringLiteral("13")
+                                       << QString() << person;
     QTest::newRow("organisation, Windows-1251")
         << firm << QStringLiteral("7707083893") << QStringLiteral("773601001") << QStringLiteral("40702810200000000001")
-        << false << QStringLiteral("01");
+        << false << QStringLiteral("01") << QString() << firm;
+    // An entrepreneur with no ИНН who has a УИН, and the correspondent account of the bank.
+    QTest::newRow("entrepreneur without ИНН, UTF-8")
+        << QStringLiteral("Петров Петр Петрович") << QString() << QString() << QStringLiteral("40817810000000000002")
+        << true << QStringLiteral("13")
+        << QStringLiteral("kind=ИП\r\nUIN=18810177230001234567\r\nks=30101810400000000225\r\n")
+        << QStringLiteral("Петров Петр Петрович (ИП)");
     QTest::newRow("organisation, UTF-8") << firm << QStringLiteral("7707083893") << QStringLiteral("773601001")
-                                         << QStringLiteral("40702810200000000001") << true << QStringLiteral("01");
+                                         << QStringLiteral("40702810200000000001") << true << QStringLiteral("01")
+                                         << QString() << firm;
 }
 
 // Details read from files as the program reads them, the order printed from the shipped
@@ -346,12 +358,14 @@ void TestBankExchange::exportedEqualsPrinted()
     QFETCH(QString, account);
     QFETCH(bool, utf8);
     QFETCH(QString, status);
+    QFETCH(QString, more);
+    QFETCH(QString, name8);
 
     QTemporaryDir dir;
     const QString gsp = dir.filePath(QStringLiteral("суд.gsp"));
     const QString req = dir.filePath(QStringLiteral("плательщик.req"));
     writeFile(gsp, encoded(recipientIni, utf8));
-    writeFile(req, encoded(payerIni(name, inn, kpp, account), utf8));
+    writeFile(req, encoded(payerIni(name, inn, kpp, account, more), utf8));
     DetailsSession session;
     DetailsFiles files(session);
     QVERIFY(files.RDATEiniGSP(gsp));
@@ -393,12 +407,15 @@ void TestBankExchange::exportedEqualsPrinted()
     QCOMPARE(printed.value(6), QStringLiteral("Семьдесят тысяч рублей 00 копеек"));
 
     // Not merely equal: the values are the details' and the budget payment's.
-    QCOMPARE(printed.value(8), name);
-    QCOMPARE(printed.value(60), inn);
+    QCOMPARE(printed.value(8), name8);
+    QCOMPARE(printed.value(60), inn.isEmpty() ? QStringLiteral("0") : inn);
     QCOMPARE(printed.value(101), status);
     QCOMPARE(printed.value(3), QStringLiteral("12"));
     QCOMPARE(printed.value(105), QStringLiteral("70701000"));
-    QCOMPARE(printed.value(22), QStringLiteral("0"));
+    QCOMPARE(printed.value(22),
+        more.contains(QStringLiteral("UIN=")) ? QStringLiteral("18810177230001234567") : QStringLiteral("0"));
+    QCOMPARE(
+        printed.value(12), more.contains(QStringLiteral("ks=")) ? QStringLiteral("30101810400000000225") : QString());
     QCOMPARE(printed.value(21), QStringLiteral("5"));
     QCOMPARE(file.header.values(QStringLiteral("РасчСчет")), QStringList{account});
     QCOMPARE(file.header.value(QStringLiteral("Кодировка")), QStringLiteral("Windows"));
