@@ -38,7 +38,7 @@ QString savedFilePath(const QString &answer, const QString &suffix)
     return path;
 }
 
-bool saveDocumentAsPdf(const RichTextView &view, const QString &proposedPath, const PdfDocumentInfo &info)
+QString saveDocumentAsPdf(const RichTextView &view, const QString &proposedPath, const PdfDocumentInfo &info)
 {
     Prompts::FileRequest request;
     request.title = QStringLiteral("Сохранить как PDF");
@@ -47,15 +47,15 @@ bool saveDocumentAsPdf(const RichTextView &view, const QString &proposedPath, co
     request.defaultSuffix = QStringLiteral("pdf");
     const Prompts::FileAnswer answer = prompts().saveFile(request);
     if (!answer.accepted || answer.path.isEmpty())
-        return false;
+        return {};
     const QString path = savedFilePath(answer.path, QStringLiteral("pdf"));
     if (path.isEmpty())
-        return false;
+        return {};
     try {
         view.exportPdf(path, info);
     } catch (const VeldoraError &error) {
         prompts().error(error.message());
-        return false;
+        return {};
     }
     try {
         SettingsStore().writeString(PdfFolderValue, QFileInfo(path).absolutePath());
@@ -63,7 +63,7 @@ bool saveDocumentAsPdf(const RichTextView &view, const QString &proposedPath, co
         // The PDF is written; only the folder is not remembered.
         prompts().error(error.message());
     }
-    return true;
+    return path;
 }
 
 QDialog *openPrintPreview(RichTextView &view, QWidget *parent)

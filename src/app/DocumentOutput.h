@@ -23,9 +23,9 @@ QString proposedPdfFolder();
 QString savedFilePath(const QString &answer, const QString &suffix);
 
 // Asks for a file through the prompts and writes the PDF there with `info` as its document
-// information, remembering its folder for the next time. False when the user cancels or the
-// file cannot be written (the user has been told why).
-bool saveDocumentAsPdf(const RichTextView &view, const QString &proposedPath, const PdfDocumentInfo &info = {});
+// information, remembering its folder for the next time. Returns the file written; empty when the user
+// cancels or the file cannot be written (the user has been told why).
+QString saveDocumentAsPdf(const RichTextView &view, const QString &proposedPath, const PdfDocumentInfo &info = {});
 
 // Opens Qt's print preview of the document over `parent`, window-modal, and returns it; it
 // deletes itself when closed.

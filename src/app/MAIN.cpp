@@ -4,6 +4,7 @@
 #include "app/DataFolder.h"
 #include "app/DocumentOutput.h"
 #include "app/KeyIndicatorPanel.h"
+#include "calc/CalcMoneyEdit.h"
 #include "calc/uCalcGSP.h"
 #include "catalogue/CatalogueCommands.h"
 #include "catalogue/uGSP_BD_frm.h"
@@ -11,6 +12,7 @@
 #include "details/DetailsFillText.h"
 #include "details/DetailsSession.h"
 #include "document/AmountBox.h"
+#include "document/CalcEdit.h"
 #include "document/CurrencyEdit.h"
 #include "document/DocumentFill.h"
 #include "document/OrderBox.h"
@@ -37,6 +39,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -155,6 +158,12 @@ void TForm1::createCommands()
     batchAction = fileMenu->addAction(QStringLiteral("П&акетная подготовка..."));
     batchAction->setObjectName(QStringLiteral("batchAction"));
     batchAction->setStatusTip(QStringLiteral("Госпошлины и платежные документы по таблице заявлений"));
+    journalAction = fileMenu->addAction(QStringLiteral("&Журнал платежей..."));
+    journalAction->setObjectName(QStringLiteral("journalAction"));
+    journalAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    journalAction->setStatusTip(
+        QStringLiteral("Документы, которые были напечатаны, сохранены или выгружены, по делам"));
+    connect(journalAction, &QAction::triggered, this, &TForm1::journalRequested);
 
     fileMenu->addSeparator();
     dxBarButton5 = fileMenu->addAction(QStringLiteral("В&ыход"));
@@ -246,11 +255,12 @@ void TForm1::createLayout()
     // The case the duty is paid for, named by the calculation sheet.
     auto *caseBox = framedBox(QStringLiteral(" Дело "), page);
     auto *caseLayout = new QVBoxLayout(caseBox);
-    auto *caseLabel = new QLabel(QStringLiteral("Номер дела или обращения"), caseBox);
+    auto *caseLabel = new QLabel(QStringLiteral("&Номер дела или обращения"), caseBox);
     edCaseNumber = new QLineEdit(caseBox);
     edCaseNumber->setObjectName(QStringLiteral("edCaseNumber"));
     edCaseNumber->setClearButtonEnabled(true);
-    const QString caseHint = QStringLiteral("Номер дела или иное обозначение обращения для расчета госпошлины");
+    edCaseNumber->setAccessibleName(QStringLiteral("Номер дела или обращения"));
+    const QString caseHint = QStringLiteral("Номер дела или иное обозначение обращения: его называет расчет госпошлины, с ним документ записывается в журнал платежей");
     edCaseNumber->setToolTip(caseHint);
     edCaseNumber->setStatusTip(caseHint);
     caseLabel->setBuddy(edCaseNumber);
@@ -536,6 +546,9 @@ void TForm1::cxButton2Click()
     amountBox->cxCurrencyEdit8->setValue(calc.resultValue());
     m_calculation = {calc.claimPriceText(), calc.rulesText(), calc.explanationText()};
     m_calculatedDuty = amountBox->cxCurrencyEdit8->value();
+    m_origin.rules = calc.rulesText();
+    m_origin.explanation = calc.explanationText();
+    m_origin.claimPrice = calc.gosp_summ->value();
     // The duty just taken is the one the user wants paid: its source becomes the chosen one.
     amountBox->cxRadioButton13->setChecked(true);
     fill();
@@ -549,6 +562,7 @@ void TForm1::cxButton3Click()
     if (catalogue.exec() != QDialog::Accepted)
         return;
     amountBox->cxCurrencyEdit9->setValueText(catalogue.chosenAmount());
+    m_origin.catalogueRow = catalogue.chosenName();
     amountBox->cxRadioButton14->setChecked(true);
     fill();
 }
@@ -559,6 +573,30 @@ bool TForm1::amountAwaitsFill() const
         return false;
     const PaymentAmount shown = amountBox->paymentAmount();
     return shown.text != m_fill->PaymentAmountText() || shown.value != m_fill->PaymentAmountValue();
+}
+
+int TForm1::amountSource() const
+{
+    if (amountBox->cxRadioButton12->isChecked())
+        return 1;
+    if (amountBox->cxRadioButton13->isChecked())
+        return 2;
+    if (amountBox->cxRadioButton14->isChecked())
+        return 3;
+    return 0;
+}
+
+void TForm1::showAgain(
+    int documentKind, Currency amount, const QString &caseNumber, const QString &orderNumber, const QString &orderDate)
+{
+    dxBarCombo2->setCurrentIndex(documentKind);
+    amountBox->cxCalcEdit1->setValue(amount);
+    amountBox->cxRadioButton12->setChecked(true);
+    edCaseNumber->setText(caseNumber);
+    orderBox->setNumber(orderNumber);
+    if (!orderDate.isEmpty())
+        orderBox->setDate(orderDate);
+    fill();
 }
 
 void TForm1::fillTypedAmount()
@@ -600,7 +638,8 @@ void TForm1::dxBarButton26Click()
     const QStringList problems = m_seams.documentProblems();
     if (!problems.isEmpty() && !prompts().question(DetailsCheck::printQuestion(problems)))
         return;
-    WPRichText1->printWithDialog();
+    if (WPRichText1->printWithDialog())
+        Q_EMIT documentLeft(JournalEntry::Way::Print, QString());
 }
 
 void TForm1::dxBarButton17Click()
@@ -619,8 +658,10 @@ void TForm1::savePdfClick()
     fillTypedAmount();
     // The name and the document information come from what the document shows.
     const FillInput input = fillInput();
-    saveDocumentAsPdf(*WPRichText1, QDir(proposedPdfFolder()).filePath(DocumentNames::pdfFileName(input)),
-        DocumentNames::pdfInfo(input));
+    const QString written = saveDocumentAsPdf(*WPRichText1,
+        QDir(proposedPdfFolder()).filePath(DocumentNames::pdfFileName(input)), DocumentNames::pdfInfo(input));
+    if (!written.isEmpty())
+        Q_EMIT documentLeft(JournalEntry::Way::Pdf, written);
 }
 
 void TForm1::bankExportClick()
@@ -640,9 +681,11 @@ void TForm1::bankExportClick()
         fill();
     }
     const QString written = exportOrderToBank(fillInput(), m_seams.documentProblems(), proposedPdfFolder());
-    if (!written.isEmpty())
-        statusBar()->showMessage(
-            QStringLiteral("Платежное поручение выгружено в файл %1").arg(QDir::toNativeSeparators(written)), 10000);
+    if (written.isEmpty())
+        return;
+    statusBar()->showMessage(
+        QStringLiteral("Платежное поручение выгружено в файл %1").arg(QDir::toNativeSeparators(written)), 10000);
+    Q_EMIT documentLeft(JournalEntry::Way::Bank, written);
 }
 
 void TForm1::LoadFromParam(const QStringList &arguments, CatalogueCommands &catalogue)

@@ -3,11 +3,13 @@
 #include "app/RecentFiles.h"
 #include "app/StartupSeams.h"
 #include "document/FillInput.h"
+#include "journal/JournalEntry.h"
 #include "platform/Currency.h"
 
 #include <QMainWindow>
 
 #include <functional>
+#include <optional>
 
 struct OrderNumberAndDate;
 class AmountBox;
@@ -63,6 +65,23 @@ public:
     void dxBarButton16Click();
     // What a fill reads now: the chosen kind, the details, the omit flags and the amount.
     FillInput fillInput() const;
+    // Where the amount of the amount box comes from beyond its value: the calculation last
+    // taken (its rules version, explanation and claim price) and the catalogue's rate last
+    // chosen.
+    struct AmountOrigin {
+        QString rules;
+        QString explanation;
+        std::optional<Currency> claimPrice;
+        QString catalogueRow;
+    };
+    const AmountOrigin &amountOrigin() const { return m_origin; }
+    // Which of the amount box's sources is chosen: 0 none, 1 typed, 2 calculation, 3 catalogue.
+    int amountSource() const;
+    // Shows an earlier document again (the journal's «Повторить»): the kind, the amount as
+    // typed, the case and the order's number and date; the details are the caller's to put
+    // into the session first. Then a fill.
+    void showAgain(int documentKind, Currency amount, const QString &caseNumber, const QString &orderNumber,
+        const QString &orderDate);
     // One fill: the input built from this window's boxes and the details, the names shown.
     void ReplaceAll();
 
@@ -93,6 +112,14 @@ public:
     // The keys that open the details window from a focused payer or recipient box.
     static QString detailsKeyHint();
 
+Q_SIGNALS:
+    // The document left the program: printed, saved as PDF (`file`) or exported to the bank.
+    // The journal writes it down.
+    void documentLeft(JournalEntry::Way way, const QString &file);
+    // «Журнал платежей...» was chosen.
+    void journalRequested();
+
+public:
     // Commands of the window, named after their items.
     QAction *dxBarButton1 = nullptr;     // Открыть
     QMenu *dxBarMRUListItem1 = nullptr;  // Переоткрыть
@@ -102,6 +129,7 @@ public:
     QAction *savePdfAction = nullptr;    // Сохранить как PDF...
     QAction *bankExportAction = nullptr; // Выгрузить в банк... (the payment order only)
     QAction *batchAction = nullptr;      // Пакетная подготовка...
+    QAction *journalAction = nullptr;    // Журнал платежей...
     QAction *dxBarButton5 = nullptr;     // Выход
     // "Правка", hidden: the catalogue commands, started from the catalogue window.
     QAction *dxBarButton19 = nullptr; // Добавить запись о госпошлине

@@ -6,6 +6,7 @@
 #include "app/HelpWindow.h"
 #include "app/MAIN.h"
 #include "batch/BatchWindow.h"
+#include "app/StatementWindow.h"
 #include "calc/PluginGate.h"
 #include "calc/uCalcGSP.h"
 #include "catalogue/ADDREC.h"
@@ -24,6 +25,8 @@
 #include "document/AmountBox.h"
 #include "document/BuiltinReceipt.h"
 #include "document/DocumentFill.h"
+#include "journal/Journal.h"
+#include "journal/JournalWindow.h"
 #include "platform/Prompts.h"
 #include "platform/QtPrompts.h"
 #include "platform/QtTranslations.h"
@@ -110,6 +113,128 @@ TGSP_BD_frm &VeldoraProgram::catalogueWindow()
     return catalogueCommands->catalogue();
 }
 
+JournalWindow &VeldoraProgram::journalWindow()
+{
+    if (!journal->available())
+        throw VeldoraError(journal->unavailableMessage());
+    if (!m_journalWindow) {
+        m_journalWindow = std::make_unique<JournalWindow>(*journal,
+            JournalWindow::Callbacks{[this](const JournalEntry &entry) { showAgain(entry); },
+                [this](const JournalEntry &entry, const JournalStatements::Request &request) {
+                    showStatement(entry, request);
+                }},
+            Form1.get());
+    }
+    return *m_journalWindow;
+}
+
+void VeldoraProgram::recordDocument(JournalEntry::Way way, const QString &file)
+{
+    if (!DM->isConnected())
+        return; // a start without a store keeps no journal
+    if (!journal->available()) {
+        if (!std::exchange(m_journalMissingTold, true))
+            prompts().error(
+                QStringLiteral("Документ не записан в журнал платежей. %1").arg(journal->unavailableMessage()));
+        return;
+    }
+    const FillInput input = Form1->fillInput();
+    JournalEntry entry;
+    entry.way = way;
+    entry.kind = input.documentKind;
+    entry.orderNumber = input.orderNumber;
+    entry.orderDate = input.orderDate;
+    entry.caseNumber = input.caseNumber;
+    if (!input.omitRecipient)
+        entry.recipient = input.recipient;
+    if (!input.omitPayer)
+        entry.payer = input.payer;
+    entry.amount = input.amount.value;
+    entry.amountText = input.amount.text;
+    entry.file = file;
+    const TForm1::AmountOrigin &origin = Form1->amountOrigin();
+    switch (Form1->amountSource()) {
+    case 1:
+        entry.amountSource = JournalEntry::AmountSource::Typed;
+        break;
+    case 2:
+        entry.amountSource = JournalEntry::AmountSource::Calculation;
+        entry.rules = origin.rules;
+        entry.explanation = origin.explanation;
+        entry.claimPrice = origin.claimPrice;
+        break;
+    case 3:
+        entry.amountSource = JournalEntry::AmountSource::Catalogue;
+        entry.catalogueRow = origin.catalogueRow;
+        break;
+    default:
+        entry.amountSource = JournalEntry::AmountSource::None;
+        break;
+    }
+    try {
+        journal->add(entry);
+        if (m_journalWindow && m_journalWindow->isVisible())
+            m_journalWindow->refresh();
+    } catch (const VeldoraError &error) {
+        prompts().error(QStringLiteral("Документ сделан, но в журнал платежей не записан: %1").arg(error.message()));
+    }
+}
+
+void VeldoraProgram::showAgain(const JournalEntry &entry)
+{
+    // The copies of the details the entry kept go into the records, field by field.
+    const auto text = [](const QString &value) { return DetailsValue::text(value); };
+    RecipientDetails &r = session->recipient;
+    const RecipientFillText &rt = entry.recipient;
+    r.name_court = text(rt.name_court);
+    r.instant = text(rt.instant);
+    r.dest = text(rt.dest);
+    r.bank_name = text(rt.bank_name);
+    r.numer = text(rt.numer);
+    r.ks = text(rt.ks);
+    r.bik = text(rt.bik);
+    r.destINN = text(rt.destINN);
+    r.destKPP = text(rt.destKPP);
+    r.kbk = text(rt.kbk);
+    r.OKATO = text(rt.OKATO);
+    r.purpose = text(rt.purpose);
+    r.autor = text(rt.autor);
+    if (const std::optional<QDate> day = DetailsValue::parseDate(rt.date_actual))
+        r.date_actual = DetailsValue::date(*day);
+    PayerDetails &p = session->payer;
+    const PayerFillText &pt = entry.payer;
+    p.FIOplt = text(pt.FIOplt);
+    p.Adres = text(pt.Adres);
+    p.INN = text(pt.INN);
+    p.numer = text(pt.numer);
+    p.bik = text(pt.bik);
+    p.KPP = text(pt.KPP);
+    p.bank_name = text(pt.bank_name);
+    Form1->showAgain(entry.kind, entry.amount, entry.caseNumber, entry.orderNumber, entry.orderDate);
+    Form1->raise();
+    Form1->activateWindow();
+}
+
+void VeldoraProgram::showStatement(const JournalEntry &entry, const JournalStatements::Request &request)
+{
+    const bool refund = request.kind == JournalStatements::Kind::Refund;
+    const QString title =
+        refund ? QStringLiteral("Заявление о возврате госпошлины") : QStringLiteral("Заявление о зачете госпошлины");
+    QString name = title;
+    if (!entry.caseNumber.isEmpty())
+        name += QStringLiteral(" — дело ") + entry.caseNumber;
+    name.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    auto *window = new StatementWindow(title, name + QStringLiteral(".pdf"),
+        m_journalWindow ? static_cast<QWidget *>(m_journalWindow.get()) : Form1.get());
+    try {
+        JournalStatements::fill(window->view->document(), programFolder, entry, request);
+    } catch (...) {
+        delete window;
+        throw;
+    }
+    window->show();
+}
+
 void VeldoraProgram::createServices()
 {
     TForm1 *form = Form1.get();
@@ -128,6 +253,17 @@ void VeldoraProgram::createServices()
 
     directory = std::make_unique<Directory>(
         *session, *DM, Directory::Callbacks{refill, [this] { detailsCommands->dxBarButton29Click(); }});
+
+    journal = std::make_unique<Journal>(*DM->ADOConnection1);
+    QObject::connect(form, &TForm1::documentLeft, form,
+        [this](JournalEntry::Way way, const QString &file) { recordDocument(way, file); });
+    QObject::connect(form, &TForm1::journalRequested, form, [this] {
+        JournalWindow &window = journalWindow();
+        window.refresh();
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
 
     catalogueCommands = std::make_unique<CatalogueCommands>(
         *DM, Form1.get(), [this](TGSP_BD_frm &window) { wireCatalogueWindow(window); });

@@ -4,6 +4,8 @@
 #include "data/StoreConnection.h"
 #include "document/DocumentFill.h"
 #include "document/FillInput.h"
+#include "journal/JournalEntry.h"
+#include "journal/JournalStatements.h"
 
 #include <QStringList>
 
@@ -15,6 +17,8 @@ class DetailsFiles;
 class DetailsSession;
 class Directory;
 class HelpWindow;
+class Journal;
+class JournalWindow;
 class TAboutBox;
 class BatchWindow;
 class TCalcGSPfrm;
@@ -54,6 +58,15 @@ public:
     TAboutBox &aboutBox();
     BatchWindow &batchWindow();
     TGSP_BD_frm &catalogueWindow();
+    JournalWindow &journalWindow(); // made when first asked for
+
+    // Writes the document of the main window down in the journal, which never stops a
+    // document: a failure is told and the document stays made.
+    void recordDocument(JournalEntry::Way way, const QString &file);
+    // The journal's «Повторить»: its entry's details, amount, kind and case in the main window.
+    void showAgain(const JournalEntry &entry);
+    // A statement of the journal, shown with printing and PDF.
+    void showStatement(const JournalEntry &entry, const JournalStatements::Request &request);
 
     // Where the templates, the seed store and Plugins/ lie: the program's own folder unless a
     // test points elsewhere before start().
@@ -74,6 +87,8 @@ public:
     std::unique_ptr<DocumentFill> documentFill;
     std::unique_ptr<Directory> directory;
     std::unique_ptr<CatalogueCommands> catalogueCommands;
+    std::unique_ptr<Journal> journal;
+    std::unique_ptr<JournalWindow> m_journalWindow;
 
 private:
     void createWindows();
@@ -86,6 +101,7 @@ private:
     void showSampleUnlessFilled();
 
     bool m_documentLoaded = false;
+    bool m_journalMissingTold = false;
     std::shared_ptr<StoreConnection::IntegrityAhead> m_storeAhead;
 };
 

@@ -578,6 +578,7 @@ BatchSummary BatchEngine::run(const SheetTable &table, const ClaimMapping &mappi
             const PaymentQrPayload qr = PaymentQr::payload(p.input);
             result.qr = qr.isEmpty() ? QStringLiteral("нет кода: ") + qr.reason : qr.text;
             fill.ReplaceAll(p.input);
+            result.input = p.input;
             if (book) {
                 book->add(document);
                 result.file = QFileInfo(options.combinedPdf).fileName();

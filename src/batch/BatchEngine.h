@@ -56,7 +56,8 @@ struct BatchRowResult {
     QString file; // the document's file name, empty when none was made
     QString qr;   // the payload of the payment QR code, or why there is none
     QStringList problems;
-    QString error; // why no document was made
+    QString error;   // why no document was made
+    FillInput input; // what the document was made from (the journal keeps a copy)
 
     bool made() const { return error.isEmpty(); }
 };

@@ -332,6 +332,7 @@ void TGSP_BD_frm::dxBarButton2Click()
     if (!m_dm || !m_dm->adsMain->isActive() || m_dm->adsMain->recNo() < 0)
         return;
     m_chosenAmount = m_dm->adsMain->asString(QStringLiteral("Summa"));
+    m_chosenName = m_dm->adsMain->asString(QStringLiteral("Name"));
     accept();
 }
 

@@ -33,6 +33,8 @@ public:
     void setSearchHistory(SearchHistory *history);
     // The `Summa` of the rate chosen with "Выбрать и закрыть", as text; read after OK.
     const QString &chosenAmount() const { return m_chosenAmount; }
+    // The `Name` of that rate.
+    const QString &chosenName() const { return m_chosenName; }
     // The texts of the three boxes as a filter.
     CatalogueFilter filter() const;
 
@@ -91,5 +93,6 @@ private:
     QToolButton *m_chooseButton = nullptr;
     SearchHistory *m_history = nullptr;
     QString m_chosenAmount;
+    QString m_chosenName;
     bool m_sized = false;
 };

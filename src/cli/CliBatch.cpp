@@ -9,6 +9,8 @@
 #include "data/DMUNIT.h"
 #include "data/StoreConnection.h"
 #include "details/Courts.h"
+#include "data/StoreLocation.h"
+#include "journal/Journal.h"
 #include "platform/Money.h"
 #include "platform/VeldoraError.h"
 #include "platform/VeldoraIdentity.h"
@@ -95,6 +97,24 @@ QString mapText(const QString &map)
     return QString::fromUtf8(file.readAll());
 }
 
+// The documents made go into the journal of the configured store, when it has one; a journal
+// that cannot be written is told and the batch stands.
+void recordInJournal(const QList<BatchRowResult> &rows, const QString &folder, QTextStream &err)
+{
+    const QString location = configuredStoreLocation(dataFolderPath());
+    if (!StoreLocation::looksLikeUrl(location) && !QFileInfo::exists(location))
+        return; // no store yet: nothing to keep the journal in
+    try {
+        StoreConnection store;
+        store.open(location);
+        Journal journal(store);
+        if (journal.available())
+            recordBatch(journal, rows, folder);
+    } catch (const VeldoraError &error) {
+        err << "Документы сделаны, но в журнал платежей не записаны: " << error.message() << '\n';
+    }
+}
+
 int runBatch(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     BatchArguments a;
@@ -149,6 +169,7 @@ int runBatch(const QStringList &args, QTextStream &out, QTextStream &err)
         if (!row.made())
             err << "Строка " << row.sourceLine << ": " << row.error << '\n';
     }
+    recordInJournal(engine.results(), a.options.outputFolder, err);
     out << "Сделано: " << summary.made << ", не сделано: " << summary.failed << ", всего строк: " << summary.total
         << ", госпошлина всего: " << Money::plainText(summary.totalDuty) << '\n';
     out << "Реестр: " << summary.registerCsv << ", " << summary.registerXlsx << '\n';

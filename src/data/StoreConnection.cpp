@@ -1103,6 +1103,8 @@ const QList<StoreConnection::Migration> &StoreConnection::migrations()
                 "ON \"main\" "
                 "USING gin (casefold(\"name\") gin_trgm_ops); EXCEPTION WHEN insufficient_privilege OR "
                 "undefined_file OR feature_not_supported THEN RAISE NOTICE 'no trigram index: %', SQLERRM; END $$;\n")},
+        {4, readResource(QStringLiteral(":/veldora/db/journal.sql")),
+            readResource(QStringLiteral(":/veldora/db/journal-pg.sql"))},
     };
     return steps;
 }

@@ -95,6 +95,13 @@ int copyRows(StoreConnection &from, StoreConnection &to)
                 to.failureText(QStringLiteral("Не удалось очистить таблицу %1").arg(table), wipe.lastError()));
         copyTable(from, to, table, copied);
     }
+    // The journal of a source that has one takes the place of the target's.
+    if (from.schemaVersion() < 3)
+        return copied;
+    QSqlQuery wipe = to.query();
+    if (!wipe.exec(QStringLiteral("DELETE FROM %1").arg(to.sqlName(QStringLiteral("journal")))))
+        throw VeldoraError(to.failureText(QStringLiteral("Не удалось очистить журнал"), wipe.lastError()));
+    copyTable(from, to, QStringLiteral("journal"), copied);
     return copied;
 }
 

@@ -126,7 +126,7 @@ void TestCliCourts::upgradeOfAnOlderStore()
         QVERIFY(db.open());
         QSqlQuery query(db);
         for (const QString &sql : {u"DROP TABLE courts"_s, u"DROP TABLE treasury"_s, u"DROP TABLE court_corrections"_s,
-                 u"PRAGMA user_version = 1"_s})
+                 u"DROP TABLE journal"_s, u"PRAGMA user_version = 1"_s})
             QVERIFY(query.exec(sql));
         db.close();
     }

@@ -41,11 +41,12 @@ QByteArray line(const QString &code, const QString &name, const QString &kind, c
         .toUtf8();
 }
 
-// Makes the store what a program before the courts left: no courts tables, schema version 1.
+// Makes the store what a program before the courts left: no courts tables (and none of the
+// later ones), schema version 1.
 void makeOlder(StoreConnection &store)
 {
     QSqlQuery query = store.query();
-    for (const char *table : {"courts", "treasury", "court_corrections"})
+    for (const char *table : {"courts", "treasury", "court_corrections", "journal"})
         QVERIFY(query.exec(QStringLiteral("DROP TABLE \"%1\"").arg(QLatin1String(table))));
     QVERIFY(query.exec(store.isServer() ? QStringLiteral("UPDATE \"veldora_schema\" SET \"version\" = 1")
                                         : QStringLiteral("PRAGMA user_version = 1")));

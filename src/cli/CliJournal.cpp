@@ -1,0 +1,118 @@
+#include "app/DataFolder.h"
+#include "cli/CliRegistry.h"
+#include "data/DMUNIT.h"
+#include "data/StoreConnection.h"
+#include "journal/Journal.h"
+#include "journal/JournalExport.h"
+#include "platform/Money.h"
+#include "platform/VeldoraError.h"
+
+#include <QDir>
+
+namespace {
+
+const QString Usage =
+    QStringLiteral("использование: veldora-cli journal list [--from ГГГГ-ММ-ДД] [--to ГГГГ-ММ-ДД] [--text ТЕКСТ] "
+                   "[--store БАЗА]\n"
+                   "               veldora-cli journal export ФАЙЛ.xlsx|ФАЙЛ.csv [--from ...] [--to ...] "
+                   "[--text ...] [--store БАЗА]\n");
+
+struct JournalArgs {
+    QString action;
+    QStringList positional;
+    QString store;
+    QString from;
+    QString to;
+    QString text;
+};
+
+bool parse(const QStringList &args, JournalArgs &parsed)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        QString *option = arg == QLatin1String("--store") ? &parsed.store
+            : arg == QLatin1String("--from")              ? &parsed.from
+            : arg == QLatin1String("--to")                ? &parsed.to
+            : arg == QLatin1String("--text")              ? &parsed.text
+                                                          : nullptr;
+        if (option) {
+            if (i + 1 >= args.size())
+                return false;
+            *option = args.at(++i);
+        } else if (parsed.action.isEmpty()) {
+            parsed.action = arg;
+        } else {
+            parsed.positional << arg;
+        }
+    }
+    if (parsed.action == QLatin1String("list"))
+        return parsed.positional.isEmpty();
+    if (parsed.action == QLatin1String("export"))
+        return parsed.positional.size() == 1;
+    return false;
+}
+
+QDate day(const QString &text, const char *option)
+{
+    if (text.isEmpty())
+        return {};
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid() || text.size() != 10)
+        throw VeldoraError(QStringLiteral("%1: не дата «%2» (нужно ГГГГ-ММ-ДД)").arg(QLatin1String(option), text));
+    return date;
+}
+
+// A cell of a tab-separated line: a tab or line break inside would break the columns.
+QString cell(QString text)
+{
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
+int run(const JournalArgs &args, QTextStream &out)
+{
+    JournalFilter filter;
+    filter.from = day(args.from, "--from");
+    filter.to = day(args.to, "--to");
+    filter.text = args.text;
+    StoreConnection store;
+    store.open(args.store.isEmpty() ? configuredStoreLocation(dataFolderPath()) : args.store);
+    Journal journal(store);
+    const QList<JournalEntry> entries = journal.list(filter);
+    if (args.action == QLatin1String("export")) {
+        JournalExport::write(entries, args.positional.at(0));
+        out << "exported: " << entries.size() << " entries to " << QDir::toNativeSeparators(args.positional.at(0))
+            << '\n';
+        return 0;
+    }
+    for (const JournalEntry &e : entries) {
+        out << e.id << '\t' << e.made.toLocalTime().toString(Qt::ISODate) << '\t' << JournalEntry::wayKey(e.way) << '\t'
+            << cell(JournalEntry::kindName(e.kind)) << '\t' << cell(e.orderNumber) << '\t' << cell(e.caseNumber) << '\t'
+            << cell(e.court()) << '\t' << cell(e.payerName()) << '\t' << Money::plainText(e.amount) << '\t'
+            << cell(e.status) << '\t' << cell(e.file) << '\n';
+    }
+    return 0;
+}
+
+} // namespace
+
+VELDORA_CLI_COMMAND({
+    QStringLiteral("journal"),
+    QStringLiteral("journal list [--from ГГГГ-ММ-ДД] [--to ГГГГ-ММ-ДД] [--text ТЕКСТ] [--store БАЗА]\n"
+                   "    журнал платежей, новые записи первыми: по строке номер записи, когда, как (print, pdf,\n"
+                   "    bank, batch), документ, его номер, дело, суд, плательщик, сумма, состояние, файл;\n"
+                   "    ТЕКСТ ищется в деле, суде, плательщике, примечании и файле (регистр не важен)\n"
+                   "journal export ФАЙЛ.xlsx|ФАЙЛ.csv [--from ...] [--to ...] [--text ...] [--store БАЗА]\n"
+                   "    те же записи в книгу Excel или файл CSV"),
+    [](const QStringList &args, QTextStream &out, QTextStream &err) {
+        JournalArgs parsed;
+        if (!parse(args, parsed)) {
+            err << Usage;
+            return 2;
+        }
+        return run(parsed, out);
+    },
+    [](const QStringList &) { return false; },
+})
