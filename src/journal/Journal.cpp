@@ -137,13 +137,13 @@ std::pair<QString, QVariantList> whereOf(const JournalFilter &filter)
     if (!text.isEmpty()) {
         QStringList any;
         for (const char *column : {"case_number", "court", "payer_name", "note", "file"}) {
-            any << QStringLiteral("lower(\"%1\") LIKE lower(?) ESCAPE '\\'").arg(QLatin1String(column));
+            any << QStringLiteral("casefold(\"%1\") LIKE casefold(?) ESCAPE '\\'").arg(QLatin1String(column));
             values << containing(text);
         }
         conditions << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
     if (!filter.court.trimmed().isEmpty()) {
-        conditions << QStringLiteral("lower(\"court\") LIKE lower(?) ESCAPE '\\'");
+        conditions << QStringLiteral("casefold(\"court\") LIKE casefold(?) ESCAPE '\\'");
         values << containing(filter.court.trimmed());
     }
     if (!filter.status.isEmpty()) {
@@ -196,11 +196,14 @@ qint64 Journal::add(JournalEntry e)
                                    QStringLiteral("?, ").repeated(20) + QLatin1Char('?'));
     if (!q.prepare(insert))
         throw VeldoraError(m_store.failureText(QStringLiteral("Не удалось записать в журнал платежей"), q.lastError()));
-    for (const QVariant &value : QVariantList{isoMoment(e.made), e.who, JournalEntry::wayKey(e.way), e.kind,
-             e.orderNumber, e.orderDate, e.caseNumber, e.court(), toJson(e.recipient, recipientMembers), e.payerName(),
-             toJson(e.payer, payerMembers), e.amount, e.amountText, JournalEntry::sourceKey(e.amountSource),
-             e.claimPrice ? QVariant(*e.claimPrice) : QVariant(QMetaType(QMetaType::LongLong)), e.rules, e.explanation,
-             e.catalogueRow, e.file, e.status, e.note})
+    // A null text would be bound as NULL; the journal's texts are empty, never null.
+    const auto text = [](const QString &t) { return t.isNull() ? QVariant(QStringLiteral("")) : QVariant(t); };
+    for (const QVariant &value : QVariantList{isoMoment(e.made), text(e.who), JournalEntry::wayKey(e.way), e.kind,
+             text(e.orderNumber), text(e.orderDate), text(e.caseNumber), text(e.court()),
+             toJson(e.recipient, recipientMembers), text(e.payerName()), toJson(e.payer, payerMembers), e.amount,
+             text(e.amountText), JournalEntry::sourceKey(e.amountSource),
+             e.claimPrice ? QVariant(*e.claimPrice) : QVariant(QMetaType(QMetaType::LongLong)), text(e.rules),
+             text(e.explanation), text(e.catalogueRow), text(e.file), text(e.status), text(e.note)})
         q.addBindValue(value);
     if (!q.exec())
         throw VeldoraError(m_store.failureText(QStringLiteral("Не удалось записать в журнал платежей"), q.lastError()));

@@ -90,6 +90,7 @@ private:
     TGSPManager m_manager;
     QString m_country;
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestEnvironment> m_home;
     SheetTable m_sheet;
 
     BatchOptions options(const QString &folder = QStringLiteral("out")) const
@@ -121,6 +122,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         TestEnvironment::enterTestMode();
+        // veldora-cli batch writes into the journal of the user's store: a home of its own.
+        m_home = std::make_unique<TestEnvironment>(TestEnvironment::TemporaryHome);
         Clock::install(std::make_unique<FixedClock>(QDateTime(QDate(2027, 1, 10), QTime(9, 0))));
         DocumentFonts::install(QStringLiteral(VELDORA_PROGRAM_DIR));
         m_manager.setModulesFindPath(QStringLiteral(VELDORA_PROGRAM_DIR "/Plugins"));
