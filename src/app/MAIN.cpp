@@ -260,7 +260,8 @@ void TForm1::createLayout()
     edCaseNumber->setObjectName(QStringLiteral("edCaseNumber"));
     edCaseNumber->setClearButtonEnabled(true);
     edCaseNumber->setAccessibleName(QStringLiteral("Номер дела или обращения"));
-    const QString caseHint = QStringLiteral("Номер дела или иное обозначение обращения: его называет расчет госпошлины, с ним документ записывается в журнал платежей");
+    const QString caseHint = QStringLiteral("Номер дела или иное обозначение обращения: его называет расчет "
+                                            "госпошлины, с ним документ записывается в журнал платежей");
     edCaseNumber->setToolTip(caseHint);
     edCaseNumber->setStatusTip(caseHint);
     caseLabel->setBuddy(edCaseNumber);
@@ -546,8 +547,6 @@ void TForm1::cxButton2Click()
     amountBox->cxCurrencyEdit8->setValue(calc.resultValue());
     m_calculation = {calc.claimPriceText(), calc.rulesText(), calc.explanationText()};
     m_calculatedDuty = amountBox->cxCurrencyEdit8->value();
-    m_origin.rules = calc.rulesText();
-    m_origin.explanation = calc.explanationText();
     m_origin.claimPrice = calc.gosp_summ->value();
     // The duty just taken is the one the user wants paid: its source becomes the chosen one.
     amountBox->cxRadioButton13->setChecked(true);
@@ -573,17 +572,6 @@ bool TForm1::amountAwaitsFill() const
         return false;
     const PaymentAmount shown = amountBox->paymentAmount();
     return shown.text != m_fill->PaymentAmountText() || shown.value != m_fill->PaymentAmountValue();
-}
-
-int TForm1::amountSource() const
-{
-    if (amountBox->cxRadioButton12->isChecked())
-        return 1;
-    if (amountBox->cxRadioButton13->isChecked())
-        return 2;
-    if (amountBox->cxRadioButton14->isChecked())
-        return 3;
-    return 0;
 }
 
 void TForm1::showAgain(

@@ -65,18 +65,13 @@ public:
     void dxBarButton16Click();
     // What a fill reads now: the chosen kind, the details, the omit flags and the amount.
     FillInput fillInput() const;
-    // Where the amount of the amount box comes from beyond its value: the calculation last
-    // taken (its rules version, explanation and claim price) and the catalogue's rate last
-    // chosen.
+    // What the journal keeps of the amount's source beyond the fill's input: the claim price
+    // of the calculation last taken and the catalogue's rate last chosen.
     struct AmountOrigin {
-        QString rules;
-        QString explanation;
         std::optional<Currency> claimPrice;
         QString catalogueRow;
     };
     const AmountOrigin &amountOrigin() const { return m_origin; }
-    // Which of the amount box's sources is chosen: 0 none, 1 typed, 2 calculation, 3 catalogue.
-    int amountSource() const;
     // Shows an earlier document again (the journal's «Повторить»): the kind, the amount as
     // typed, the case and the order's number and date; the details are the caller's to put
     // into the session first. Then a fill.
@@ -214,5 +209,6 @@ private:
     CalculationText m_calculation;
     Currency m_calculatedDuty = -1;
     QString m_filledCaseNumber;
+    AmountOrigin m_origin;
     bool m_shown = false;
 };

@@ -152,22 +152,21 @@ void VeldoraProgram::recordDocument(JournalEntry::Way way, const QString &file)
     entry.amount = input.amount.value;
     entry.amountText = input.amount.text;
     entry.file = file;
-    const TForm1::AmountOrigin &origin = Form1->amountOrigin();
-    switch (Form1->amountSource()) {
-    case 1:
+    switch (input.amountSource) {
+    case AmountSource::Typed:
         entry.amountSource = JournalEntry::AmountSource::Typed;
         break;
-    case 2:
+    case AmountSource::Calculated:
         entry.amountSource = JournalEntry::AmountSource::Calculation;
-        entry.rules = origin.rules;
-        entry.explanation = origin.explanation;
-        entry.claimPrice = origin.claimPrice;
+        entry.rules = input.calculation.rules;
+        entry.explanation = input.calculation.explanation;
+        entry.claimPrice = Form1->amountOrigin().claimPrice;
         break;
-    case 3:
+    case AmountSource::Catalogue:
         entry.amountSource = JournalEntry::AmountSource::Catalogue;
-        entry.catalogueRow = origin.catalogueRow;
+        entry.catalogueRow = Form1->amountOrigin().catalogueRow;
         break;
-    default:
+    case AmountSource::None:
         entry.amountSource = JournalEntry::AmountSource::None;
         break;
     }

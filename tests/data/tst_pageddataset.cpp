@@ -324,14 +324,15 @@ void TestPagedDataSet::upgradeAddsTheSearchIndex()
     StoreFixture store(false);
     const int before = StoreConnection::SearchIndexVersion - 1;
     {
-        // A store as the version before left it: no search index.
+        // A store as the version before left it: no search index (nor what later versions add).
         StoreConnection connection;
         connection.open(store.path);
         QSqlQuery query(connection.database());
         const QStringList back = store.server
-            ? QStringList{u"DROP INDEX main_name_search"_s, u"UPDATE veldora_schema SET version = %1"_s.arg(before)}
+            ? QStringList{u"DROP INDEX main_name_search"_s, u"DROP TABLE IF EXISTS journal"_s,
+                u"UPDATE veldora_schema SET version = %1"_s.arg(before)}
             : QStringList{u"DROP TRIGGER main_search_insert"_s, u"DROP TRIGGER main_search_delete"_s,
-                u"DROP TRIGGER main_search_update"_s, u"DROP TABLE main_search"_s,
+                u"DROP TRIGGER main_search_update"_s, u"DROP TABLE main_search"_s, u"DROP TABLE IF EXISTS journal"_s,
                 u"PRAGMA user_version = %1"_s.arg(before)};
         for (const QString &sql : back)
             QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
