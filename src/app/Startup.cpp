@@ -5,8 +5,8 @@
 #include "app/DataFolder.h"
 #include "app/HelpWindow.h"
 #include "app/MAIN.h"
-#include "batch/BatchWindow.h"
 #include "app/StatementWindow.h"
+#include "batch/BatchWindow.h"
 #include "calc/PluginGate.h"
 #include "calc/uCalcGSP.h"
 #include "catalogue/ADDREC.h"
@@ -95,8 +95,19 @@ BatchWindow &VeldoraProgram::batchWindow()
     if (!m_batchWindow) {
         auto gate = std::make_shared<PluginGate>(programFolder + QStringLiteral("/veldora-plugcheck"),
             Form1->dataFolder() + QStringLiteral("plugins.cache"));
-        m_batchWindow = std::make_unique<BatchWindow>(Form1.get(), DM->ADOConnection1, programFolder,
-            VeldoraIdentity::pluginFolder(programFolder), gate);
+        m_batchWindow = std::make_unique<BatchWindow>(
+            Form1.get(), DM->ADOConnection1, programFolder, VeldoraIdentity::pluginFolder(programFolder), gate);
+        QObject::connect(m_batchWindow.get(), &BatchWindow::rowsMade, m_batchWindow.get(),
+            [this](const QList<BatchRowResult> &rows, const QString &folder) {
+                if (!DM->isConnected() || !journal->available())
+                    return;
+                try {
+                    recordBatch(*journal, rows, folder);
+                } catch (const VeldoraError &error) {
+                    prompts().error(
+                        QStringLiteral("Документы сделаны, но в журнал платежей не записаны: %1").arg(error.message()));
+                }
+            });
     }
     return *m_batchWindow;
 }

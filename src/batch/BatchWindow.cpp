@@ -373,6 +373,7 @@ void BatchWindow::start()
             QCoreApplication::processEvents();
             return !m_stop;
         });
+        Q_EMIT rowsMade(engine.results(), options.outputFolder);
     } catch (const VeldoraError &error) {
         m_running = false;
         updateButtons();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/BatchEngine.h"
 #include "batch/ClaimMapping.h"
 #include "batch/SheetTable.h"
 
@@ -45,6 +46,11 @@ public:
     // The mapping the combo boxes show.
     ClaimMapping mapping() const;
     bool isRunning() const { return m_running; }
+
+Q_SIGNALS:
+    // A batch ended (finished or stopped) with these rows, made in `outputFolder`: the
+    // journal writes down those made.
+    void rowsMade(const QList<BatchRowResult> &rows, const QString &outputFolder);
 
 public Q_SLOTS:
     void reject() override;

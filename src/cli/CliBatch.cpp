@@ -8,8 +8,8 @@
 #include "cli/CliRegistry.h"
 #include "data/DMUNIT.h"
 #include "data/StoreConnection.h"
-#include "details/Courts.h"
 #include "data/StoreLocation.h"
+#include "details/Courts.h"
 #include "journal/Journal.h"
 #include "platform/Money.h"
 #include "platform/VeldoraError.h"
@@ -97,11 +97,12 @@ QString mapText(const QString &map)
     return QString::fromUtf8(file.readAll());
 }
 
-// The documents made go into the journal of the configured store, when it has one; a journal
+// The documents made go into the journal of the store the courts came from, when it has one; a journal
 // that cannot be written is told and the batch stands.
-void recordInJournal(const QList<BatchRowResult> &rows, const QString &folder, QTextStream &err)
+void recordInJournal(
+    const QList<BatchRowResult> &rows, const QString &folder, const QString &storeLocation, QTextStream &err)
 {
-    const QString location = configuredStoreLocation(dataFolderPath());
+    const QString location = storeLocation.isEmpty() ? configuredStoreLocation(dataFolderPath()) : storeLocation;
     if (!StoreLocation::looksLikeUrl(location) && !QFileInfo::exists(location))
         return; // no store yet: nothing to keep the journal in
     try {
@@ -169,7 +170,7 @@ int runBatch(const QStringList &args, QTextStream &out, QTextStream &err)
         if (!row.made())
             err << "Строка " << row.sourceLine << ": " << row.error << '\n';
     }
-    recordInJournal(engine.results(), a.options.outputFolder, err);
+    recordInJournal(engine.results(), a.options.outputFolder, a.store, err);
     out << "Сделано: " << summary.made << ", не сделано: " << summary.failed << ", всего строк: " << summary.total
         << ", госпошлина всего: " << Money::plainText(summary.totalDuty) << '\n';
     out << "Реестр: " << summary.registerCsv << ", " << summary.registerXlsx << '\n';
