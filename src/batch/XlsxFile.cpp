@@ -8,6 +8,7 @@
 
 #include <zip.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -256,6 +257,20 @@ SheetTable read(const QByteArray &bytes)
                 } else if (xml.name() == QLatin1String("is")) {
                     value = stringItem(xml);
                     hasValue = true;
+                }
+            }
+            // A number cell holds the shortest text that reads back as the same double, which
+            // for very large or small values is in exponent form ("1.5E+5"); amounts and day
+            // numbers are read as plain decimals.
+            if (hasValue && (type.isEmpty() || type == QLatin1String("n"))
+                && value.contains(QLatin1Char('E'), Qt::CaseInsensitive)) {
+                bool ok = false;
+                const double number = value.toDouble(&ok);
+                if (ok && std::isfinite(number)) {
+                    value = QString::number(number, 'f', 10);
+                    while (value.contains(QLatin1Char('.'))
+                        && (value.endsWith(QLatin1Char('0')) || value.endsWith(QLatin1Char('.'))))
+                        value.chop(1);
                 }
             }
             if (hasValue && type == QLatin1String("s")) {

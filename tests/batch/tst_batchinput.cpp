@@ -48,16 +48,17 @@ QByteArray handMadeWorkbook()
             "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"><c r=\"A1\" "
             "t=\"inlineStr\"><is><t>не тот лист</t></is></c></row></sheetData></worksheet>"},
         {"xl/worksheets/claims.xml",
-            QStringLiteral(
-                "<?xml version=\"1.0\"?><worksheet "
-                "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
-                "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\" t=\"s\"><v>1</v></c><c r=\"D2\" "
-                "t=\"s\"><v>3</v></c></row>"
-                "<row r=\"3\"/>"
-                "<row r=\"4\"><c r=\"A4\" t=\"s\"><v>2</v></c><c r=\"B4\"><v>150000.5</v></c>"
-                "<c r=\"D4\" t=\"inlineStr\"><is><t>77AS0040</t></is></c></row>"
-                "<row r=\"5\"><c r=\"B5\"><f>B4*2</f><v>300001</v></c><c r=\"AB5\" t=\"b\"><v>1</v></c></row>"
-                "</sheetData></worksheet>")
+            QStringLiteral("<?xml version=\"1.0\"?><worksheet "
+                           "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                           "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\" t=\"s\"><v>1</v></c><c r=\"D2\" "
+                           "t=\"s\"><v>3</v></c></row>"
+                           "<row r=\"3\"/>"
+                           "<row r=\"4\"><c r=\"A4\" t=\"s\"><v>2</v></c><c r=\"B4\"><v>150000.5</v></c>"
+                           "<c r=\"D4\" t=\"inlineStr\"><is><t>77AS0040</t></is></c></row>"
+                           "<row r=\"5\"><c r=\"B5\"><f>B4*2</f><v>300001</v></c><c r=\"C5\"><v>1.2345E-2</v></c><c "
+                           "r=\"D5\"><v>1.5E+5</v></c>"
+                           "<c r=\"AB5\" t=\"b\"><v>1</v></c></row>"
+                           "</sheetData></worksheet>")
                 .toUtf8()},
     };
     zip_error_t error;
@@ -141,6 +142,8 @@ private Q_SLOTS:
                 QStringLiteral("ООО «Ромашка»"), QStringLiteral("150000.5"), QString(), QStringLiteral("77AS0040")}));
         QCOMPARE(table.cell(1, 1), QStringLiteral("300001"));
         QCOMPARE(table.cell(1, XlsxFile::columnIndex(u"AB")), QStringLiteral("1"));
+        QCOMPARE(table.cell(1, 2), QStringLiteral("0.012345"));
+        QCOMPARE(table.cell(1, 3), QStringLiteral("150000"));
         QCOMPARE(table.sourceLines, (QList<int>{4, 5}));
     }
 
