@@ -30,13 +30,20 @@ PluginHost::~PluginHost()
     }
 }
 
-bool PluginHost::start(QString *notPlugin)
+void PluginHost::launch()
 {
+    if (m_process)
+        return;
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(m_program);
     m_process->setArguments({m_plugin});
     m_process->setStandardErrorFile(QProcess::nullDevice());
     m_process->start();
+}
+
+bool PluginHost::start(QString *notPlugin)
+{
+    launch();
     if (!m_process->waitForStarted(m_timeoutMs)) {
         fail(Kind::Ready,
             QStringLiteral("не запускается программа «%1» (%2)")

@@ -28,7 +28,10 @@ public:
     PluginHost(const PluginHost &) = delete;
     PluginHost &operator=(const PluginHost &) = delete;
 
-    // Starts the host, which loads the library and asks it for its calculator. False when the
+    // Starts the host process without waiting for it, so that several start at once; start()
+    // then waits for it.
+    void launch();
+    // Starts the host (unless launched), which loads the library and asks it for its calculator. False when the
     // library is no plug-in (with the reason in `notPlugin`); throws VeldoraError when the
     // host fails.
     bool start(QString *notPlugin);

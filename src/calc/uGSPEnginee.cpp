@@ -120,6 +120,14 @@ int TGSPManager::FindModules()
     FRejected.clear();
     QStringList accepted;
     const QList<PluginProbeResult> verdicts = FGate ? FGate->checkAll(FModuleList) : QList<PluginProbeResult>();
+    // The hosts of the plug-ins that passed start all at once; each is waited for in turn.
+    std::vector<std::unique_ptr<PluginHost>> launched(size_t(FModuleList.size()));
+    for (qsizetype i = 0; hosted && i < FModuleList.size(); ++i) {
+        if (verdicts.at(i).outcome == PluginProbeResult::Outcome::Usable) {
+            launched[size_t(i)] = makeHost(FModuleList.at(i));
+            launched[size_t(i)]->launch();
+        }
+    }
     for (qsizetype i = 0; i < FModuleList.size(); ++i) {
         const QString &path = FModuleList.at(i);
         if (FGate) {
@@ -133,7 +141,7 @@ int TGSPManager::FindModules()
         }
         if (hosted) {
             TModuleItem item;
-            if (hostModule(path, item)) {
+            if (hostModule(path, std::move(launched[size_t(i)]), item)) {
                 FListOfInfo.append(item);
                 accepted.append(path);
             }
@@ -176,15 +184,19 @@ QString TGSPManager::RejectionMessage(const TRejectedModule &module)
         .arg(QDir::toNativeSeparators(module.ModuleName), module.Reason);
 }
 
-bool TGSPManager::hostModule(const QString &path, TModuleItem &item)
+std::unique_ptr<PluginHost> TGSPManager::makeHost(const QString &path)
 {
-    auto host = std::make_unique<PluginHost>(
+    return std::make_unique<PluginHost>(
         FGate->hostProgram(), path, FGate->hostTimeoutMs(), [this](const QString &value, bool inUpCase) {
             QString translated = value;
             if (FOnGetTranslate)
                 FOnGetTranslate(translated, value, inUpCase);
             return translated;
         });
+}
+
+bool TGSPManager::hostModule(const QString &path, std::unique_ptr<PluginHost> host, TModuleItem &item)
+{
     try {
         QString notPlugin;
         if (!host->start(&notPlugin))

@@ -96,9 +96,10 @@ private:
     int ModuleIndexOfVersion(int n) const;
     void LoadCurrentModule();
     void LoadCurrentHost();
-    // Starts the host of `path` and reads its information; false (with the module rejected or
+    std::unique_ptr<PluginHost> makeHost(const QString &path);
+    // Waits for `host` and reads its plug-in's information; false (with the module rejected or
     // skipped) when it does not serve.
-    bool hostModule(const QString &path, TModuleItem &item);
+    bool hostModule(const QString &path, std::unique_ptr<PluginHost> host, TModuleItem &item);
 
     QString FModulesFindPath;
     QStringList FModuleList;
