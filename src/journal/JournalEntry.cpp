@@ -1,5 +1,6 @@
 #include "journal/JournalEntry.h"
 
+#include <QDir>
 #include <QtGlobal>
 
 const QStringList &JournalEntry::statuses()
@@ -112,5 +113,7 @@ QString JournalEntry::systemUser()
         if (!value.isEmpty())
             return value;
     }
-    return QStringLiteral("?");
+    // Without the usual variables (a service, a bare shell): the home folder's name.
+    const QString home = QDir::home().dirName();
+    return home.isEmpty() ? QStringLiteral("?") : home;
 }

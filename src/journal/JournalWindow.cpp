@@ -118,12 +118,14 @@ void JournalWindow::build()
     fromEdit = new QDateEdit(QDate::currentDate().addMonths(-1), this);
     fromEdit->setObjectName(QStringLiteral("fromEdit"));
     fromEdit->setCalendarPopup(true);
+    fromEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     fromEdit->setAccessibleName(QStringLiteral("С даты"));
     toCheck = new QCheckBox(QStringLiteral("п&о"), this);
     toCheck->setObjectName(QStringLiteral("toCheck"));
     toEdit = new QDateEdit(QDate::currentDate(), this);
     toEdit->setObjectName(QStringLiteral("toEdit"));
     toEdit->setCalendarPopup(true);
+    toEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     toEdit->setAccessibleName(QStringLiteral("По дату"));
     auto *courtLabel = new QLabel(QStringLiteral("С&уд:"), this);
     courtFilter = new QComboBox(this);
