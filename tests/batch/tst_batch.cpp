@@ -501,6 +501,11 @@ private Q_SLOTS:
                 .exitCode,
             2);
         QCOMPARE(runCli({QStringLiteral("batch"), sheet}).exitCode, 2);
+        // An output folder that cannot be made: said before any row, nothing written.
+        const CliRun blocked =
+            runCli({QStringLiteral("batch"), sheet, QStringLiteral("--out"), sheet + QStringLiteral("/папка")});
+        QCOMPARE(blocked.exitCode, 2);
+        QVERIFY2(blocked.err.contains(QStringLiteral("Не удалось создать папку")), qPrintable(blocked.err));
         QCOMPARE(runCli({QStringLiteral("batch"), sheet, QStringLiteral("--out"), out, QStringLiteral("--map"),
                             QStringLiteral("price=Нет")})
                      .exitCode,
