@@ -88,10 +88,11 @@ void RecordGridModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
-    // A page the store cannot give now shows as the end of the list; the next opening says why.
+    // Painting asks for it: the failure goes to whoever shows the grid.
     try {
         m_dataSet->fetchMore();
-    } catch (const VeldoraError &) {
+    } catch (const VeldoraError &error) {
+        Q_EMIT fetchFailed(error.message());
     }
 }
 

@@ -60,6 +60,8 @@ Q_SIGNALS:
     // A cell edited in the grid could not be taken (a bad date, the record left could not
     // be written): the message for the user.
     void editFailed(const QString &message);
+    // The next page of records could not be read: the message for the user.
+    void fetchFailed(const QString &message);
 
 private:
     QString fieldOf(const QModelIndex &index) const;

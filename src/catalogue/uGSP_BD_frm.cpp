@@ -212,6 +212,10 @@ void TGSP_BD_frm::createGrid()
         const QtPrompts::ScopedParent owner(this);
         prompts().error(message);
     });
+    connect(m_model, &RecordGridModel::fetchFailed, this, [this](const QString &message) {
+        const QtPrompts::ScopedParent owner(this);
+        prompts().error(message);
+    });
     connect(m_dm->adsMain, &DataSet::stateChanged, this, &TGSP_BD_frm::updateState);
     connect(m_dm->adsMain, &DataSet::currentRowChanged, this, &TGSP_BD_frm::updateState);
     auto *box = static_cast<QVBoxLayout *>(layout());

@@ -177,6 +177,12 @@ QSqlQuery DataSet::read(const QString &sql, const QVariantList &extra, bool with
     return query;
 }
 
+VeldoraError DataSet::readFailure(const QSqlQuery &query) const
+{
+    return VeldoraError(QStringLiteral("%1: %2").arg(
+        objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
+}
+
 QString DataSet::pageStatement(const QString &condition) const
 {
     const QString key = keyName(*m_connection);
@@ -401,8 +407,7 @@ QList<DataSet::Row> DataSet::readKeyedPage(qint64 limit)
         QSqlQuery span = read(QStringLiteral("select count(*), max(%1) from (%2 order by %1 limit ?)").arg(key, keys),
             m_keyParameters + QVariantList{m_lastKey, batch}, false);
         if (!span.next())
-            throw VeldoraError(QStringLiteral("%1: %2").arg(
-                objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), span.lastError())));
+            throw readFailure(span);
         const qint64 found = span.value(0).toLongLong();
         if (found == 0) {
             m_complete = true;
@@ -423,8 +428,7 @@ QList<DataSet::Row> DataSet::readKeyedPage(qint64 limit)
             page.append(std::move(row));
         }
         if (query.lastError().isValid())
-            throw VeldoraError(QStringLiteral("%1: %2").arg(
-                objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
+            throw readFailure(query);
         m_lastKey = last;
         if (found < batch)
             m_complete = true;
@@ -456,8 +460,7 @@ void DataSet::fetchPage(qint64 limit)
         page.append(std::move(row));
     }
     if (query.lastError().isValid())
-        throw VeldoraError(QStringLiteral("%1: %2").arg(
-            objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
+        throw readFailure(query);
     if (seen < limit) {
         m_complete = true;
         m_shownAhead.clear();
@@ -632,8 +635,7 @@ bool DataSet::locateKey(qint64 key)
     QSqlQuery query = read(pageStatement(keyName(*m_connection) + QStringLiteral(" = ?")), {key, m_lastKey, qint64(1)});
     if (!query.next()) {
         if (query.lastError().isValid())
-            throw VeldoraError(QStringLiteral("%1: %2").arg(
-                objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
+            throw readFailure(query);
         return false;
     }
     QList<Row> one;
@@ -708,8 +710,7 @@ bool DataSet::locate(const QStringList &fields, const QVariantList &values, Qt::
     QSqlQuery query = read(pageStatement(conditions.join(QStringLiteral(" and "))), extra);
     if (!query.next()) {
         if (query.lastError().isValid())
-            throw VeldoraError(QStringLiteral("%1: %2").arg(
-                objectName(), m_connection->failureText(QStringLiteral("не удалось прочитать"), query.lastError())));
+            throw readFailure(query);
         return false;
     }
     Row found = readRow(query);

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+class VeldoraError;
+
 // A query result over the store with a current row, read as it is shown: a plain
 // "select * from <table> [where ...]" is read in pages in the order of the rows' keys, each
 // page one statement that starts after the last key read (so neither the store nor the
@@ -183,6 +185,8 @@ private:
     // Runs a reading statement with the command's parameters and then `extra`; once more
     // after connecting again when the server had dropped the connection.
     QSqlQuery read(const QString &sql, const QVariantList &extra, bool withCommand = true) const;
+    // "<name>: не удалось прочитать (…)" for a reading statement that failed.
+    VeldoraError readFailure(const QSqlQuery &query) const;
     // The rows of the next keys of the key source.
     QList<Row> readKeyedPage(qint64 limit);
     // The statement of a page: the command's rows after a key, with `condition` (a column

@@ -34,6 +34,10 @@ public:
     // Role that gives the value as the field reads (a QVariant; invalid for NoValue).
     static constexpr int ValueRole = Qt::UserRole + 1;
 
+Q_SIGNALS:
+    // The next page could not be read (the server went away, say): the message for the user.
+    void fetchFailed(const QString &message);
+
 private:
     void reset();
 

@@ -13,6 +13,7 @@
 #include "details/Directory.h"
 #include "platform/PaneFont.h"
 #include "platform/Prompts.h"
+#include "platform/QtPrompts.h"
 #include "platform/VeldoraApplication.h"
 
 #include <QAction>
@@ -221,6 +222,10 @@ void TfrmRecipient::setServices(DetailsSession &session, DetailsCommands &comman
     m_model = nullptr;
     if (m_dm) {
         m_model = new DataSetModel(m_dm->ADODataSet4, this);
+        connect(m_model, &DataSetModel::fetchFailed, this, [this](const QString &message) {
+            const QtPrompts::ScopedParent owner(this);
+            prompts().error(message);
+        });
         m_model->setColumns({nameColumn}, {QStringLiteral("Наименование органа")});
         cxGrid1->setModel(m_model);
         // A row is picked when it becomes the selected one (a click, the arrow keys), not when

@@ -36,6 +36,21 @@ void addRecipients(StoreConnection &connection, int rows)
     db.commit();
 }
 
+// A store with `rows` recipients and the recipients' list over it, in pages of `pageSize`.
+struct Recipients {
+    StoreFixture store{false};
+    StoreConnection connection;
+    DataSet list{connection, u"list"_s};
+
+    Recipients(int rows, int pageSize, const QString &command = TDM::recipientsCommand())
+    {
+        connection.open(store.path);
+        addRecipients(connection, rows);
+        list.setPageSize(pageSize);
+        list.setCommandText(command);
+    }
+};
+
 QStringList names(const DataSet &list)
 {
     QStringList result;
@@ -66,13 +81,8 @@ private Q_SLOTS:
 
 void TestPagedDataSet::readsPagesAsShown()
 {
-    StoreFixture store(false);
-    StoreConnection connection;
-    connection.open(store.path);
-    addRecipients(connection, 10);
-    DataSet list(connection, u"list"_s);
-    list.setPageSize(3);
-    list.setCommandText(TDM::recipientsCommand());
+    Recipients recipients(10, 3);
+    DataSet &list = recipients.list;
     list.open();
     DataSetModel model(&list);
     QCOMPARE(model.rowCount(), 3);
@@ -116,13 +126,8 @@ void TestPagedDataSet::readsPagesAsShown()
 
 void TestPagedDataSet::locateReadsOnlyTheRowFound()
 {
-    StoreFixture store(false);
-    StoreConnection connection;
-    connection.open(store.path);
-    addRecipients(connection, 10);
-    DataSet list(connection, u"list"_s);
-    list.setPageSize(3);
-    list.setCommandText(TDM::recipientsCommand());
+    Recipients recipients(10, 3);
+    DataSet &list = recipients.list;
     list.open();
 
     QVERIFY(list.locate(u"guid"_s, u"{9}"_s));
@@ -148,13 +153,8 @@ void TestPagedDataSet::locateReadsOnlyTheRowFound()
 
 void TestPagedDataSet::postedAndDeletedRowsKeepTheListWhole()
 {
-    StoreFixture store(false);
-    StoreConnection connection;
-    connection.open(store.path);
-    addRecipients(connection, 6);
-    DataSet list(connection, u"list"_s);
-    list.setPageSize(3);
-    list.setCommandText(TDM::recipientsCommand());
+    Recipients recipients(6, 3);
+    DataSet &list = recipients.list;
     list.open();
 
     // A new row posted while rows are still to come is not read again with them.
@@ -187,13 +187,8 @@ void TestPagedDataSet::postedAndDeletedRowsKeepTheListWhole()
 
 void TestPagedDataSet::namedParametersArePaged()
 {
-    StoreFixture store(false);
-    StoreConnection connection;
-    connection.open(store.path);
-    addRecipients(connection, 7);
-    DataSet list(connection, u"list"_s);
-    list.setPageSize(2);
-    list.setCommandText(u"select * from Rekvizits where RCV_types = :kind or RCV_name = :name"_s);
+    Recipients recipients(7, 2, u"select * from Rekvizits where RCV_types = :kind or RCV_name = :name"_s);
+    DataSet &list = recipients.list;
     list.setParameters(QVariantMap{{u"kind"_s, 0}, {u"name"_s, u"никто"_s}});
     list.open();
     QCOMPARE(list.fetchedCount(), 2);
@@ -203,13 +198,8 @@ void TestPagedDataSet::namedParametersArePaged()
 
 void TestPagedDataSet::commandWithItsOwnOrderIsReadWhole()
 {
-    StoreFixture store(false);
-    StoreConnection connection;
-    connection.open(store.path);
-    addRecipients(connection, 5);
-    DataSet list(connection, u"list"_s);
-    list.setPageSize(2);
-    list.setCommandText(u"select * from Rekvizits order by RCV_name desc"_s);
+    Recipients recipients(5, 2, u"select * from Rekvizits order by RCV_name desc"_s);
+    DataSet &list = recipients.list;
     list.open();
     QCOMPARE(list.fetchedCount(), 5);
     QVERIFY(!list.canFetchMore());
