@@ -1105,6 +1105,17 @@ const QList<StoreConnection::Migration> &StoreConnection::migrations()
                 "undefined_file OR feature_not_supported THEN RAISE NOTICE 'no trigram index: %', SQLERRM; END $$;\n")},
         {4, readResource(QStringLiteral(":/veldora/db/journal.sql")),
             readResource(QStringLiteral(":/veldora/db/journal-pg.sql"))},
+        // 5: the directory's lists, one kind of row at a time, read in pages by key, and the
+        // row the details window looks for by its values: an index by kind (whose entries
+        // come in key order within a kind) and one by kind and name.
+        {5,
+            QStringLiteral("CREATE INDEX IF NOT EXISTS \"Rekvizits_kind\" ON \"Rekvizits\" (\"RCV_types\");\n"
+                           "CREATE INDEX IF NOT EXISTS \"Rekvizits_kind_name\" ON \"Rekvizits\" (\"RCV_types\", "
+                           "\"RCV_name\");\n"),
+            QStringLiteral(
+                "CREATE INDEX IF NOT EXISTS \"rekvizits_kind\" ON \"rekvizits\" (\"rcv_types\", \"rowid\");\n"
+                "CREATE INDEX IF NOT EXISTS \"rekvizits_kind_name\" ON \"rekvizits\" (\"rcv_types\", "
+                "\"rcv_name\");\n")},
     };
     return steps;
 }

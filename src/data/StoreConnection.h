@@ -29,7 +29,7 @@ class StoreConnection final : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int SchemaVersion = 4;
+    static constexpr int SchemaVersion = 5;
     // The oldest schema the program still works on; what a later version added is then
     // missing, and the parts that need it say that "veldora-cli db upgrade" adds it.
     static constexpr int OldestWorkingVersion = 1;
