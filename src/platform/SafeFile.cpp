@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include "platform/InputFile.h"
 #include "platform/QtTranslations.h"
 #include "platform/VeldoraError.h"
 
@@ -8,6 +9,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 bool fail(QSaveFile &file, QString *reason)
@@ -21,15 +23,12 @@ bool fail(QSaveFile &file, QString *reason)
 QString SafeFile::targetRefusal(const QString &path)
 {
     // Renaming over a device node or a FIFO would put a regular file in its place (as root,
-    // over /dev/full); a folder cannot be replaced by a file at all.
-    const QFileInfo info(path);
-    if (!info.exists())
-        return {};
-    if (info.isDir())
-        return QStringLiteral("это папка, а не файл");
-    if (!info.isFile())
-        return QStringLiteral("это не обычный файл, а устройство или канал; он не заменяется");
-    return {};
+    // over /dev/full); a folder cannot be replaced by a file at all. What may be read may be
+    // replaced: the same test, without a size limit.
+    const QString refusal = InputFile::refusal(path, std::numeric_limits<qint64>::max());
+    if (refusal.isEmpty() || QFileInfo(path).isDir())
+        return refusal;
+    return refusal + QStringLiteral("; он не заменяется");
 }
 
 bool SafeFile::tryWrite(const QString &path, const QByteArray &bytes, QString *reason)
