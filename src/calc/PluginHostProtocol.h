@@ -3,11 +3,10 @@
 #include "calc/GSPRecords.h"
 
 #include <QByteArray>
-#include <QDataStream>
 
 // What the program and a plug-in host (veldora-plughost) say to each other over the host's
-// private channel: frames of a 32-bit length and a QDataStream payload whose first byte is the
-// kind. The program asks, the host answers; while a call runs, the host may ask the program to
+// private channel: frames of a 32-bit length, a kind byte and a payload of plain fields and
+// counted texts. The program asks, the host answers; while a call runs, the host may ask the program to
 // translate a text and waits for the answer.
 namespace PluginHostProtocol {
 
