@@ -532,12 +532,13 @@ void TfrmRecipient::dxBarButton8Click()
 {
     if (!storeOpen())
         return;
-    const int before = m_dm->ADODataSet4->fetchedCount();
+    const qint64 before = m_dm->ADODataSet4->currentKey();
     m_selecting = true;
     runCommand([this] { payerMode() ? m_directory->dxBarButton30Click() : m_directory->dxBarButton34Click(); });
     m_selecting = false;
-    // A deletion loads the row that becomes current into the record.
-    if (m_dm->ADODataSet4->fetchedCount() != before)
+    // A deletion loads the row that becomes current into the record (the row deleted was
+    // current: another row, or none, is current now).
+    if (m_dm->ADODataSet4->currentKey() != before)
         m_unsaved = false;
     followList();
 }
