@@ -83,6 +83,7 @@ private Q_SLOTS:
     void workingFolderChangeHidesNothing();
     void crashAtOneCallCostsThatPluginOnly_data();
     void crashAtOneCallCostsThatPluginOnly();
+    void hostedPluginAnswersAsInProcess();
     void verdictsAreRemembered();
     void helperFailuresAreNotRemembered_data();
     void helperFailuresAreNotRemembered();
@@ -235,6 +236,44 @@ void TestPluginGate::crashAtOneCallCostsThatPluginOnly()
     window.gosp_summ->setValue(3000000 * CurrencyScale);
     QCOMPARE(window.GOSP_result->value(), 3000000 * CurrencyScale / 25);
     QCOMPARE(m_prompts->messageTexts().size(), 1);
+}
+
+void TestPluginGate::hostedPluginAnswersAsInProcess()
+{
+    // The same test plug-ins, once in hosts of their own and once in this process: the same
+    // lists, options, translations and answers.
+    const QString folder = QStringLiteral(VELDORA_CALC_TEST_PLUGINS);
+    const auto translate = [](QString &trans, const QString &value, bool inUpCase) {
+        trans = QStringLiteral("[%1|%2]").arg(value, inUpCase ? QStringLiteral("up") : QStringLiteral("as is"));
+    };
+    TGSPManager hosted;
+    hosted.setModulesFindPath(folder);
+    hosted.setGate(std::make_shared<PluginGate>(Helper, QString(), TimeoutMs));
+    hosted.setOnGetTranslate(translate);
+    TGSPManager local;
+    local.setModulesFindPath(folder);
+    local.setOnGetTranslate(translate);
+    QVERIFY(hosted.FindModules() > 0);
+    local.FindModules();
+    QCOMPARE(hosted.ListOfInfo().size(), local.ListOfInfo().size());
+    for (qsizetype i = 0; i < local.ListOfInfo().size(); ++i)
+        QCOMPARE(hosted.ListOfInfo().at(i).Info, local.ListOfInfo().at(i).Info);
+    for (const QString &country : {QStringLiteral("Testland"), QStringLiteral("Otherland")}) {
+        hosted.setCountry(country);
+        local.setCountry(country);
+        QVERIFY(hosted.SetVersionByIndex(0) && local.SetVersionByIndex(0));
+        QCOMPARE(hosted.GSPProperties(), local.GSPProperties());
+        GSPCalculationData data;
+        data.Sum = 123456 * CurrencyScale;
+        data.OtherOpt = QList<bool>(hosted.GSPProperties().OtherOptionsParams.size(), true);
+        data.CalcString = true;
+        data.CalcValue = true;
+        const GSPResult a = hosted.Calculate(data);
+        const GSPResult b = local.Calculate(data);
+        QCOMPARE(a.Value, b.Value);
+        QCOMPARE(a.StringValue, b.StringValue);
+    }
+    QCOMPARE(hosted.GSPProperties().FaceCaption, QStringLiteral("[Кто платит|up]"));
 }
 
 void TestPluginGate::verdictsAreRemembered()
