@@ -644,7 +644,9 @@ std::shared_ptr<StoreConnection::IntegrityAhead> StoreConnection::checkAhead(con
     ahead->size = file.size();
     ahead->modified = file.lastModified();
     const QString uri = QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded);
-    ahead->findings = std::async(std::launch::async, [uri] {
+    auto promise = std::make_shared<std::promise<QStringList>>();
+    ahead->findings = promise->get_future();
+    const auto check = [uri] {
         // A connection of this thread alone, gone before the thread ends. Opened as the store
         // itself is (read-write, never created): on a read-only connection SQLite's check
         // skips the CHECK constraints, and a store that the opening refuses would pass here.
@@ -661,7 +663,15 @@ std::shared_ptr<StoreConnection::IntegrityAhead> StoreConnection::checkAhead(con
         }
         QSqlDatabase::removeDatabase(name);
         return findings;
-    });
+    };
+    ahead->thread.reset(QThread::create([check, promise] {
+        try {
+            promise->set_value(check());
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    }));
+    ahead->thread->start();
     return ahead;
 }
 
@@ -678,6 +688,14 @@ QString StoreConnection::damageOf(const QStringList &problems)
     const QString first = findings.isEmpty() ? problems.value(0) : findings.first();
     return QStringLiteral("файл базы данных повреждён (%1%2)")
         .arg(first, findings.size() > 1 ? QStringLiteral(" и другое") : QString());
+}
+
+StoreConnection::IntegrityAhead::IntegrityAhead() = default;
+
+StoreConnection::IntegrityAhead::~IntegrityAhead()
+{
+    if (thread)
+        thread->wait();
 }
 
 void StoreConnection::checkIntegrity(QSqlQuery &query)

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+
+class QThread;
 #include <QStringList>
 
 #include <future>
@@ -220,10 +222,19 @@ private:
 };
 
 struct StoreConnection::IntegrityAhead {
+    IntegrityAhead();
+    ~IntegrityAhead(); // waits for the check's thread
+    IntegrityAhead(const IntegrityAhead &) = delete;
+    IntegrityAhead &operator=(const IntegrityAhead &) = delete;
+
     QString path;
     qint64 size = -1;
     QDateTime modified;
     // What the check listed ("ok" for a sound file); empty when it could not run, and the
     // opening then checks the file itself.
     std::future<QStringList> findings;
+    // A thread of Qt's own: Qt on Windows finishes a thread it did not start (std::async's)
+    // from a watcher thread of its own after the thread has gone, which crashed now and then
+    // in Qt Core while the program went on starting.
+    std::unique_ptr<QThread> thread;
 };
