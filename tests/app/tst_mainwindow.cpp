@@ -14,6 +14,7 @@
 #include "richtext/RichDocument.h"
 #include "richtext/RichTextView.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestTools.h"
 
 #include <QAction>
 #include <QApplication>
@@ -238,6 +239,7 @@ void TestMainWindow::savePdf_data()
 
 void TestMainWindow::savePdf()
 {
+    VELDORA_REQUIRE_TOOL("pdfinfo");
     QFETCH(int, kind);
     QFETCH(QString, answer);
     QFETCH(QString, written);

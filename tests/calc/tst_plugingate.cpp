@@ -9,6 +9,7 @@
 #include "tests/CliRun.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -55,7 +56,7 @@ void checkNamed(const QStringList &messages)
     QCOMPARE(messages.size(), qsizetype(std::size(Hostiles)));
     for (qsizetype i = 0; i < messages.size(); ++i) {
         const Expected &expected = Hostiles[i];
-        const QString prefix = QStringLiteral("Модуль расчета «%1» не подключен: ").arg(hostile(expected.name));
+        const QString prefix = QStringLiteral("Модуль расчета «%1» не подключен: ").arg(QDir::toNativeSeparators(hostile(expected.name)));
         QVERIFY2(messages.at(i).startsWith(prefix), qPrintable(messages.at(i)));
         if (expected.reason != nullptr)
             QVERIFY2(messages.at(i).contains(QString::fromUtf8(expected.reason)), qPrintable(messages.at(i)));
@@ -128,8 +129,9 @@ void TestPluginGate::cliNamesEveryHostilePlugin()
     const CliRun run = runCli({QStringLiteral("plugins"), QStringLiteral("--dir"), HostileFolder});
     QCOMPARE(run.exitCode, 0);
     // The one that crashes only for a large price passes the check; it is its host that dies.
+    const QString folder = QDir::toNativeSeparators(HostileFolder);
     QCOMPARE(run.out,
-        HostileFolder + QStringLiteral("a_good.dll\tTestland\t2010 - Не ограничено (Alpha)\n") + HostileFolder
+        folder + QStringLiteral("a_good.dll\tTestland\t2010 - Не ограничено (Alpha)\n") + folder
             + QStringLiteral("hostile_bigprice.dll\tHostile\t2000 - Не ограничено ()\n"));
     checkNamed(run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
 }

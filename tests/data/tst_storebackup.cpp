@@ -192,7 +192,7 @@ void TestStoreBackup::engineErrorsExplained()
     connection.open(store.path);
     QCOMPARE(connection.failureText(QStringLiteral("Не удалось сохранить запись"),
                  QSqlError(QString(), engine, QSqlError::StatementError, code)),
-        QStringLiteral("Не удалось сохранить запись (база данных «%1»): %2").arg(store.path, expected));
+        QStringLiteral("Не удалось сохранить запись (база данных «%1»): %2").arg(QDir::toNativeSeparators(store.path), expected));
 }
 
 void TestStoreBackup::dailyBackupKeepsSeven()
@@ -264,7 +264,7 @@ void TestStoreBackup::cliBackupAndRestore()
     const CliRun backup = runCli({QStringLiteral("db"), QStringLiteral("backup"), QStringLiteral("--store"), store.path,
         QStringLiteral("--backups"), backups});
     QCOMPARE(backup.exitCode, 0);
-    QVERIFY2(backup.out.startsWith(QStringLiteral("backup: ") + backups + QStringLiteral("/gsp_ru-")),
+    QVERIFY2(backup.out.startsWith(QStringLiteral("backup: ") + QDir::toNativeSeparators(backups + QStringLiteral("/gsp_ru-"))),
         qPrintable(backup.out));
     const QString copy = backup.out.mid(8).trimmed();
     QCOMPARE(rowCount(copy), rows);
@@ -276,7 +276,7 @@ void TestStoreBackup::cliBackupAndRestore()
     QCOMPARE(restore.exitCode, 0);
     QCOMPARE(rowCount(store.path), rows);
     // The store it replaced is kept among the copies.
-    QVERIFY2(restore.out.startsWith(QStringLiteral("kept: ") + backups), qPrintable(restore.out));
+    QVERIFY2(restore.out.startsWith(QStringLiteral("kept: ") + QDir::toNativeSeparators(backups)), qPrintable(restore.out));
     const QString kept = restore.out.section(QLatin1Char('\n'), 0, 0).mid(6);
     QCOMPARE(rowCount(kept), 0);
 }

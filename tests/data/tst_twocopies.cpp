@@ -44,8 +44,10 @@ void TestTwoCopies::noPostLostNoneUnreported()
         QVERIFY(copy->waitForFinished(300000));
         QCOMPARE(copy->exitStatus(), QProcess::NormalExit);
         QVERIFY2(copy->exitCode() == 0, copy->readAllStandardError().constData());
-        const QStringList lines =
-            QString::fromUtf8(copy->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // Line ends as the poster's C runtime writes them: LF, or CR LF on Windows.
+        const QStringList lines = QString::fromUtf8(copy->readAllStandardOutput())
+                                      .remove(QLatin1Char('\r'))
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString &line : lines) {
             const QStringList words = line.section(QLatin1Char(':'), 0, 0).split(QLatin1Char(' '));
             QCOMPARE(words.size(), 3);

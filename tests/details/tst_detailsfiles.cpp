@@ -446,7 +446,7 @@ void TestDetailsFiles::unreadableFileNamedAndChangesNothing()
             payer ? m_files->RDATEiniPLT(path) : m_files->RDATEiniGSP(path);
             QFAIL("an unreadable file was read");
         } catch (const VeldoraError &error) {
-            QCOMPARE(error.message(), QStringLiteral("Не удалось прочитать файл «%1»: ").arg(path) + reason);
+            QCOMPARE(error.message(), QStringLiteral("Не удалось прочитать файл «%1»: ").arg(QDir::toNativeSeparators(path)) + reason);
         }
     }
     QCOMPARE(m_session->recipient.name_court, t("был"));

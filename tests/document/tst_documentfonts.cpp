@@ -4,6 +4,7 @@
 #include "document/PaymentAmount.h"
 #include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
+#include "tests/support/TestTools.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -122,6 +123,8 @@ void TestDocumentFonts::onePageSerif_data()
 
 void TestDocumentFonts::onePageSerif()
 {
+    VELDORA_REQUIRE_TOOL("pdfinfo");
+    VELDORA_REQUIRE_TOOL("pdffonts");
     QFETCH(int, kind);
 
     RichDocument document;

@@ -2,6 +2,7 @@
 #include "document/PaymentAmount.h"
 #include "document/PaymentQr.h"
 #include "platform/TextEncoding.h"
+#include "tests/support/TestTools.h"
 #include "richtext/RichDocument.h"
 #include "rtf/RtfReader.h"
 
@@ -316,6 +317,7 @@ void TestPaymentQr::outsideWindows1251IsUtf8()
 
 void TestPaymentQr::symbolReadsBack()
 {
+    VELDORA_REQUIRE_TOOL("zbarimg");
     const PaymentQrPayload payload = PaymentQr::payload(withAmount(fullInput(), QString(), thousand));
     const QImage image = PaymentQr::symbol(payload.bytes);
     QVERIFY(!image.isNull());
@@ -339,6 +341,8 @@ void TestPaymentQr::symbolReadsBack()
 // square in the left column; zbar reads it back as the payload.
 void TestPaymentQr::filledReceiptCarriesTheCode()
 {
+    VELDORA_REQUIRE_TOOL("zbarimg");
+    VELDORA_REQUIRE_TOOL("pdftoppm");
     RichDocument document;
     DocumentFill fill(document, QStringLiteral(VELDORA_PROGRAM_DIR));
     FillInput input = fullInput();

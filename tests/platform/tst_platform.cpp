@@ -237,10 +237,15 @@ void TestPlatform::fileMaskAgreesWithNameFilters()
     const QStringList masks = {QStringLiteral("*.dll"), QStringLiteral("*"), QStringLiteral("?"),
         QStringLiteral("a*b*c"), QStringLiteral("*.*"), QStringLiteral("ru_??_*.DLL"), QStringLiteral("**x"),
         QStringLiteral("plain.txt"), QStringLiteral("*a"), QStringLiteral("Ж*.dll"), QStringLiteral("a\\b*")};
-    const QStringList names = {QStringLiteral("ru_nk_2024.dll"), QStringLiteral("RU_NK_2010.DLL"), QStringLiteral("a"),
+    QStringList names = {QStringLiteral("ru_nk_2024.dll"), QStringLiteral("RU_NK_2010.DLL"), QStringLiteral("a"),
         QStringLiteral(""), QStringLiteral("abc"), QStringLiteral("aXbYc"), QStringLiteral("acb"),
         QStringLiteral("x.dll.bak"), QStringLiteral("noext"), QStringLiteral("Plain.TXT"), QStringLiteral("xx"),
-        QStringLiteral("aaa"), QStringLiteral("жук.DLL"), QStringLiteral("a\\b.c"), QStringLiteral(".dll")};
+        QStringLiteral("aaa"), QStringLiteral("жук.DLL"), QStringLiteral(".dll")};
+#ifndef Q_OS_WIN
+    // A backslash in a file name: Windows has none (it separates folders, and Qt's wildcards
+    // treat it so there).
+    names.append(QStringLiteral("a\\b.c"));
+#endif
     for (const QString &mask : masks) {
         QVERIFY(FileMask::isSimple(mask));
         const QRegularExpression filter = QRegularExpression::fromWildcard(mask, Qt::CaseInsensitive);

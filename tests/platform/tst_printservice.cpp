@@ -2,6 +2,7 @@
 // own, where there is none.
 #include "platform/PrintService.h"
 #include "platform/VeldoraError.h"
+#include "platform/VeldoraIdentity.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +17,7 @@ class TestPrintService : public QObject
 private Q_SLOTS:
     void missingModuleSaysSoEachTime()
     {
-        QVERIFY(!QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/libveldora-print.so")));
+        QVERIFY(!QFile::exists(QCoreApplication::applicationDirPath() + QLatin1Char('/') + VeldoraIdentity::printModuleFileName()));
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
                 PrintService::instance();
@@ -25,7 +26,7 @@ private Q_SLOTS:
                 const QString expected =
                     QStringLiteral("Печать недоступна: нет модуля печати %1. Переустановите программу.")
                         .arg(QDir::toNativeSeparators(
-                            QCoreApplication::applicationDirPath() + QStringLiteral("/libveldora-print.so")));
+                            QCoreApplication::applicationDirPath() + QLatin1Char('/') + VeldoraIdentity::printModuleFileName()));
                 QCOMPARE(error.message(), expected);
             }
         }
@@ -33,7 +34,7 @@ private Q_SLOTS:
 
     void moduleThatDoesNotLoadSaysWhy()
     {
-        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/libveldora-print.so");
+        const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + VeldoraIdentity::printModuleFileName();
         QFile bogus(path);
         QVERIFY(bogus.open(QIODevice::WriteOnly));
         bogus.write("not a library");

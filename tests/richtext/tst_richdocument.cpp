@@ -6,6 +6,7 @@
 #include "richtext/PixelPictures.h"
 #include "richtext/RichDocument.h"
 #include "rtf/RtfReader.h"
+#include "tests/support/TestTools.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -407,6 +408,8 @@ private Q_SLOTS:
 
     void pdfHoldsTheText()
     {
+        VELDORA_REQUIRE_TOOL("pdftotext");
+        VELDORA_REQUIRE_TOOL("pdfinfo");
         RichDocument document;
         document.load(RtfReader::readFile(fixture("table.rtf")));
         const QString pdf = m_dir.filePath(QStringLiteral("table.pdf"));
@@ -419,6 +422,8 @@ private Q_SLOTS:
 
     void pdfPagesFollowTheDocument()
     {
+        VELDORA_REQUIRE_TOOL("pdftotext");
+        VELDORA_REQUIRE_TOOL("pdfinfo");
         RichDocument document;
         document.load(RtfReader::readFile(fixture("header.rtf")));
         const QString pdf = m_dir.filePath(QStringLiteral("header.pdf"));
@@ -438,6 +443,8 @@ private Q_SLOTS:
     // own header; \\facingp the left-hand pages theirs.
     void pageNumbersAndOwnHeaders()
     {
+        VELDORA_REQUIRE_TOOL("pdftotext");
+        VELDORA_REQUIRE_TOOL("pdfinfo");
         RichDocument document;
         document.load(RtfReader::readFile(QStringLiteral(VELDORA_FIXTURES "/richtext/probes/page-numbers.rtf")));
         const QString pdf = m_dir.filePath(QStringLiteral("page-numbers.pdf"));
@@ -468,6 +475,8 @@ private Q_SLOTS:
 
     void printRangeAndCopies()
     {
+        VELDORA_REQUIRE_TOOL("pdftotext");
+        VELDORA_REQUIRE_TOOL("pdfinfo");
         RichDocument document;
         document.load(RtfReader::readFile(fixture("header.rtf")));
         const QString pdf = m_dir.filePath(QStringLiteral("range.pdf"));
