@@ -13,6 +13,7 @@
 #include "document/DocumentFill.h"
 #include "document/PaymentQr.h"
 #include "platform/Clock.h"
+#include "platform/FileReplace.h"
 #include "platform/Money.h"
 #include "platform/SafeFile.h"
 #include "platform/VeldoraError.h"
@@ -26,7 +27,6 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
-#include <cstdio>
 #include <map>
 
 RecipientFillText NoCourtsTable::details(const QString &code, const QDate &) const
@@ -628,15 +628,20 @@ BatchSummary BatchEngine::run(const SheetTable &table, const ClaimMapping &mappi
             if (!combinedFile->flush() || combinedFile->error() != QFileDevice::NoError)
                 throw VeldoraError(SafeFile::failureText(options.combinedPdf, combinedFile->errorString()));
             combinedFile->close();
-            const QByteArray from = QFile::encodeName(combinedFile->fileName());
-            const QByteArray to = QFile::encodeName(options.combinedPdf);
             if (!options.overwrite && QFileInfo::exists(options.combinedPdf))
                 throw VeldoraError(QStringLiteral("Файл «%1» уже есть и не заменен.").arg(options.combinedPdf));
-            // rename() replaces the target in one step: a reader sees the old file or the new one.
-            if (std::rename(from.constData(), to.constData()) != 0)
-                throw VeldoraError(
-                    SafeFile::failureText(options.combinedPdf, QString::fromLocal8Bit(std::strerror(errno))));
+            // Qt keeps a temporary file open until the object goes (on Windows that holds the
+            // file in place): the book and the file object go first, the file stays.
+            const QString temporary = combinedFile->fileName();
+            book.reset();
             combinedFile->setAutoRemove(false);
+            combinedFile.reset();
+            // The rename replaces the target in one step: a reader sees the old file or the new one.
+            QString reason;
+            if (!replaceFile(temporary, options.combinedPdf, &reason)) {
+                QFile::remove(temporary);
+                throw VeldoraError(SafeFile::failureText(options.combinedPdf, reason));
+            }
             summary.combinedPdf = options.combinedPdf;
         }
     }

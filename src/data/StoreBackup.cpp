@@ -1,6 +1,7 @@
 #include "data/StoreBackup.h"
 
 #include "data/StoreConnection.h"
+#include "platform/FileReplace.h"
 #include "platform/VeldoraError.h"
 
 #include <QDir>
@@ -173,8 +174,9 @@ QString StoreBackup::restore(const QString &storePath, const QString &file, cons
     source.close();
     for (const char *suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(storePath + QLatin1String(suffix));
-    // rename() replaces the store in one step: there is always a store under its name.
-    if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(storePath).constData()) != 0) {
+    // The rename replaces the store in one step: there is always a store under its name.
+    QString reason;
+    if (!replaceFile(scratch, storePath, &reason)) {
         QFile::remove(scratch);
         throw VeldoraError(QStringLiteral("Не удалось заменить базу данных «%1»; прежняя база сохранена в «%2»")
                                .arg(nativePath(storePath), nativePath(kept)));
