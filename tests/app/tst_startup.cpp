@@ -332,9 +332,17 @@ void TestStartup::badListFileStartsEmpty()
     if (kind == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(bad));
     else if (kind == QLatin1String("link"))
+#ifdef Q_OS_WIN
+        QSKIP("a link Qt makes on Windows is a shortcut, an ordinary file");
+#else
         QVERIFY(QFile::link(dataFolder() + QStringLiteral("settings/gone"), bad));
+#endif
     else
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no named pipes in its file system");
+#else
         QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+#endif
 
     auto program = startProgram();
     QCOMPARE(m_prompts->messageTexts().size(), 1);

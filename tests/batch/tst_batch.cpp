@@ -15,6 +15,7 @@
 #include "tests/CliRun.h"
 #include "tests/data/StoreFixture.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestTools.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,6 +195,8 @@ private Q_SLOTS:
 
     void theCodeOnTheReceiptIsTheRegistersPayload()
     {
+        VELDORA_REQUIRE_TOOL("pdftoppm");
+        VELDORA_REQUIRE_TOOL("zbarimg");
         const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
         const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
         QVERIFY2(!pdftoppm.isEmpty() && !zbarimg.isEmpty(), "scripts/deps installs poppler-utils and zbar-tools");

@@ -126,12 +126,14 @@ void TestStoreBackup::damagedStoreIsRefused()
         QFAIL("a damaged store was opened");
     } catch (const VeldoraError &error) {
         const QString message = error.message();
-        QVERIFY2(message.startsWith(QStringLiteral("Не удалось открыть базу данных «%1»: ").arg(store.path)),
+        QVERIFY2(message.startsWith(
+                     QStringLiteral("Не удалось открыть базу данных «%1»: ").arg(QDir::toNativeSeparators(store.path))),
             qPrintable(message));
         QVERIFY2(message.contains(expected), qPrintable(message));
         QVERIFY2(!message.contains(QStringLiteral("Parameter count mismatch")), qPrintable(message));
         if (message.contains(QStringLiteral("повреждён")) && !message.contains(QStringLiteral("не является")))
-            QVERIFY2(message.contains(QStringLiteral("Резервные копии базы данных — в папке «%1»").arg(backups)),
+            QVERIFY2(message.contains(QStringLiteral("Резервные копии базы данных — в папке «%1»")
+                                          .arg(QDir::toNativeSeparators(backups))),
                 qPrintable(message));
     }
     QVERIFY(!connection.isOpen());
@@ -192,7 +194,8 @@ void TestStoreBackup::engineErrorsExplained()
     connection.open(store.path);
     QCOMPARE(connection.failureText(QStringLiteral("Не удалось сохранить запись"),
                  QSqlError(QString(), engine, QSqlError::StatementError, code)),
-        QStringLiteral("Не удалось сохранить запись (база данных «%1»): %2").arg(QDir::toNativeSeparators(store.path), expected));
+        QStringLiteral("Не удалось сохранить запись (база данных «%1»): %2")
+            .arg(QDir::toNativeSeparators(store.path), expected));
 }
 
 void TestStoreBackup::dailyBackupKeepsSeven()
@@ -264,7 +267,8 @@ void TestStoreBackup::cliBackupAndRestore()
     const CliRun backup = runCli({QStringLiteral("db"), QStringLiteral("backup"), QStringLiteral("--store"), store.path,
         QStringLiteral("--backups"), backups});
     QCOMPARE(backup.exitCode, 0);
-    QVERIFY2(backup.out.startsWith(QStringLiteral("backup: ") + QDir::toNativeSeparators(backups + QStringLiteral("/gsp_ru-"))),
+    QVERIFY2(backup.out.startsWith(
+                 QStringLiteral("backup: ") + QDir::toNativeSeparators(backups + QStringLiteral("/gsp_ru-"))),
         qPrintable(backup.out));
     const QString copy = backup.out.mid(8).trimmed();
     QCOMPARE(rowCount(copy), rows);
@@ -276,7 +280,8 @@ void TestStoreBackup::cliBackupAndRestore()
     QCOMPARE(restore.exitCode, 0);
     QCOMPARE(rowCount(store.path), rows);
     // The store it replaced is kept among the copies.
-    QVERIFY2(restore.out.startsWith(QStringLiteral("kept: ") + QDir::toNativeSeparators(backups)), qPrintable(restore.out));
+    QVERIFY2(
+        restore.out.startsWith(QStringLiteral("kept: ") + QDir::toNativeSeparators(backups)), qPrintable(restore.out));
     const QString kept = restore.out.section(QLatin1Char('\n'), 0, 0).mid(6);
     QCOMPARE(rowCount(kept), 0);
 }
@@ -296,9 +301,8 @@ void TestStoreBackup::restoreRefusesDamagedCopy()
     const CliRun run = runCli({QStringLiteral("db"), QStringLiteral("restore"), other.path, QStringLiteral("--store"),
         store.path, QStringLiteral("--backups"), backups});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(
-        run.err.startsWith(
-            QStringLiteral("Резервная копия не восстановлена: Не удалось открыть базу данных «%1»").arg(other.path)),
+    QVERIFY2(run.err.startsWith(QStringLiteral("Резервная копия не восстановлена: Не удалось открыть базу данных «%1»")
+                                    .arg(QDir::toNativeSeparators(other.path))),
         qPrintable(run.err));
     QCOMPARE(store.bytes(), before);
     QVERIFY(!QFileInfo::exists(backups));

@@ -1,5 +1,6 @@
 #include "tests/CliRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,8 +91,9 @@ void TestCliDetails::failures_data()
 
     const QString ro = m_dir.filePath(QStringLiteral("ro.req"));
     const QString as = QStringLiteral("--as");
-    QTest::newRow("read-only file") << QStringList{QStringLiteral("save"), ro, as, QStringLiteral("req")} << 1
-                                    << QStringLiteral("Не удалось сохранить файл «%1»: файл только для чтения").arg(ro);
+    QTest::newRow("read-only file")
+        << QStringList{QStringLiteral("save"), ro, as, QStringLiteral("req")} << 1
+        << QStringLiteral("Не удалось сохранить файл «%1»: файл только для чтения").arg(QDir::toNativeSeparators(ro));
     QTest::newRow("no such file") << QStringList{QStringLiteral("show"), m_dir.filePath(QStringLiteral("none.gsp")), as,
         QStringLiteral("gsp")} << 1
                                   << QStringLiteral("Нет файла");

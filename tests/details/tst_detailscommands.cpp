@@ -300,8 +300,9 @@ void TestDetailsCommands::failedSaveKeepsCurFile()
         m_commands->dxBarButton28Click();
         QFAIL("the save should have failed");
     } catch (const VeldoraError &error) {
-        QCOMPARE(
-            error.message(), QStringLiteral("Не удалось сохранить файл «%1»: файл только для чтения").arg(readOnly));
+        QCOMPARE(error.message(),
+            QStringLiteral("Не удалось сохранить файл «%1»: файл только для чтения")
+                .arg(QDir::toNativeSeparators(readOnly)));
     }
     QCOMPARE(m_session->CurFileGSP, QStringLiteral("before.gsp"));
     QCOMPARE(m_refills, 0);

@@ -401,7 +401,9 @@ void TestDetailsFiles::readOnlyFileFailsAndKeepsIt()
     try {
         m_files->WDATEiniPLT(path);
     } catch (const VeldoraError &error) {
-        QCOMPARE(error.message(), QStringLiteral("Не удалось сохранить файл «%1»: файл только для чтения").arg(path));
+        QCOMPARE(error.message(),
+            QStringLiteral("Не удалось сохранить файл «%1»: файл только для чтения")
+                .arg(QDir::toNativeSeparators(path)));
     }
     QCOMPARE(readAll(path), before);
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
@@ -446,7 +448,8 @@ void TestDetailsFiles::unreadableFileNamedAndChangesNothing()
             payer ? m_files->RDATEiniPLT(path) : m_files->RDATEiniGSP(path);
             QFAIL("an unreadable file was read");
         } catch (const VeldoraError &error) {
-            QCOMPARE(error.message(), QStringLiteral("Не удалось прочитать файл «%1»: ").arg(QDir::toNativeSeparators(path)) + reason);
+            QCOMPARE(error.message(),
+                QStringLiteral("Не удалось прочитать файл «%1»: ").arg(QDir::toNativeSeparators(path)) + reason);
         }
     }
     QCOMPARE(m_session->recipient.name_court, t("был"));

@@ -247,7 +247,7 @@ void TestIniProfile::failedWriteNamesThePathAndKeepsTheFile()
         QFAIL("the write should have failed");
     } catch (const VeldoraError &error) {
         // Russian, naming the file and why.
-        const QString head = QStringLiteral("Не удалось сохранить файл «%1»: ").arg(path);
+        const QString head = QStringLiteral("Не удалось сохранить файл «%1»: ").arg(QDir::toNativeSeparators(path));
         QVERIFY2(error.message().startsWith(head) && error.message().size() > head.size(), qPrintable(error.message()));
     }
     if (readOnly) {

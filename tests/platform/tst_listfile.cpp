@@ -146,14 +146,24 @@ void TestListFile::unreadableFileNamesIt()
     if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkdir(path));
     } else if (kind == QLatin1String("link")) {
+#ifdef Q_OS_WIN
+        QSKIP("a link Qt makes on Windows is a shortcut, an ordinary file");
+#endif
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), path));
     } else if (kind == QLatin1String("fifo")) {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no named pipes in its file system");
+#else
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
     } else if (kind == QLatin1String("large")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.resize(MaxListFileSize + 1)); // sparse: no disk taken
     } else if (kind.startsWith(QLatin1Char('/'))) {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no device files");
+#endif
         path = kind;
     }
     try {

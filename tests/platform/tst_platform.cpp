@@ -72,6 +72,7 @@ private Q_SLOTS:
     void roundedToKopecks_data();
     void roundedToKopecks();
     void settingsRoundTrip();
+    void settingsAreTheRegistryKeyOnWindows();
     void appDataFolderHasNoTrailingSeparator();
     void fixedClock();
     void windows1251UnmappableBecomesQuestionMark();
@@ -172,6 +173,47 @@ void TestPlatform::settingsRoundTrip()
     }
     QVERIFY(!marked());
     QCOMPARE(SettingsStore(file).readInteger(QStringLiteral("SubVersion")), 4);
+}
+
+void TestPlatform::settingsAreTheRegistryKeyOnWindows()
+{
+#ifdef Q_OS_WIN
+    // What another tool reads of the key: a text and a number, by the Win32 calls.
+    const wchar_t *key = L"SOFTWARE\\Quorvel\\Veldora\\4.3\\Settings";
+    const auto text = [key](const wchar_t *name) {
+        wchar_t value[256] = {};
+        DWORD size = sizeof value;
+        const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ, nullptr, value, &size);
+        return status == ERROR_SUCCESS ? QString::fromWCharArray(value) : QStringLiteral("<none>");
+    };
+    const auto number = [key](const wchar_t *name) {
+        DWORD value = 0;
+        DWORD size = sizeof value;
+        const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_REG_DWORD, nullptr, &value, &size);
+        return status == ERROR_SUCCESS ? qint64(value) : qint64(-1);
+    };
+    SettingsStore::setFileOverride(QString());
+    SettingsStore store;
+    // A machine's own settings are put back afterwards.
+    const bool hadCountry = store.contains(QStringLiteral("Country"));
+    const QString country = store.readString(QStringLiteral("Country"));
+    const bool hadVersion = store.contains(QStringLiteral("SubVersion"));
+    const int version = store.readInteger(QStringLiteral("SubVersion"));
+    store.writeString(QStringLiteral("Country"), QStringLiteral("Тестландия"));
+    store.writeInteger(QStringLiteral("SubVersion"), 7);
+    QCOMPARE(text(L"Country"), QStringLiteral("Тестландия"));
+    QCOMPARE(number(L"SubVersion"), qint64(7));
+    if (hadCountry)
+        store.writeString(QStringLiteral("Country"), country);
+    else
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"Country");
+    if (hadVersion)
+        store.writeInteger(QStringLiteral("SubVersion"), version);
+    else
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"SubVersion");
+#else
+    QSKIP("the registry is Windows' own");
+#endif
 }
 
 void TestPlatform::appDataFolderHasNoTrailingSeparator()

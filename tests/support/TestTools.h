@@ -8,13 +8,13 @@
 // build has the tool only where someone installed it for Windows, so there the test is
 // skipped without it, naming the tool.
 #ifdef Q_OS_WIN
-#define VELDORA_REQUIRE_TOOL(name)                                                                                   \
-    do {                                                                                                             \
-        if (QStandardPaths::findExecutable(QStringLiteral(name)).isEmpty())                                         \
-            QSKIP(name " is not installed for Windows: the output is checked with it");                             \
+#define VELDORA_REQUIRE_TOOL(name)                                                                                     \
+    do {                                                                                                               \
+        if (QStandardPaths::findExecutable(QStringLiteral(name)).isEmpty())                                            \
+            QSKIP(name " is not installed for Windows: the output is checked with it");                                \
     } while (false)
 #else
-#define VELDORA_REQUIRE_TOOL(name)                                                                                   \
-    do {                                                                                                             \
+#define VELDORA_REQUIRE_TOOL(name)                                                                                     \
+    do {                                                                                                               \
     } while (false)
 #endif
