@@ -93,7 +93,8 @@ TCalcGSPfrm &VeldoraProgram::calcWindow()
 BatchWindow &VeldoraProgram::batchWindow()
 {
     if (!m_batchWindow) {
-        auto gate = std::make_shared<PluginGate>(programFolder + QStringLiteral("/veldora-plugcheck"),
+        auto gate = std::make_shared<PluginGate>(
+            programFolder + QLatin1Char('/') + VeldoraIdentity::programFileName(QStringLiteral("veldora-plugcheck")),
             Form1->dataFolder() + QStringLiteral("plugins.cache"));
         m_batchWindow = std::make_unique<BatchWindow>(
             Form1.get(), DM->ADOConnection1, programFolder, VeldoraIdentity::pluginFolder(programFolder), gate);

@@ -361,6 +361,8 @@ private Q_SLOTS:
     // as veldora-cli calc gives them for the same claims.
     void thousandClaimsAgainstTheCourtsTable()
     {
+        VELDORA_REQUIRE_TOOL("pdftoppm");
+        VELDORA_REQUIRE_TOOL("zbarimg");
         StoreFixture fixture;
         QList<Court> courts;
         {

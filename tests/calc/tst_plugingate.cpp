@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -56,7 +57,8 @@ void checkNamed(const QStringList &messages)
     QCOMPARE(messages.size(), qsizetype(std::size(Hostiles)));
     for (qsizetype i = 0; i < messages.size(); ++i) {
         const Expected &expected = Hostiles[i];
-        const QString prefix = QStringLiteral("Модуль расчета «%1» не подключен: ").arg(QDir::toNativeSeparators(hostile(expected.name)));
+        const QString prefix =
+            QStringLiteral("Модуль расчета «%1» не подключен: ").arg(QDir::toNativeSeparators(hostile(expected.name)));
         QVERIFY2(messages.at(i).startsWith(prefix), qPrintable(messages.at(i)));
         if (expected.reason != nullptr)
             QVERIFY2(messages.at(i).contains(QString::fromUtf8(expected.reason)), qPrintable(messages.at(i)));
@@ -190,9 +192,11 @@ void TestPluginGate::workingFolderChangeHidesNothing()
     const QStringList lines =
         QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines.at(0).startsWith(folder.absoluteFilePath() + QStringLiteral("/a_chdir.dll\tHostile")),
+    QVERIFY2(lines.at(0).startsWith(QDir::toNativeSeparators(folder.absoluteFilePath() + QStringLiteral("/a_chdir.dll"))
+                 + QStringLiteral("\tHostile")),
         qPrintable(lines.at(0)));
-    QVERIFY2(lines.at(1).startsWith(folder.absoluteFilePath() + QStringLiteral("/b_good.dll\tTestland")),
+    QVERIFY2(lines.at(1).startsWith(QDir::toNativeSeparators(folder.absoluteFilePath() + QStringLiteral("/b_good.dll"))
+                 + QStringLiteral("\tTestland")),
         qPrintable(lines.at(1)));
 }
 
@@ -224,7 +228,8 @@ void TestPluginGate::crashAtOneCallCostsThatPluginOnly()
     window.gosp_summ->setValue(price * CurrencyScale);
     QCOMPARE(m_prompts->messageTexts().size(), 1);
     const QString message = m_prompts->messageTexts().at(0);
-    QVERIFY2(message.startsWith(QStringLiteral("Модуль расчета «%1» ").arg(hostile("bigprice")))
+    QVERIFY2(message.startsWith(QStringLiteral("Модуль расчета «%1» ")
+                                    .arg(QDir::toNativeSeparators(QFileInfo(hostile("bigprice")).absoluteFilePath())))
             && message.contains(QStringLiteral("при вызове CalculateGSP")) && message.contains(how),
         qPrintable(message));
     QCOMPARE(window.GOSP_result->value(), Currency(0));
@@ -350,6 +355,10 @@ void TestPluginGate::helperFailuresAreNotRemembered()
     const QString plugin = HostileFolder + QStringLiteral("a_good.dll");
     const QString cache = m_dir->filePath(QStringLiteral("plugins.cache"));
     const QString script = m_dir->filePath(QStringLiteral("helper.sh"));
+#ifdef Q_OS_WIN
+    if (!helper.isEmpty())
+        QSKIP("the stand-in helpers are shell scripts");
+#endif
     if (!helper.isEmpty()) {
         QFile file(script);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 
@@ -114,6 +116,9 @@ void TestCliStore::failedCopyLeavesNoNewStore()
 {
     // The disk fills while the rows are copied: 96 KiB take the empty schema but not the
     // seed's rows.
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no file size limit of a process to stand in for a full disk");
+#else
     const QString target = m_dir.filePath(QStringLiteral("copy.sqlite"));
     QProcess process;
     process.setChildProcessModifier([] {
@@ -128,6 +133,7 @@ void TestCliStore::failedCopyLeavesNoNewStore()
     QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 1, qPrintable(err));
     QVERIFY2(err.contains(u"copy.sqlite"_s), qPrintable(err));
     QCOMPARE(QDir(m_dir.path()).entryList({u"copy.sqlite*"_s}, QDir::Files | QDir::Hidden), QStringList());
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestCliStore)

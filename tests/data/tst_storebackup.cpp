@@ -364,8 +364,9 @@ void TestStoreBackup::damagedStoreAtStartOffersNewestSoundBackup()
         QCOMPARE(rowCount(store), 0);
     const QStringList texts = asked->messageTexts();
     QVERIFY(!texts.isEmpty());
-    QVERIFY2(texts.first().contains(QStringLiteral("повреждён")) && texts.first().contains(older)
-            && !texts.first().contains(newer),
+    QVERIFY2(texts.first().contains(QStringLiteral("повреждён"))
+            && texts.first().contains(QDir::toNativeSeparators(older))
+            && !texts.first().contains(QDir::toNativeSeparators(newer)),
         qPrintable(texts.first()));
     // The damaged file is kept byte for byte: beside the backups, or where it was.
     const QStringList kept = QDir(dataFolder + QStringLiteral("backup")).entryList({QStringLiteral("*damaged*")});

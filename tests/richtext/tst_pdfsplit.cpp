@@ -5,6 +5,7 @@
 #include "richtext/RichDocument.h"
 #include "rtf/RtfReader.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestTools.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -44,6 +45,8 @@ private Q_SLOTS:
 
     void partsHoldTheirPagesAndTheBooksFonts()
     {
+        VELDORA_REQUIRE_TOOL("pdftotext");
+        VELDORA_REQUIRE_TOOL("pdffonts");
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
             "scripts/deps installs poppler-utils");
         // Three documents, the second of two pages, in two faces.
