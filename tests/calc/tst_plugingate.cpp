@@ -26,7 +26,12 @@ namespace {
 const QString HostileFolder = QStringLiteral(VELDORA_CALC_HOSTILE_PLUGINS "/");
 const QString Helper = QStringLiteral(VELDORA_PROGRAM_DIR "/veldora-plugcheck" VELDORA_EXE_SUFFIX);
 // Short, so that the hanging plug-in costs little; the others answer in milliseconds.
+// A process starts far slower on Windows (and under Wine with other tests running).
+#ifdef Q_OS_WIN
+constexpr int TimeoutMs = 8000;
+#else
 constexpr int TimeoutMs = 2000;
+#endif
 
 QString hostile(const char *name)
 {
