@@ -1,4 +1,5 @@
 #include "tests/CliRun.h"
+#include "tests/support/TestTools.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -148,6 +149,9 @@ void TestDocumentCli::filingReadyPdf()
     QFETCH(QStringList, options);
     QFETCH(QString, title);
     QFETCH(QString, text);
+    VELDORA_REQUIRE_TOOL("pdfinfo");
+    VELDORA_REQUIRE_TOOL("pdffonts");
+    VELDORA_REQUIRE_TOOL("pdftotext");
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         QFAIL("pdfinfo is not installed: install poppler-utils (scripts/deps)");
     QTemporaryDir dir;
