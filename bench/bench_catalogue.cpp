@@ -1,8 +1,9 @@
 // Reopening the catalogue with a LIKE search, as every search of the catalogue window does,
-// over 10 000 and 100 000 rows: the time of one reopen (query, Unicode LIKE on every row,
-// reading the matching rows whole). The keystroke benchmarks run the window's own query
-// (search text, type and subtype together) and the grid model's reset, once per typed
-// letter: the goal is one frame, 16 ms, at 10 000 rates.
+// over 10 000 and 100 000 rows: the time of one reopen (the query and its first page; the
+// count of the rows found reads the rest). The keystroke benchmarks run the window's own
+// query (search text, type and subtype together) and the grid model's reset, once per typed
+// letter: the goal is one frame, 16 ms, at 10 000 rates. bench_largestore measures the
+// windows themselves up to a million rows.
 
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/RecordGridModel.h"
