@@ -40,6 +40,10 @@ Command command(const CatalogueFilter &filter, Engine engine)
             result.keySource = QStringLiteral("select rowid from main_search where main_search match ?");
             result.keyParameters << QLatin1Char('"') + phrase + QLatin1Char('"');
         }
+    } else if (filter.describedOnly) {
+        // What the pattern of "anything" finds: every description there is, none where
+        // there is no description at all.
+        conditions << QStringLiteral("Name is not null");
     }
     // casefold() folds every letter's case, Cyrillic included; each store, file or server,
     // has its own.
@@ -57,7 +61,7 @@ Command command(const CatalogueFilter &filter, Engine engine)
     return result;
 }
 
-void apply(DataSet &catalogue, const CatalogueFilter &filter, Reload reload)
+void apply(DataSet &catalogue, const CatalogueFilter &filter)
 {
     if (catalogue.state() == DataSet::State::Edit || catalogue.state() == DataSet::State::Insert)
         throw VeldoraError(QStringLiteral("Запись о госпошлине ещё не сохранена: сохраните или отмените её, "
@@ -68,7 +72,7 @@ void apply(DataSet &catalogue, const CatalogueFilter &filter, Reload reload)
         : store->schemaVersion() >= StoreConnection::SearchIndexVersion ? Engine::IndexedFile
                                                                         : Engine::File;
     const Command query = command(filter, engine);
-    if (reload == Reload::Always || !catalogue.isActive() || catalogue.commandText() != query.sql
+    if (!catalogue.isActive() || catalogue.commandText() != query.sql
         || catalogue.positionalParameters() != query.parameters) {
         const qint64 current = catalogue.isActive() ? catalogue.currentKey() : -1;
         catalogue.close();

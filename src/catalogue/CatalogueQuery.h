@@ -11,6 +11,10 @@ struct CatalogueFilter {
     QString text;
     QString type;
     QString subtype;
+    // A search box that restricts nothing still lists only the rates that have a
+    // description, when it was the box changed last: a search is over the descriptions, and
+    // a rate without one is found by the type and subtype boxes instead.
+    bool describedOnly = false;
 };
 
 namespace CatalogueQuery {
@@ -47,16 +51,12 @@ enum class Engine {
 };
 Command command(const CatalogueFilter &filter, Engine engine = Engine::File);
 
-enum class Reload {
-    WhenFiltersChange,
-    Always
-};
-
-// Shows the rates of `filter` in the catalogue data set: when the command changes (or
-// `reload` says so) the data set is closed, given the new command and opened again, which
-// reads its first page only. The record that was current stays current when it is among
-// the rates shown. The caller decides first what becomes of a row being edited: this
+// Shows the rates of `filter` in the catalogue data set: when the data set is closed or its
+// command changes, it is closed, given the new command and opened again, which reads its
+// first page only; otherwise the rates it holds stay as they are (a rate added since stays
+// listed until the filter changes). The record that was current stays current when it is
+// among the rates shown. The caller decides first what becomes of a row being edited: this
 // refuses to drop one.
-void apply(DataSet &catalogue, const CatalogueFilter &filter, Reload reload = Reload::WhenFiltersChange);
+void apply(DataSet &catalogue, const CatalogueFilter &filter);
 
 } // namespace CatalogueQuery

@@ -180,6 +180,12 @@ void RecordGrid::setColumnWeights(const QList<int> &weights, const QList<int> &m
     shareWidth();
 }
 
+void RecordGrid::setRecordLines(bool drawn)
+{
+    m_recordLines = drawn;
+    viewport()->update();
+}
+
 int RecordGrid::currentRecord() const
 {
     return m_model->recordOf(currentIndex());
@@ -262,8 +268,10 @@ void RecordGrid::drawRow(QPainter *painter, const QStyleOptionViewItem &option, 
     painter->fillRect(area, selected ? palette().color(QPalette::Highlight) : palette().color(QPalette::Base));
     painter->setPen(selected ? palette().color(QPalette::HighlightedText) : QColor(0x1f, 0x3f, 0x7f));
     WrappingDelegate::drawWrapped(painter, previewText(index), font(), area.adjusted(24, 0, -3, -2), m_previewLines);
-    painter->setPen(palette().color(QPalette::Mid));
-    painter->drawLine(area.bottomLeft(), area.bottomRight());
+    if (m_recordLines) {
+        painter->setPen(palette().color(QPalette::Mid));
+        painter->drawLine(area.bottomLeft(), area.bottomRight());
+    }
     painter->restore();
 }
 

@@ -17,6 +17,9 @@ public:
 
     RecordGridModel *recordModel() const { return m_model; }
     void setColumnWeights(const QList<int> &weights, const QList<int> &minimumWidths = {});
+    // Whether a line is drawn under each record's preview to part it from the next (the
+    // default); without it the records stand apart by the preview's colour alone.
+    void setRecordLines(bool drawn);
     // The record of the current row, -1 for none.
     int currentRecord() const;
     // The preview under a record's row: its text and the height it takes.
@@ -45,6 +48,7 @@ private:
     int m_previewLines;
     QList<int> m_weights;
     QList<int> m_minimum;
+    bool m_recordLines = true;
     bool m_syncing = false;
     bool m_geometriesPending = false; // asked for while hidden, done when shown
 };

@@ -146,12 +146,13 @@ void TGSP_BD_frm::createStrip(QWidget *strip)
     };
     cxcombobox1 = combo("cxcombobox1", {CatalogueQuery::all()});
     // Until the store fills them, the type and subtype boxes offer the usual kinds.
-    cxComboBox2 = combo("cxComboBox2",
-        {CatalogueQuery::all(), QStringLiteral("Судебные"), QStringLiteral("Нотариальные"), QStringLiteral("ЗАГС"),
-            QStringLiteral("и т.д.")});
-    cxComboBox3 = combo("cxComboBox3",
-        {CatalogueQuery::all(), QStringLiteral("Арбитражный суд"), QStringLiteral("Суд общей юрисдикции"),
-            QStringLiteral("Суд общей юрисдикции, мировые судьи"), QStringLiteral("Мировые судьи")});
+    m_typeList.entries = {CatalogueQuery::all(), QStringLiteral("Судебные"), QStringLiteral("Нотариальные"),
+        QStringLiteral("ЗАГС"), QStringLiteral("и т.д.")};
+    m_subtypeList.entries = {CatalogueQuery::all(), QStringLiteral("Арбитражный суд"),
+        QStringLiteral("Суд общей юрисдикции"), QStringLiteral("Суд общей юрисдикции, мировые судьи"),
+        QStringLiteral("Мировые судьи")};
+    cxComboBox2 = combo("cxComboBox2", m_typeList.entries);
+    cxComboBox3 = combo("cxComboBox3", m_subtypeList.entries);
     cxComboBox2Button = ellipsis("cxComboBox2Button", QStringLiteral("Изменить список типов госпошлины"));
     cxComboBox3Button = ellipsis("cxComboBox3Button", QStringLiteral("Изменить список подтипов госпошлины"));
 
@@ -166,6 +167,10 @@ void TGSP_BD_frm::createStrip(QWidget *strip)
     connect(cxComboBox3, &QComboBox::editTextChanged, this, &TGSP_BD_frm::cxComboBox2PropertiesChange);
     connect(cxcombobox1->lineEdit(), &QLineEdit::editingFinished, this, &TGSP_BD_frm::searchConfirmed);
     connect(cxcombobox1, &QComboBox::activated, this, &TGSP_BD_frm::searchConfirmed);
+    for (QComboBox *box : {cxComboBox2, cxComboBox3}) {
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box] { filterConfirmed(box); });
+        connect(box, &QComboBox::activated, this, [this, box] { filterConfirmed(box); });
+    }
     connect(cxComboBox2Button, &QToolButton::clicked, this, &TGSP_BD_frm::typesEditorRequested);
     connect(cxComboBox3Button, &QToolButton::clicked, this, &TGSP_BD_frm::subtypesEditorRequested);
 }
@@ -202,6 +207,7 @@ void TGSP_BD_frm::createGrid()
     cxGrid1DBTableView1 = new RecordGrid(m_model, 20, this);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1DBTableView1->setRecordLines(false);
     // The amounts and short columns get what they need to stay readable; the long texts
     // (type, condition) take the rest and wrap.
     cxGrid1DBTableView1->setColumnWeights(
@@ -225,9 +231,10 @@ void TGSP_BD_frm::createGrid()
 
 void TGSP_BD_frm::showEvent(QShowEvent *event)
 {
-    // Each showing reads the rates again (another copy may have changed them), keeping the
-    // boxes' texts.
-    requery(CatalogueQuery::Reload::Always);
+    // Each showing lists the rates of the last filter or search as they were left, a rate
+    // added meanwhile among them; only the first showing (or one after a failed reading)
+    // reads them.
+    requery();
     if (!m_sized) {
         // The rates carry long texts: on a screen that has the room, the first showing takes
         // most of it, so that the descriptions and conditions read in a few lines.
@@ -283,16 +290,18 @@ void TGSP_BD_frm::updateState()
 
 CatalogueFilter TGSP_BD_frm::filter() const
 {
-    return {cxcombobox1->currentText(), cxComboBox2->currentText(), cxComboBox3->currentText()};
+    return {cxcombobox1->currentText(), cxComboBox2->currentText(), cxComboBox3->currentText(), m_searchedLast};
 }
 
 void TGSP_BD_frm::cxcombobox1PropertiesChange()
 {
+    m_searchedLast = true;
     requery();
 }
 
 void TGSP_BD_frm::cxComboBox2PropertiesChange()
 {
+    m_searchedLast = false;
     requery();
 }
 
@@ -314,7 +323,7 @@ bool TGSP_BD_frm::settlePendingRow()
     return true;
 }
 
-void TGSP_BD_frm::requery(CatalogueQuery::Reload reload)
+void TGSP_BD_frm::requery()
 {
     // Without a store the boxes are disabled; a change made by the program asks nothing.
     if (!m_dm || !m_dm->isConnected()) {
@@ -323,7 +332,7 @@ void TGSP_BD_frm::requery(CatalogueQuery::Reload reload)
     }
     try {
         if (settlePendingRow())
-            CatalogueQuery::apply(*m_dm->adsMain, filter(), reload);
+            CatalogueQuery::apply(*m_dm->adsMain, filter());
     } catch (const VeldoraError &error) {
         const QtPrompts::ScopedParent owner(this);
         prompts().error(error.message());
@@ -345,24 +354,43 @@ void TGSP_BD_frm::dxBarButton1Click()
     reject();
 }
 
-void TGSP_BD_frm::setList(QComboBox *box, const QStringList &entries)
+void TGSP_BD_frm::showList(QComboBox *box)
 {
+    const BoxList &list = listOf(box);
+    QStringList shown = list.confirmed.entries();
+    for (const QString &entry : list.entries) {
+        if (!shown.contains(entry, Qt::CaseInsensitive))
+            shown << entry;
+    }
     const QString text = box->currentText();
     const QSignalBlocker blocker(box);
     box->clear();
-    box->addItems(entries);
-    box->addItem(CatalogueQuery::all());
+    // The store's lists end with "Все"; the starting lists have it first.
+    if (!shown.contains(CatalogueQuery::all()))
+        shown << CatalogueQuery::all();
+    box->addItems(shown);
     box->setCurrentText(text);
 }
 
 void TGSP_BD_frm::setTypeList(const QStringList &types)
 {
-    setList(cxComboBox2, types);
+    m_typeList.entries = types;
+    showList(cxComboBox2);
 }
 
 void TGSP_BD_frm::setSubtypeList(const QStringList &subtypes)
 {
-    setList(cxComboBox3, subtypes);
+    m_subtypeList.entries = subtypes;
+    showList(cxComboBox3);
+}
+
+void TGSP_BD_frm::filterConfirmed(QComboBox *box)
+{
+    // "Все" is no text of a type but the box's "no restriction": it stays the last entry.
+    const QString text = box->currentText();
+    if (text.compare(CatalogueQuery::all(), Qt::CaseInsensitive) == 0 || !listOf(box).confirmed.remember(text))
+        return;
+    showList(box);
 }
 
 void TGSP_BD_frm::setSearchHistory(SearchHistory *history)

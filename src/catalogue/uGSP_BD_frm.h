@@ -80,18 +80,31 @@ private:
     void createMenu();
     void createStrip(QWidget *strip);
     void createGrid();
-    void requery(CatalogueQuery::Reload reload = CatalogueQuery::Reload::WhenFiltersChange);
+    void requery();
     bool settlePendingRow();
     void updateState();
     void searchConfirmed();
     void showHistory();
-    void setList(QComboBox *box, const QStringList &entries);
+    // A text confirmed in the type or subtype box moves to the top of its list.
+    void filterConfirmed(QComboBox *box);
+    void showList(QComboBox *box);
 
     TDM *m_dm = nullptr;
     RecordGridModel *m_model = nullptr;
     QWidget *m_strip = nullptr;
     QToolButton *m_chooseButton = nullptr;
     SearchHistory *m_history = nullptr;
+    // What the type and subtype boxes offer: the texts confirmed in them during the run,
+    // newest first, then the entries of their tables not among those, then "Все". Not saved.
+    struct BoxList {
+        SearchHistory confirmed;
+        QStringList entries;
+    };
+    BoxList m_typeList;
+    BoxList m_subtypeList;
+    BoxList &listOf(QComboBox *box) { return box == cxComboBox2 ? m_typeList : m_subtypeList; }
+    // Whether the search box was the box changed last (see CatalogueFilter::describedOnly).
+    bool m_searchedLast = false;
     QString m_chosenAmount;
     QString m_chosenName;
     bool m_sized = false;

@@ -106,24 +106,33 @@ void TestCatalogueQuery::rowsListed_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("subtype");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("describedOnly");
     const QString all = CatalogueQuery::all();
     const QStringList every = {QStringLiteral("Иск о взыскании 50% долга"), QStringLiteral("Иск о взыскании 500 долга"),
         QStringLiteral("ЗАЯВЛЕНИЕ о_банкротстве"), QStringLiteral("Заявление о наследстве"),
         QStringLiteral("Путь C:\\дело"), QString()};
-    QTest::newRow("all three Все: every row, one without a description too") << all << all << all << every;
-    QTest::newRow("empty search box as Все") << QString() << all << all << every;
-    QTest::newRow("capitals find small letters") << QStringLiteral("ИСК О ВЗЫСКАНИИ") << all << all << every.mid(0, 2);
-    QTest::newRow("small letters find capitals") << QStringLiteral("заявление") << all << all << every.mid(2, 2);
-    QTest::newRow("percent is a character") << QStringLiteral("50%") << all << all << every.mid(0, 1);
-    QTest::newRow("underscore is a character") << QStringLiteral("о_б") << all << all << every.mid(2, 1);
-    QTest::newRow("underscore matches no other letter") << QStringLiteral("е_о") << all << all << QStringList();
-    QTest::newRow("backslash is a character") << QStringLiteral("C:\\д") << all << all << every.mid(4, 1);
-    QTest::newRow("type in any case") << all << QStringLiteral("нотариальные") << all << every.mid(3, 2);
+    QTest::newRow("all three Все: every row, one without a description too") << all << all << all << every << false;
+    QTest::newRow("empty search box as Все") << QString() << all << all << every << false;
+    QTest::newRow("capitals find small letters")
+        << QStringLiteral("ИСК О ВЗЫСКАНИИ") << all << all << every.mid(0, 2) << false;
+    QTest::newRow("small letters find capitals")
+        << QStringLiteral("заявление") << all << all << every.mid(2, 2) << false;
+    QTest::newRow("percent is a character") << QStringLiteral("50%") << all << all << every.mid(0, 1) << false;
+    QTest::newRow("underscore is a character") << QStringLiteral("о_б") << all << all << every.mid(2, 1) << false;
+    QTest::newRow("underscore matches no other letter")
+        << QStringLiteral("е_о") << all << all << QStringList() << false;
+    QTest::newRow("backslash is a character") << QStringLiteral("C:\\д") << all << all << every.mid(4, 1) << false;
+    QTest::newRow("type in any case") << all << QStringLiteral("нотариальные") << all << every.mid(3, 2) << false;
     QTest::newRow("search and type together")
-        << QStringLiteral("заявление") << QStringLiteral("Нотариальные") << all << every.mid(3, 1);
+        << QStringLiteral("заявление") << QStringLiteral("Нотариальные") << all << every.mid(3, 1) << false;
     QTest::newRow("the three boxes together") << QStringLiteral("взыскании") << QStringLiteral("СУДЕБНЫЕ")
-                                              << QStringLiteral("арбитражный суд") << every.mid(0, 1);
-    QTest::newRow("a type no row has") << all << QStringLiteral("Нет такого") << all << QStringList();
+                                              << QStringLiteral("арбитражный суд") << every.mid(0, 1) << false;
+    QTest::newRow("a type no row has") << all << QStringLiteral("Нет такого") << all << QStringList() << false;
+    QTest::newRow("search for Все: the described rows") << all << all << all << every.mid(0, 5) << true;
+    QTest::newRow("search for nothing: the described rows") << QString() << all << all << every.mid(0, 5) << true;
+    QTest::newRow("described rows of a type") << QString() << QStringLiteral("загс") << all << QStringList() << true;
+    QTest::newRow("a text searched finds described rows anyway")
+        << QStringLiteral("заявление") << all << all << every.mid(2, 2) << true;
 }
 
 void TestCatalogueQuery::rowsListed()
@@ -132,7 +141,8 @@ void TestCatalogueQuery::rowsListed()
     QFETCH(QString, type);
     QFETCH(QString, subtype);
     QFETCH(QStringList, expected);
-    CatalogueQuery::apply(*m_dm->adsMain, {text, type, subtype});
+    QFETCH(bool, describedOnly);
+    CatalogueQuery::apply(*m_dm->adsMain, {text, type, subtype, describedOnly});
     QCOMPARE(names(), expected);
     // The rows stay editable: the catalogue's editors work on what the search found.
     m_dm->adsMain->edit();

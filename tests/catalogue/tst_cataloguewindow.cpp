@@ -50,6 +50,10 @@ private Q_SLOTS:
     void typesEditorAddsAType();
     void typesEditorDropsPendingGridRowOnClose();
     void searchHistoryWrittenWhenItChanges();
+    void typeAndSubtypeListsKeepWhatWasConfirmed();
+    void searchForAllListsDescribedRates();
+    void showingKeepsTheRowsOfTheLastFilter();
+    void gridDrawsNoLinesBetweenRecords();
 
 private:
     void open(bool withSeed = true);
@@ -63,6 +67,17 @@ private:
     }
     int storedRates() const;
     void type(QComboBox *box, const QString &text);
+    // Confirms the box's text as Enter or leaving the box does.
+    static void confirm(QComboBox *box) { Q_EMIT box->lineEdit()->editingFinished(); }
+    static QStringList items(const QComboBox *box)
+    {
+        QStringList result;
+        for (int i = 0; i < box->count(); ++i)
+            result << box->itemText(i);
+        return result;
+    }
+    // A rate with a type and no description, added to the store.
+    void addUndescribedRate();
     QStringList errors() const;
 
     std::unique_ptr<TestEnvironment> m_environment;
@@ -124,6 +139,14 @@ void TestCatalogueWindow::type(QComboBox *box, const QString &text)
     box->lineEdit()->selectAll();
     for (const QChar c : text)
         box->lineEdit()->insert(QString(c));
+}
+
+void TestCatalogueWindow::addUndescribedRate()
+{
+    DataSet &rates = *m_dm->adsMain;
+    rates.insert();
+    rates.setString(QStringLiteral("Type"), QStringLiteral("Судебные"));
+    rates.post();
 }
 
 QStringList TestCatalogueWindow::errors() const
@@ -476,6 +499,136 @@ void TestCatalogueWindow::searchHistoryWrittenWhenItChanges()
     // On the disk at once, not only when the window goes.
     QCOMPARE(
         readListFile(folder + QStringLiteral("settings/lastsearch")).entries, QStringList{QStringLiteral("арбитраж")});
+}
+
+// Each box keeps the texts confirmed in it during the run on top of its list, the search
+// box's history apart; "Все" stays the last entry, and a refill from the store keeps them.
+void TestCatalogueWindow::typeAndSubtypeListsKeepWhatWasConfirmed()
+{
+    open();
+    QComboBox &types = *m_catalogue->cxComboBox2;
+    QComboBox &subtypes = *m_catalogue->cxComboBox3;
+    const QStringList stored = items(&types);
+    QCOMPARE(stored.constLast(), QStringLiteral("Все"));
+    QVERIFY(stored.contains(QStringLiteral("Нотариальные")));
+
+    type(&types, QStringLiteral("Нотариальные"));
+    confirm(&types);
+    type(&types, QStringLiteral("Апостиль"));
+    confirm(&types);
+    // A text that differs only in letter case is the entry already there.
+    type(&types, QStringLiteral("нотариальные"));
+    confirm(&types);
+    type(&types, QStringLiteral("Все"));
+    confirm(&types);
+    QStringList expected = {QStringLiteral("Нотариальные"), QStringLiteral("Апостиль")};
+    for (const QString &entry : stored) {
+        if (!expected.contains(entry))
+            expected << entry;
+    }
+    QCOMPARE(items(&types), expected);
+    QCOMPARE(types.currentText(), QStringLiteral("Все"));
+
+    // Picking from the drop-down confirms too; the subtype box has a list of its own.
+    const int court = subtypes.findText(QStringLiteral("Мировые судьи"));
+    QVERIFY(court > 0);
+    subtypes.setCurrentIndex(court);
+    Q_EMIT subtypes.activated(court);
+    QCOMPARE(subtypes.itemText(0), QStringLiteral("Мировые судьи"));
+    QCOMPARE(subtypes.findText(QStringLiteral("Апостиль")), -1);
+    QCOMPARE(subtypes.itemText(subtypes.count() - 1), QStringLiteral("Все"));
+
+    // The lists refilled from the store keep the run's texts; the search history saw none.
+    m_commands->preloadlist(0);
+    QCOMPARE(items(&types), expected);
+    QVERIFY(m_commands->searchHistory().entries().isEmpty());
+    QVERIFY(errors().isEmpty());
+}
+
+void TestCatalogueWindow::searchForAllListsDescribedRates()
+{
+    open();
+    addUndescribedRate();
+    m_catalogue->hide();
+    m_dm->adsMain->close();
+    // Before any search or filter, every rate.
+    m_catalogue->show();
+    QCOMPARE(rows(), 164);
+    // A search for "Все", or for nothing, finds the rates that have a description.
+    type(m_catalogue->cxcombobox1, QStringLiteral("суд"));
+    type(m_catalogue->cxcombobox1, QStringLiteral("Все"));
+    QCOMPARE(rows(), 163);
+    m_catalogue->cxcombobox1->setCurrentText(QString());
+    QCOMPARE(rows(), 163);
+    // The type and subtype boxes at "Все" list every rate, described or not.
+    m_catalogue->cxComboBox2->setCurrentText(QStringLiteral("Судебные"));
+    const int courts = rows();
+    m_catalogue->cxComboBox2->setCurrentText(QStringLiteral("Все"));
+    QCOMPARE(rows(), 164);
+    // A search after the type narrows the type's rates to those described.
+    m_catalogue->cxComboBox2->setCurrentText(QStringLiteral("Судебные"));
+    QCOMPARE(rows(), courts);
+    type(m_catalogue->cxcombobox1, QStringLiteral("Все"));
+    QCOMPARE(rows(), courts - 1);
+    QVERIFY(errors().isEmpty());
+}
+
+// A showing lists the rates the last filter left, a rate added since among them, without
+// reading the store again; the next change of a box reads them.
+void TestCatalogueWindow::showingKeepsTheRowsOfTheLastFilter()
+{
+    open();
+    type(m_catalogue->cxcombobox1, QStringLiteral("ДубликатА"));
+    QCOMPARE(rows(), 2);
+    addUndescribedRate(); // matches no search
+    const QString added = m_dm->adsMain->asString(QStringLiteral("GUID"));
+    QCOMPARE(rows(), 3);
+    m_catalogue->hide();
+    m_catalogue->show();
+    QCOMPARE(rows(), 3);
+
+    // Another copy of the program gives it a description the search finds; a showing does
+    // not read it, a change of the search does.
+    TDM other;
+    other.openStore(m_store->path);
+    QVERIFY(other.adsMain->locate(QStringLiteral("GUID"), added));
+    other.adsMain->edit();
+    other.adsMain->setString(QStringLiteral("Name"), QStringLiteral("Выдача дубликата справки"));
+    other.adsMain->post();
+    m_catalogue->hide();
+    m_catalogue->show();
+    QCOMPARE(rows(), 3);
+    QVERIFY(m_dm->adsMain->locate(QStringLiteral("GUID"), added));
+    QVERIFY(m_dm->adsMain->isNull(QStringLiteral("Name")));
+    QCOMPARE(m_catalogue->cxcombobox1->currentText(), QStringLiteral("ДубликатА"));
+    type(m_catalogue->cxcombobox1, QStringLiteral("ДубликатА справки"));
+    QCOMPARE(rows(), 1);
+    QVERIFY(m_dm->adsMain->locate(QStringLiteral("GUID"), added));
+    QCOMPARE(m_dm->adsMain->asString(QStringLiteral("Name")), QStringLiteral("Выдача дубликата справки"));
+    QVERIFY(errors().isEmpty());
+}
+
+void TestCatalogueWindow::gridDrawsNoLinesBetweenRecords()
+{
+    open();
+    RecordGrid &grid = *m_catalogue->cxGrid1DBTableView1;
+    grid.selectionModel()->clear();
+    QTest::qWait(0);
+    // The bottom pixel row of a record: nothing but the background across the grid.
+    const QRect record = grid.visualRect(grid.recordModel()->recordIndex(1));
+    QVERIFY(record.isValid());
+    auto linePixels = [&grid, &record] {
+        const QImage image = grid.viewport()->grab().toImage();
+        const QRgb base = grid.palette().color(QPalette::Base).rgb();
+        int other = 0;
+        for (int x = 0; x < image.width(); ++x)
+            other += image.pixel(x, record.bottom() * image.height() / grid.viewport()->height()) != base;
+        return other;
+    };
+    QCOMPARE(linePixels(), 0);
+    // What the check sees where a line is drawn.
+    grid.setRecordLines(true);
+    QVERIFY(linePixels() > grid.viewport()->width() / 2);
 }
 
 QTEST_MAIN(TestCatalogueWindow)
