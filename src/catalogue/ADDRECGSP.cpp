@@ -1,5 +1,6 @@
 #include "catalogue/ADDRECGSP.h"
 
+#include "catalogue/EditorRowGrid.h"
 #include "data/DataSet.h"
 #include "platform/Money.h"
 #include "platform/MoneyEdit.h"
@@ -8,13 +9,10 @@
 #include "platform/VeldoraError.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,11 +37,10 @@ QComboBox *choiceBox(QWidget *parent)
     return box;
 }
 
-QPlainTextEdit *memo(QWidget *parent, int height)
+QPlainTextEdit *memo(QWidget *parent)
 {
     auto *box = new QPlainTextEdit(parent);
     box->setTabChangesFocus(true);
-    box->setMinimumHeight(height);
     return box;
 }
 
@@ -73,21 +70,15 @@ TfrmADDRECGSP::TfrmADDRECGSP(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmADDRECGSP"));
     setWindowTitle(QStringLiteral("Редактирование записи о госпошлине"));
-    // Room for the long texts of a rate: the description and the condition read whole.
-    resize(720, 560);
+    // The rows scroll: the long texts of a rate read in their own rows, which grow with them.
+    resize(652, 385);
 
-    cxDBVerticalGrid1 = new QScrollArea(this);
+    cxDBVerticalGrid1 = new EditorRowGrid(172, this);
     cxDBVerticalGrid1->setObjectName(QStringLiteral("cxDBVerticalGrid1"));
-    cxDBVerticalGrid1->setWidgetResizable(true);
-    cxDBVerticalGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *rows = new QWidget;
-    auto *grid = new QGridLayout(rows);
-    grid->setColumnMinimumWidth(0, 172);
-    grid->setColumnStretch(1, 1);
+    QWidget *rows = cxDBVerticalGrid1->viewport();
 
     cxDBVerticalGrid1DBEditorRow1 = choiceBox(rows);
-    cxDBVerticalGrid1DBEditorRow2 = memo(rows, 64);
-    cxDBVerticalGrid1DBEditorRow2->setMaximumHeight(96);
+    cxDBVerticalGrid1DBEditorRow2 = memo(rows);
     cxDBVerticalGrid1DBEditorRow3 = choiceBox(rows);
     cxDBVerticalGrid1DBEditorRow4 = new MoneyEdit(MoneyEdit::Style::Number, rows);
     cxDBVerticalGrid1DBEditorRow5 = new MoneyEdit(MoneyEdit::Style::Number, rows);
@@ -96,39 +87,29 @@ TfrmADDRECGSP::TfrmADDRECGSP(QWidget *parent) : QDialog(parent)
     cxDBVerticalGrid1DBEditorRow8 = new MoneyEdit(MoneyEdit::Style::Number, rows);
     cxDBVerticalGrid1DBEditorRow10 = new QLineEdit(rows);
     cxDBVerticalGrid1DBEditorRow11 = new QLineEdit(rows);
-    cxDBVerticalGrid1DBEditorRow9 = memo(rows, 107);
+    cxDBVerticalGrid1DBEditorRow9 = memo(rows);
 
-    const QList<std::pair<QWidget *, QString>> captioned = {
-        {cxDBVerticalGrid1DBEditorRow1, QStringLiteral("Тип госпошлины")},
-        {cxDBVerticalGrid1DBEditorRow2, QStringLiteral("Дополнительное условие")},
-        {cxDBVerticalGrid1DBEditorRow3, QStringLiteral("Подтип госпошлины")},
-        {cxDBVerticalGrid1DBEditorRow4, QStringLiteral("Сумма в рублях")},
-        {cxDBVerticalGrid1DBEditorRow5, QStringLiteral("Сумма в процентах от МРОТ")},
-        {cxDBVerticalGrid1DBEditorRow6, QStringLiteral("Картинка")},
-        {cxDBVerticalGrid1DBEditorRow7, QStringLiteral("Сумма, не более")},
-        {cxDBVerticalGrid1DBEditorRow8, QStringLiteral("Сумма, не менее")},
-        {cxDBVerticalGrid1DBEditorRow10, PayerField},
-        {cxDBVerticalGrid1DBEditorRow11, QStringLiteral("За единицу (f.e. лист)")},
-        {cxDBVerticalGrid1DBEditorRow9, QStringLiteral("Описание госпошлины")},
+    // A condition starts two lines high, the description 107 pixels; both grow with their text.
+    const int twoLines = 2 * QFontMetrics(font()).lineSpacing() + 12;
+    const QList<std::tuple<QWidget *, const char *, QString, int>> captioned = {
+        {cxDBVerticalGrid1DBEditorRow1, "cxDBVerticalGrid1DBEditorRow1", QStringLiteral("Тип госпошлины"), 0},
+        {cxDBVerticalGrid1DBEditorRow2, "cxDBVerticalGrid1DBEditorRow2", QStringLiteral("Дополнительное условие"),
+            twoLines},
+        {cxDBVerticalGrid1DBEditorRow3, "cxDBVerticalGrid1DBEditorRow3", QStringLiteral("Подтип госпошлины"), 0},
+        {cxDBVerticalGrid1DBEditorRow4, "cxDBVerticalGrid1DBEditorRow4", QStringLiteral("Сумма в рублях"), 0},
+        {cxDBVerticalGrid1DBEditorRow5, "cxDBVerticalGrid1DBEditorRow5", QStringLiteral("Сумма в процентах от МРОТ"),
+            0},
+        {cxDBVerticalGrid1DBEditorRow6, "cxDBVerticalGrid1DBEditorRow6", QStringLiteral("Картинка"), 0},
+        {cxDBVerticalGrid1DBEditorRow7, "cxDBVerticalGrid1DBEditorRow7", QStringLiteral("Сумма, не более"), 0},
+        {cxDBVerticalGrid1DBEditorRow8, "cxDBVerticalGrid1DBEditorRow8", QStringLiteral("Сумма, не менее"), 0},
+        {cxDBVerticalGrid1DBEditorRow10, "cxDBVerticalGrid1DBEditorRow10", PayerField, 0},
+        {cxDBVerticalGrid1DBEditorRow11, "cxDBVerticalGrid1DBEditorRow11", QStringLiteral("За единицу (f.e. лист)"), 0},
+        {cxDBVerticalGrid1DBEditorRow9, "cxDBVerticalGrid1DBEditorRow9", QStringLiteral("Описание госпошлины"), 107},
     };
-    const QStringList names = {QStringLiteral("cxDBVerticalGrid1DBEditorRow1"),
-        QStringLiteral("cxDBVerticalGrid1DBEditorRow2"), QStringLiteral("cxDBVerticalGrid1DBEditorRow3"),
-        QStringLiteral("cxDBVerticalGrid1DBEditorRow4"), QStringLiteral("cxDBVerticalGrid1DBEditorRow5"),
-        QStringLiteral("cxDBVerticalGrid1DBEditorRow6"), QStringLiteral("cxDBVerticalGrid1DBEditorRow7"),
-        QStringLiteral("cxDBVerticalGrid1DBEditorRow8"), QStringLiteral("cxDBVerticalGrid1DBEditorRow10"),
-        QStringLiteral("cxDBVerticalGrid1DBEditorRow11"), QStringLiteral("cxDBVerticalGrid1DBEditorRow9")};
-    for (int i = 0; i < captioned.size(); ++i) {
-        QWidget *editor = captioned.at(i).first;
-        editor->setObjectName(names.at(i));
-        auto *label = new QLabel(captioned.at(i).second, rows);
-        label->setBuddy(editor);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setWordWrap(true);
-        grid->addWidget(label, i, 0);
-        grid->addWidget(editor, i, 1);
+    for (const auto &[editor, name, caption, height] : captioned) {
+        editor->setObjectName(QLatin1String(name));
+        cxDBVerticalGrid1->addRow(caption, editor, height);
     }
-    grid->setRowStretch(int(captioned.size()) - 1, 1);
-    cxDBVerticalGrid1->setWidget(rows);
 
     cxButton1 = new QPushButton(QStringLiteral("ОК"), this);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
@@ -143,6 +124,8 @@ TfrmADDRECGSP::TfrmADDRECGSP(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(cxDBVerticalGrid1, 1);
     layout->addLayout(buttons);
+    QWidget::setTabOrder(cxDBVerticalGrid1DBEditorRow9, cxButton1);
+    QWidget::setTabOrder(cxButton1, cxButton2);
 
     connect(cxButton1, &QPushButton::clicked, this, &TfrmADDRECGSP::cxButton1Click);
     connect(cxButton2, &QPushButton::clicked, this, &TfrmADDRECGSP::cxButton2Click);
@@ -182,7 +165,8 @@ void TfrmADDRECGSP::load()
     cxDBVerticalGrid1DBEditorRow10->setText(row.asString(PayerField));
     cxDBVerticalGrid1DBEditorRow11->setText(row.asString(PerUnitField));
     cxDBVerticalGrid1DBEditorRow9->setPlainText(row.asString(NameField));
-    cxDBVerticalGrid1->ensureVisible(0, 0);
+    cxDBVerticalGrid1->restoreRowHeights();
+    cxDBVerticalGrid1->scrollToTop();
     cxDBVerticalGrid1DBEditorRow1->setFocus();
 }
 

@@ -3,15 +3,15 @@
 #include <QDialog>
 
 class DataSet;
+class EditorRowGrid;
 class MoneyEdit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QScrollArea;
 
-// The duty record editor: every field of one catalogue rate in a column of captioned rows.
+// The duty record editor: every field of one catalogue rate in a grid of captioned rows.
 // It edits the current row of the catalogue data set, which its caller has put into editing
 // or inserting, and writes it itself on "ОК": a row the store refuses keeps the editor open
 // with the store's message.
@@ -36,7 +36,7 @@ public:
     void cxButton1Click(); // ОК: write the row; 99 when the store took it
     void cxButton2Click(); // Отмена: 98
 
-    QScrollArea *cxDBVerticalGrid1 = nullptr;
+    EditorRowGrid *cxDBVerticalGrid1 = nullptr;
     QComboBox *cxDBVerticalGrid1DBEditorRow1 = nullptr;      // Type
     QPlainTextEdit *cxDBVerticalGrid1DBEditorRow2 = nullptr; // Condition
     QComboBox *cxDBVerticalGrid1DBEditorRow3 = nullptr;      // Subtype

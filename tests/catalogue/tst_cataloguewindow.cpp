@@ -6,6 +6,7 @@
 #include "catalogue/ADDRECGSP.h"
 #include "catalogue/CatalogueCommands.h"
 #include "catalogue/EdType.h"
+#include "catalogue/EditorRowGrid.h"
 #include "catalogue/RecordGrid.h"
 #include "catalogue/RecordGridModel.h"
 #include "catalogue/uGSP_BD_frm.h"
@@ -21,10 +22,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +57,7 @@ private Q_SLOTS:
     void searchForAllListsDescribedRates();
     void showingKeepsTheRowsOfTheLastFilter();
     void gridDrawsNoLinesBetweenRecords();
+    void rateEditorRowsResizeAndGrow();
 
 private:
     void open(bool withSeed = true);
@@ -629,6 +633,63 @@ void TestCatalogueWindow::gridDrawsNoLinesBetweenRecords()
     // What the check sees where a line is drawn.
     grid.setRecordLines(true);
     QVERIFY(linePixels() > grid.viewport()->width() / 2);
+}
+
+// The rate editor's rows: the user drags a caption's lower edge to make a row higher, a
+// multi-line row grows until its text shows whole, and the rows scroll to the editor that
+// takes the keyboard.
+void TestCatalogueWindow::rateEditorRowsResizeAndGrow()
+{
+    open();
+    TfrmADDRECGSP &editor = *m_rateEditor;
+    EditorRowGrid &grid = *editor.cxDBVerticalGrid1;
+    QSize size;
+    int captions = 0, nameHeight = 0, dragged = -1, draggedFrom = 0, conditionFrom = 0, conditionTo = 0;
+    int conditionScroll = -1, rowsScroll = 0;
+    bool nameShown = false;
+    QTimer::singleShot(0, &editor, [&] {
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        size = editor.size();
+        captions = grid.captionWidth();
+        nameHeight = grid.rowHeight(grid.rowOf(editor.cxDBVerticalGrid1DBEditorRow9));
+        rowsScroll = grid.verticalScrollBar()->maximum();
+
+        // A drag of the lower edge of "Подтип госпошлины" 40 pixels down.
+        QHeaderView &header = *grid.verticalHeader();
+        dragged = grid.rowOf(editor.cxDBVerticalGrid1DBEditorRow3);
+        draggedFrom = grid.rowHeight(dragged);
+        const QPoint edge(header.width() / 2, header.sectionViewportPosition(dragged) + draggedFrom - 1);
+        QTest::mousePress(header.viewport(), Qt::LeftButton, {}, edge);
+        QTest::mouseMove(header.viewport(), edge + QPoint(0, 20));
+        QTest::mouseMove(header.viewport(), edge + QPoint(0, 40));
+        QTest::mouseRelease(header.viewport(), Qt::LeftButton, {}, edge + QPoint(0, 40));
+
+        // Six lines of condition: the row grows until the box shows them all.
+        const int condition = grid.rowOf(editor.cxDBVerticalGrid1DBEditorRow2);
+        conditionFrom = grid.rowHeight(condition);
+        editor.cxDBVerticalGrid1DBEditorRow2->setPlainText(
+            QStringLiteral("Первая строка\nвторая\nтретья\nчетвёртая\nпятая\nи шестая строка условия"));
+        QApplication::processEvents();
+        conditionTo = grid.rowHeight(condition);
+        conditionScroll = editor.cxDBVerticalGrid1DBEditorRow2->verticalScrollBar()->maximum();
+
+        // The description, last of the rows, is scrolled to when it takes the keyboard.
+        editor.cxDBVerticalGrid1DBEditorRow9->setFocus();
+        QApplication::processEvents();
+        const QRect shown = grid.visualRect(grid.model()->index(grid.rowOf(editor.cxDBVerticalGrid1DBEditorRow9), 0));
+        nameShown = grid.viewport()->rect().contains(shown);
+        editor.cxButton2->click();
+    });
+    m_commands->dxBarButton21Click();
+    QCOMPARE(size, QSize(652, 385));
+    QVERIFY2(captions >= 172, qPrintable(QString::number(captions)));
+    QCOMPARE(nameHeight, 107);
+    QVERIFY2(rowsScroll > 0, "the rows are higher than the grid: they scroll");
+    QCOMPARE(grid.rowHeight(dragged), draggedFrom + 40);
+    QVERIFY2(conditionTo > conditionFrom, qPrintable(QStringLiteral("%1 -> %2").arg(conditionFrom).arg(conditionTo)));
+    QCOMPARE(conditionScroll, 0);
+    QVERIFY(nameShown);
+    QCOMPARE(editor.result(), TfrmADDRECGSP::ResultCancel);
 }
 
 QTEST_MAIN(TestCatalogueWindow)
