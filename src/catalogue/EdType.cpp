@@ -4,6 +4,7 @@
 #include "catalogue/RecordGrid.h"
 #include "catalogue/RecordGridModel.h"
 #include "data/DataSet.h"
+#include "data/FieldValue.h"
 #include "platform/Prompts.h"
 #include "platform/QtPrompts.h"
 #include "platform/VeldoraError.h"
@@ -12,14 +13,15 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 TfrmEdType::TfrmEdType(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmEdType"));
     setWindowTitle(QStringLiteral("Типы госпошлина"));
-    // Wide enough for the subtypes' four columns.
-    resize(600, 460);
+    // The subtypes' view widens it as far as its columns need (see showView).
+    resize(416, 439);
 
     cxGrid1 = new QStackedWidget(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -82,9 +84,20 @@ RecordGrid *TfrmEdType::createView(DataSet *dataSet, int tag)
     view->setProperty("tag", tag);
     view->setEditTriggers(
         QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    if (tag == SubtypesView)
-        view->setColumnWeights({150, 80, 80, 130}, {80, 60, 60, 60});
-    else
+    if (tag == SubtypesView) {
+        // A date and a GUID read whole; the subtype's name wraps in what is left.
+        const QFontMetrics metrics(view->font());
+        const int date = metrics.horizontalAdvance(
+                             FieldValue::toText(ColumnKind::DateTime, QDateTime(QDate(2026, 12, 28), QTime(0, 0))))
+            + 10;
+        const int guid = metrics.horizontalAdvance(QStringLiteral("{DDDDDDDD-DDDD-DDDD-DDDD-DDDDDDDDDDDD}")) + 10;
+        const int name = metrics.horizontalAdvance(QStringLiteral("Суд общей юрисдикции")) + 10;
+        view->setColumnWeights({name, date, date, guid}, {name * 2 / 3, date, date, guid});
+        const int grid = name * 2 / 3 + 2 * date + guid + 2 * view->frameWidth()
+            + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const QMargins margins = layout()->contentsMargins();
+        m_subtypesWidth = grid + 109 + margins.left() + margins.right() + layout()->spacing();
+    } else
         view->setColumnWeights({1});
     view->installEventFilter(this);
     connect(model, &RecordGridModel::editFailed, this, &TfrmEdType::report);
@@ -97,8 +110,12 @@ RecordGrid *TfrmEdType::createView(DataSet *dataSet, int tag)
 void TfrmEdType::showView(int tag)
 {
     RecordGrid *view = tag == TypesView ? cxGrid1DBTableView1 : tag == SubtypesView ? cxGrid1DBTableView2 : nullptr;
-    if (view)
+    if (view && view != cxGrid1->currentWidget()) {
+        // Each view has the width its columns need: the types' one column 416 pixels of the
+        // window, the subtypes' dates and GUIDs more.
         cxGrid1->setCurrentWidget(view);
+        resize(view == cxGrid1DBTableView2 ? qMax(416, m_subtypesWidth) : 416, height());
+    }
     updateButtons();
 }
 

@@ -63,4 +63,7 @@ private:
     DataSet *m_types = nullptr;
     DataSet *m_subtypes = nullptr;
     TfrmADDrec *m_editor = nullptr;
+    // The window's width that shows the subtypes' columns whole: their dates and GUIDs
+    // need more than the types' one column.
+    int m_subtypesWidth = 0;
 };

@@ -419,8 +419,10 @@ void TestCatalogueWindow::typesEditorAddsAType()
     TfrmADDrec &record = *m_typeEditor;
     bool stayedOpen = false;
     QString caption;
+    QSize typesSize;
     QTimer::singleShot(0, &types, [&] {
         QCOMPARE(types.viewTag(), TfrmEdType::TypesView);
+        typesSize = types.size();
         QTimer::singleShot(0, &record, [&] {
             caption = record.Label1->text();
             record.cxDBTextEdit1->setText(QString(256, QChar(u'т'))); // the store takes 255
@@ -445,8 +447,20 @@ void TestCatalogueWindow::typesEditorAddsAType()
     QVERIFY(m_rateEditor->cxDBVerticalGrid1DBEditorRow1->findText(QStringLiteral("Апостиль")) >= 0);
     QCOMPARE(box.currentText(), QStringLiteral("Все"));
 
-    // The subtype box's editor shows the subtypes and adds a subtype.
+    QCOMPARE(typesSize, QSize(416, 439));
+
+    // The subtype box's editor shows the subtypes and adds a subtype; the window is as wide
+    // as a subtype's dates and GUID need to read whole.
+    QString guidCut;
     QTimer::singleShot(0, &types, [&] {
+        QVERIFY(QTest::qWaitForWindowExposed(&types));
+        RecordGrid &subtypes = *types.cxGrid1DBTableView2;
+        const QFontMetrics metrics(subtypes.font());
+        for (int column = 1; column < 4; ++column) {
+            const QString text = subtypes.model()->index(0, column).data().toString();
+            if (metrics.horizontalAdvance(text) + 6 > subtypes.columnWidth(column))
+                guidCut += text + QLatin1Char(' ');
+        }
         QTimer::singleShot(0, &record, [&] {
             caption = record.windowTitle();
             record.cxDBTextEdit1->setText(QStringLiteral("Консульство"));
@@ -456,6 +470,8 @@ void TestCatalogueWindow::typesEditorAddsAType()
         types.cxButton3->click();
     });
     m_commands->cxComboBox3PropertiesButtonClick();
+    QVERIFY2(guidCut.isEmpty(), qPrintable(guidCut));
+    QVERIFY(types.width() > 416);
     QCOMPARE(caption, QStringLiteral("Подтип госпошлины"));
     QVERIFY(m_catalogue->cxComboBox3->findText(QStringLiteral("Консульство")) >= 0);
 }
