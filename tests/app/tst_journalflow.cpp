@@ -15,6 +15,7 @@
 #include "richtext/RichTextView.h"
 #include "tests/support/TestEnvironment.h"
 
+#include "tests/support/ModelTester.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -122,6 +123,7 @@ private Q_SLOTS:
 
         // The window finds them by the case, in other letters' case.
         JournalWindow &window = m_program->journalWindow();
+        ModelTester tester(&window.model());
         window.refresh();
         window.searchEdit->setText(u"а40-12345"_s);
         window.refresh();

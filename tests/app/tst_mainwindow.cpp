@@ -9,7 +9,6 @@
 #include "document/OrderBox.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedPrompts.h"
-#include "platform/ShellFolders.h"
 #include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
 #include "richtext/RichTextView.h"
@@ -78,23 +77,19 @@ private Q_SLOTS:
 private:
     std::unique_ptr<VeldoraProgram> startProgram();
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    QByteArray m_oldHome;
+    std::unique_ptr<TestEnvironment> m_env;
     ScriptedPrompts *m_prompts = nullptr;
 };
 
 void TestMainWindow::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    TestEnvironment::enterTestMode();
     DocumentFonts::install(QStringLiteral(VELDORA_PROGRAM_DIR));
 }
 
 void TestMainWindow::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    m_oldHome = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(m_home->path()));
-    ShellFolders::setAppDataOverride(TestEnvironment::appDataFolder(m_home->path()));
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::TemporaryHome);
     auto prompts = std::make_unique<ScriptedPrompts>();
     m_prompts = prompts.get();
     Prompts::install(std::move(prompts));
@@ -103,9 +98,7 @@ void TestMainWindow::init()
 void TestMainWindow::cleanup()
 {
     Prompts::install(nullptr);
-    qputenv("HOME", m_oldHome);
-    ShellFolders::setAppDataOverride(QString());
-    m_home.reset();
+    m_env.reset();
 }
 
 std::unique_ptr<VeldoraProgram> TestMainWindow::startProgram()
@@ -251,7 +244,7 @@ void TestMainWindow::savePdf()
         const QSignalBlocker blocker(form.dxBarCombo2);
         form.dxBarCombo2->setCurrentIndex(kind);
     }
-    const QString dir = m_home->path();
+    const QString dir = m_env->home();
     if (!answer.isEmpty())
         m_prompts->queueFile({true, dir + QLatin1Char('/') + answer, 0});
     form.savePdfAction->trigger();
@@ -303,7 +296,7 @@ void TestMainWindow::pdfFolderExistsAndIsRemembered()
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QCOMPARE(first, QFileInfo(documents).isDir() ? documents : QDir::homePath());
 
-    const QString out = QDir(m_home->path()).filePath(QStringLiteral("Документы суда"));
+    const QString out = QDir(m_env->home()).filePath(QStringLiteral("Документы суда"));
     QVERIFY(QDir().mkpath(out));
     m_prompts->queueFile({true, out + QStringLiteral("/а.pdf"), 0});
     form.savePdfAction->trigger();
@@ -338,7 +331,7 @@ void TestMainWindow::bankExport()
     form.dxBarCombo2->setCurrentIndex(PaymentOrderKind);
     QVERIFY(form.bankExportAction->isEnabled());
 
-    const QString dir = m_home->path();
+    const QString dir = m_env->home();
     auto write = [](const QString &path, const QString &text) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -485,7 +478,7 @@ void TestMainWindow::helpContentsAndLinks()
 
 void TestMainWindow::helpMissing()
 {
-    HelpWindow help(m_home->path());
+    HelpWindow help(m_env->home());
     QVERIFY(help.currentPage().isEmpty());
     QVERIFY(help.text()->toPlainText().contains(QStringLiteral("Справка не найдена")));
     QCOMPARE(help.contents()->topLevelItemCount(), 0);

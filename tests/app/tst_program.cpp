@@ -20,6 +20,7 @@
 #include "richtext/RichTextView.h"
 #include "tests/support/TestEnvironment.h"
 
+#include "tests/support/ModalSteps.h"
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -38,7 +39,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -184,12 +184,12 @@ void TestProgram::calculatedDutyGoesIntoTheDocument()
     AmountBox &box = *m_program->Form1->amountBox;
     box.cxRadioButton11->click();
     // Cancel changes nothing.
-    QTimer::singleShot(0, &calc, [&calc] { calc.cxButton1->click(); });
+    onModal(&calc, [&calc] { calc.cxButton1->click(); });
     m_program->Form1->amountBox->cxButton2->click();
     QCOMPARE(m_program->Form1->amountBox->cxCurrencyEdit8->value(), 1000 * CurrencyScale);
     QVERIFY(box.cxRadioButton11->isChecked());
 
-    QTimer::singleShot(0, &calc, [&calc] {
+    onModal(&calc, [&calc] {
         calc.gosp_summ->setValue(1500000 * CurrencyScale);
         Q_EMIT calc.gosp_summ->textEdited(calc.gosp_summ->text());
         QVERIFY(calc.resultValue() > 0);
@@ -211,7 +211,7 @@ void TestProgram::calculationSheet()
     TForm1 &form = *m_program->Form1;
     TCalcGSPfrm &calc = m_program->calcWindow();
     AmountBox &box = *form.amountBox;
-    QTimer::singleShot(0, &calc, [&calc] {
+    onModal(&calc, [&calc] {
         // The version in force today, an arbitration court, a claim of 1 500 000.
         calc.issou_chk->setItemIndex(1);
         calc.gosp_summ->setValue(1500000 * CurrencyScale);
@@ -262,7 +262,7 @@ void TestProgram::chosenRateGoesIntoTheDocument()
     AmountBox &box = *m_program->Form1->amountBox;
     // The store filled the type list; the catalogue lists every rate.
     QVERIFY(catalogue.cxComboBox2->findText(QStringLiteral("Нотариальные")) >= 0);
-    QTimer::singleShot(0, &catalogue, [&catalogue] {
+    onModal(&catalogue, [&catalogue] {
         // The grid shows the first page of them.
         QCOMPARE(catalogue.cxGrid1DBTableView1->recordModel()->dataSet()->recordCount(), 163);
         catalogue.cxComboBox3->setCurrentText(QStringLiteral("Суд общей юрисдикции"));
@@ -278,7 +278,7 @@ void TestProgram::chosenRateGoesIntoTheDocument()
     QVERIFY(box.cxRadioButton14->isChecked());
     QVERIFY2(text().contains(QStringLiteral("1500 ( одна тысяча пятьсот ) рублей")), qPrintable(text()));
 
-    QTimer::singleShot(0, &catalogue, [&catalogue] { catalogue.dxBarButton1->trigger(); });
+    onModal(&catalogue, [&catalogue] { catalogue.dxBarButton1->trigger(); });
     box.cxButton3->click();
     QCOMPARE(box.cxCurrencyEdit9->value(), 1500 * CurrencyScale);
     QVERIFY(m_prompts->asked().isEmpty());
@@ -481,7 +481,7 @@ void TestProgram::detailsWindowFromTheEllipsis()
     const PayerDetails payer = m_program->session->payer;
     QString title;
     QString page;
-    QTimer::singleShot(0, &window, [&] {
+    onModal(&window, [&] {
         title = window.windowTitle();
         page = window.PageControl1->currentWidget()->objectName();
         window.dxBarButton4->trigger();
@@ -506,7 +506,7 @@ void TestProgram::detailsWindowFromTheEllipsis()
     auto *ellipsis = form.cxButtonEdit2->findChild<QAction *>(QStringLiteral("cxButtonEdit2Button"));
     QVERIFY(ellipsis);
     QString picked;
-    QTimer::singleShot(0, &window, [&] {
+    onModal(&window, [&] {
         page = window.PageControl1->currentWidget()->objectName();
         QTableView &view = *window.cxGrid1;
         view.selectionModel()->setCurrentIndex(

@@ -3,7 +3,6 @@
 #include "catalogue/uGSP_BD_frm.h"
 #include "platform/ListFile.h"
 #include "platform/ScriptedPrompts.h"
-#include "platform/ShellFolders.h"
 #include "platform/VeldoraError.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -45,8 +44,7 @@ private:
     QString dataFolder() const;
     void writeList(const QString &name, const QStringList &entries, TextEncoding encoding);
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    QByteArray m_oldHome;
+    std::unique_ptr<TestEnvironment> m_env;
     ScriptedPrompts *m_prompts = nullptr;
     QStringList m_calls;
     bool m_filesExist = true;
@@ -54,11 +52,7 @@ private:
 
 void TestStartup::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    m_oldHome = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(m_home->path()));
-    ShellFolders::setAppDataOverride(TestEnvironment::appDataFolder(m_home->path()));
-    QStandardPaths::setTestModeEnabled(true);
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::TemporaryHome);
     auto prompts = std::make_unique<ScriptedPrompts>();
     m_prompts = prompts.get();
     Prompts::install(std::move(prompts));
@@ -69,14 +63,12 @@ void TestStartup::init()
 void TestStartup::cleanup()
 {
     Prompts::install(nullptr);
-    qputenv("HOME", m_oldHome);
-    ShellFolders::setAppDataOverride(QString());
-    m_home.reset();
+    m_env.reset();
 }
 
 QString TestStartup::dataFolder() const
 {
-    return TestEnvironment::appDataFolder(m_home->path()) + QStringLiteral("/Veldora/");
+    return TestEnvironment::appDataFolder(m_env->home()) + QStringLiteral("/Veldora/");
 }
 
 void TestStartup::writeList(const QString &name, const QStringList &entries, TextEncoding encoding)
@@ -256,7 +248,7 @@ void TestStartup::recentFiles()
     QFETCH(QStringList, entries);
     QFETCH(int, questions);
 
-    const QString folder = m_home->path() + QStringLiteral("/files/");
+    const QString folder = m_env->home() + QStringLiteral("/files/");
     auto absolute = [&](const QStringList &names) {
         QStringList paths;
         for (const QString &name : names)

@@ -8,7 +8,9 @@
 #include "platform/Currency.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/TestEnvironment.h"
 
+#include "tests/support/ModalSteps.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -22,7 +24,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <optional>
 
@@ -112,22 +113,19 @@ private:
     QString readSetting(const QString &name) const;
     void writeSettings(const std::optional<QString> &country, const std::optional<int> &subVersion);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestEnvironment> m_env;
     ScriptedPrompts *m_prompts = nullptr;
 };
 
 void TestCalcGSP::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    TestEnvironment::enterTestMode();
     QVERIFY2(QFileInfo::exists(PluginFolder + QStringLiteral("a_alpha.dll")), "test plug-ins not built");
 }
 
 void TestCalcGSP::init()
 {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    SettingsStore::setFileOverride(m_dir->filePath(QStringLiteral("settings.ini")));
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::TemporaryHome);
     auto prompts = std::make_unique<ScriptedPrompts>();
     m_prompts = prompts.get();
     Prompts::install(std::move(prompts));
@@ -141,9 +139,7 @@ void TestCalcGSP::cleanup()
     Clock::install(nullptr);
     Prompts::install(nullptr);
     m_prompts = nullptr;
-    SettingsStore::setFileOverride(QString());
-    m_dir.reset();
-    QLocale::setDefault(QLocale::c());
+    m_env.reset();
 }
 
 std::unique_ptr<TCalcGSPfrm> TestCalcGSP::makeWindow(const QString &folder)
@@ -168,7 +164,7 @@ void TestCalcGSP::writeSettings(const std::optional<QString> &country, const std
 
 void TestCalcGSP::controlsAndInitialState()
 {
-    const auto window = makeWindow(m_dir->filePath(QStringLiteral("Plugins/")));
+    const auto window = makeWindow(m_env->filePath(QStringLiteral("Plugins/")));
     QCOMPARE(window->windowTitle(), QStringLiteral("Расчет госпошлины"));
     QVERIFY(window->minimumSize() == window->maximumSize());
 
@@ -246,7 +242,7 @@ void TestCalcGSP::controlsAndInitialState()
 
 void TestCalcGSP::noPluginFound()
 {
-    const auto window = makeWindow(m_dir->filePath(QStringLiteral("Plugins/")));
+    const auto window = makeWindow(m_env->filePath(QStringLiteral("Plugins/")));
     window->show();
     window->gosp_summ->setValue(rub(1000));
     window->cxCurrencyEdit15->setValue(rub(1000));
@@ -577,7 +573,7 @@ void TestCalcGSP::combinedTotal()
     QFETCH(QString, total);
 
     // Needs no plug-in.
-    const auto window = makeWindow(m_dir->filePath(QStringLiteral("Plugins/")));
+    const auto window = makeWindow(m_env->filePath(QStringLiteral("Plugins/")));
     CalcMoneyEdit *boxes[] = {window->cxCurrencyEdit5, window->cxCurrencyEdit6, window->cxCurrencyEdit7,
         window->cxCurrencyEdit8, window->cxCurrencyEdit9, window->cxCurrencyEdit10};
     for (int i = 0; i < 6; ++i)
@@ -668,7 +664,7 @@ void TestCalcGSP::distribution()
     QFETCH(double, granted);
     QFETCH(QStringList, expected);
 
-    const auto window = makeWindow(plugins ? PluginFolder : m_dir->filePath(QStringLiteral("none/")));
+    const auto window = makeWindow(plugins ? PluginFolder : m_env->filePath(QStringLiteral("none/")));
     window->cxCurrencyEdit17->setValue(rub(price));
     window->cxCurrencyEdit19->setValue(rub(granted));
     QStringList actual;
@@ -683,7 +679,7 @@ void TestCalcGSP::okHandsBackResult()
 {
     const auto window = makeWindow();
     window->cxPageControl1->setCurrentIndex(2);
-    QTimer::singleShot(0, window.get(), [&] {
+    onModal(window.get(), [&] {
         QTest::keyClicks(window->gosp_summ, QStringLiteral("2500"));
         window->cxButton2->click();
     });
@@ -695,7 +691,7 @@ void TestCalcGSP::okHandsBackResult()
     // The next opening shows what was left; "Отмена" only hides.
     Currency summOnReopen = 0;
     int tabOnReopen = -1;
-    QTimer::singleShot(0, window.get(), [&] {
+    onModal(window.get(), [&] {
         summOnReopen = window->gosp_summ->value();
         tabOnReopen = window->cxPageControl1->currentIndex();
         window->cxButton1->click();

@@ -1,6 +1,7 @@
 #include "calc/uFileFunctions.h"
 #include "calc/uGSPEnginee.h"
 #include "platform/ScriptedPrompts.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,18 +106,19 @@ private Q_SLOTS:
     void readmeShowsTheBuiltExample();
 
 private:
+    std::unique_ptr<TestEnvironment> m_env;
     ScriptedPrompts *m_prompts = nullptr;
 };
 
 void TestGSPManager::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    TestEnvironment::enterTestMode();
     QVERIFY2(QFileInfo::exists(PluginFolder + QStringLiteral("a_alpha.dll")), "test plug-ins not built");
 }
 
 void TestGSPManager::init()
 {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    m_env = std::make_unique<TestEnvironment>();
     auto prompts = std::make_unique<ScriptedPrompts>();
     m_prompts = prompts.get();
     Prompts::install(std::move(prompts));
@@ -126,7 +128,7 @@ void TestGSPManager::cleanup()
 {
     Prompts::install(nullptr);
     m_prompts = nullptr;
-    QLocale::setDefault(QLocale::c());
+    m_env.reset();
 }
 
 void TestGSPManager::findFilesByMask_data()

@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/VeldoraError.h"
 #include "tests/CliRun.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -100,23 +101,20 @@ private Q_SLOTS:
     void boundaryRefusesBrokenArrays();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestEnvironment> m_env;
     ScriptedPrompts *m_prompts = nullptr;
 };
 
 void TestPluginGate::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    TestEnvironment::enterTestMode();
     QVERIFY2(QFileInfo::exists(hostile("segv")), "hostile plug-ins not built");
     QVERIFY2(QFileInfo::exists(Helper), "veldora-plugcheck not built");
 }
 
 void TestPluginGate::init()
 {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    SettingsStore::setFileOverride(m_dir->filePath(QStringLiteral("settings.ini")));
+    m_env = std::make_unique<TestEnvironment>(TestEnvironment::TemporaryHome);
     auto prompts = std::make_unique<ScriptedPrompts>();
     m_prompts = prompts.get();
     Prompts::install(std::move(prompts));
@@ -126,9 +124,7 @@ void TestPluginGate::cleanup()
 {
     Prompts::install(nullptr);
     m_prompts = nullptr;
-    SettingsStore::setFileOverride(QString());
-    m_dir.reset();
-    QLocale::setDefault(QLocale::c());
+    m_env.reset();
 }
 
 void TestPluginGate::cliNamesEveryHostilePlugin()
@@ -145,7 +141,7 @@ void TestPluginGate::cliNamesEveryHostilePlugin()
 
 void TestPluginGate::windowStartsAndNamesThem()
 {
-    const QString cache = m_dir->filePath(QStringLiteral("plugins.cache"));
+    const QString cache = m_env->filePath(QStringLiteral("plugins.cache"));
     auto gate = std::make_shared<PluginGate>(Helper, cache, TimeoutMs);
     {
         TCalcGSPfrm window(nullptr, HostileFolder, gate);
@@ -168,7 +164,7 @@ void TestPluginGate::windowStartsAndNamesThem()
         QCOMPARE(again->trials(), 1);
     }
     // A refused plug-in whose file changes is told of again.
-    const QString copyFolder = m_dir->filePath(QStringLiteral("plugins/"));
+    const QString copyFolder = m_env->filePath(QStringLiteral("plugins/"));
     QVERIFY(QDir().mkpath(copyFolder));
     QVERIFY(QFile::copy(hostile("overlong"), copyFolder + QStringLiteral("x.dll")));
     {
@@ -218,7 +214,7 @@ void TestPluginGate::crashAtOneCallCostsThatPluginOnly()
 {
     QFETCH(qint64, price);
     QFETCH(QString, how);
-    auto gate = std::make_shared<PluginGate>(Helper, m_dir->filePath(QStringLiteral("plugins.cache")), TimeoutMs);
+    auto gate = std::make_shared<PluginGate>(Helper, m_env->filePath(QStringLiteral("plugins.cache")), TimeoutMs);
     gate->setHostTimeoutMs(1000);
     TCalcGSPfrm window(nullptr, HostileFolder, gate);
     m_prompts->clear();
@@ -291,9 +287,9 @@ void TestPluginGate::hostedPluginAnswersAsInProcess()
 void TestPluginGate::verdictsAreRemembered()
 {
     // A copy of a plug-in that lies about a length, then fixed by a good one of the same name.
-    const QString plugin = m_dir->filePath(QStringLiteral("calc.dll"));
+    const QString plugin = m_env->filePath(QStringLiteral("calc.dll"));
     QVERIFY(QFile::copy(hostile("overlong"), plugin));
-    const QString cache = m_dir->filePath(QStringLiteral("data/plugins.cache"));
+    const QString cache = m_env->filePath(QStringLiteral("data/plugins.cache"));
 
     PluginGate first(Helper, cache, TimeoutMs);
     QCOMPARE(first.check(plugin).outcome, PluginProbeResult::Outcome::Rejected);
@@ -331,7 +327,7 @@ void TestPluginGate::verdictsAreRemembered()
 
     // A file that is no plug-in is skipped without a word, and a missing helper refuses
     // rather than loads blindly, without remembering that.
-    const QString text = m_dir->filePath(QStringLiteral("readme.dll"));
+    const QString text = m_env->filePath(QStringLiteral("readme.dll"));
     QFile file(text);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("not a library\n");
@@ -358,8 +354,8 @@ void TestPluginGate::helperFailuresAreNotRemembered()
     QFETCH(QString, helper);
     QFETCH(QString, reason);
     const QString plugin = HostileFolder + QStringLiteral("a_good.dll");
-    const QString cache = m_dir->filePath(QStringLiteral("plugins.cache"));
-    const QString script = m_dir->filePath(QStringLiteral("helper.sh"));
+    const QString cache = m_env->filePath(QStringLiteral("plugins.cache"));
+    const QString script = m_env->filePath(QStringLiteral("helper.sh"));
 #ifdef Q_OS_WIN
     if (!helper.isEmpty())
         QSKIP("the stand-in helpers are shell scripts");

@@ -17,6 +17,8 @@
 #include "tests/data/StoreFixture.h"
 #include "tests/support/TestEnvironment.h"
 
+#include "tests/support/ModalSteps.h"
+#include "tests/support/ModelTester.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -30,7 +32,6 @@
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 class TestCatalogueWindow : public QObject
@@ -85,6 +86,8 @@ private:
     QStringList errors() const;
 
     std::unique_ptr<TestEnvironment> m_environment;
+    // Watches the grid's model through every test for what a view would trip over.
+    std::unique_ptr<ModelTester> m_gridTester;
     ScriptedPrompts *m_prompts = nullptr;
     std::unique_ptr<StoreFixture> m_store;
     std::unique_ptr<TDM> m_dm;
@@ -120,10 +123,12 @@ void TestCatalogueWindow::open(bool withSeed)
     m_commands->bindSubtypes();
     m_commands->preloadlist(1);
     m_catalogue->show();
+    m_gridTester = std::make_unique<ModelTester>(m_catalogue->cxGrid1DBTableView1->recordModel());
 }
 
 void TestCatalogueWindow::cleanup()
 {
+    m_gridTester.reset();
     m_commands.reset();
     m_dm.reset();
     m_store.reset();
@@ -224,7 +229,7 @@ void TestCatalogueWindow::choosingARate()
     type(m_catalogue->cxcombobox1, QStringLiteral("дубликата"));
     QCOMPARE(rows(), 1);
     QVERIFY(m_catalogue->dxBarButton2->isEnabled());
-    QTimer::singleShot(0, m_catalogue, [this] { m_catalogue->dxBarButton2->trigger(); });
+    onModal(m_catalogue, [this] { m_catalogue->dxBarButton2->trigger(); });
     QCOMPARE(m_catalogue->exec(), int(QDialog::Accepted));
     QCOMPARE(m_catalogue->chosenAmount(), QStringLiteral("1500"));
 
@@ -252,7 +257,7 @@ void TestCatalogueWindow::keyboardInTheWindow()
 
     bool inSearch = false;
     int found = -1;
-    QTimer::singleShot(0, m_catalogue, [&] {
+    onModal(m_catalogue, [&] {
         QVERIFY(QTest::qWaitForWindowActive(m_catalogue));
         QWidget *focus = QApplication::focusWidget();
         inSearch = focus == m_catalogue->cxcombobox1->lineEdit() || focus == m_catalogue->cxcombobox1;
@@ -270,7 +275,7 @@ void TestCatalogueWindow::keyboardInTheWindow()
 
     type(m_catalogue->cxcombobox1, QStringLiteral("дубликата"));
     m_catalogue->cxComboBox3->setCurrentText(QStringLiteral("Суд общей юрисдикции"));
-    QTimer::singleShot(0, m_catalogue, [this] {
+    onModal(m_catalogue, [this] {
         RecordGrid &grid = *m_catalogue->cxGrid1DBTableView1;
         QVERIFY(QTest::qWaitForWindowActive(m_catalogue));
         grid.setFocus();
@@ -286,7 +291,7 @@ void TestCatalogueWindow::rateEditorKeepsRejectedRow()
     open();
     TfrmADDRECGSP &editor = *m_rateEditor;
     bool stayedOpen = false;
-    QTimer::singleShot(0, &editor, [&] {
+    onModal(&editor, [&] {
         editor.cxDBVerticalGrid1DBEditorRow1->setCurrentText(QStringLiteral("Судебные"));
         editor.cxDBVerticalGrid1DBEditorRow3->setCurrentText(QString(51, QChar(u'я'))); // the store takes 50
         editor.cxDBVerticalGrid1DBEditorRow9->setPlainText(QStringLiteral("Новая ставка"));
@@ -334,7 +339,7 @@ void TestCatalogueWindow::rateEditorShowsRowChangedElsewhere()
     TfrmADDRECGSP &editor = *m_rateEditor;
     bool stayedOpen = false;
     QString perUnitShown, summaShown;
-    QTimer::singleShot(0, &editor, [&] {
+    onModal(&editor, [&] {
         editor.cxDBVerticalGrid1DBEditorRow4->setValueText(QStringLiteral("777"));
         editor.cxButton1->click();
         stayedOpen = editor.isVisible();
@@ -360,13 +365,13 @@ void TestCatalogueWindow::rateEditorCancelAndCloseBox()
 {
     open();
     TfrmADDRECGSP &editor = *m_rateEditor;
-    QTimer::singleShot(0, &editor, [&editor] {
+    onModal(&editor, [&editor] {
         editor.cxDBVerticalGrid1DBEditorRow9->setPlainText(QStringLiteral("Не нужна"));
         editor.cxButton2->click();
     });
     m_commands->dxBarButton19Click();
     QCOMPARE(editor.result(), TfrmADDRECGSP::ResultCancel);
-    QTimer::singleShot(0, &editor, [&editor] { editor.close(); });
+    onModal(&editor, [&editor] { editor.close(); });
     m_commands->dxBarButton19Click();
     QCOMPARE(storedRates(), 163);
     QCOMPARE(rows(), 163);
@@ -375,7 +380,7 @@ void TestCatalogueWindow::rateEditorCancelAndCloseBox()
     DataSet &rates = *m_dm->adsMain;
     rates.moveTo(5);
     const QString name = rates.asString(QStringLiteral("Name"));
-    QTimer::singleShot(0, &editor, [&editor, name] {
+    onModal(&editor, [&editor, name] {
         QCOMPARE(editor.cxDBVerticalGrid1DBEditorRow9->toPlainText(), name);
         editor.cxDBVerticalGrid1DBEditorRow9->setPlainText(QStringLiteral("Изменено"));
         editor.close();
@@ -420,10 +425,10 @@ void TestCatalogueWindow::typesEditorAddsAType()
     bool stayedOpen = false;
     QString caption;
     QSize typesSize;
-    QTimer::singleShot(0, &types, [&] {
+    onModal(&types, [&] {
         QCOMPARE(types.viewTag(), TfrmEdType::TypesView);
         typesSize = types.size();
-        QTimer::singleShot(0, &record, [&] {
+        onModal(&record, [&] {
             caption = record.Label1->text();
             record.cxDBTextEdit1->setText(QString(256, QChar(u'т'))); // the store takes 255
             record.cxButton2->click();
@@ -452,7 +457,7 @@ void TestCatalogueWindow::typesEditorAddsAType()
     // The subtype box's editor shows the subtypes and adds a subtype; the window is as wide
     // as a subtype's dates and GUID need to read whole.
     QString guidCut;
-    QTimer::singleShot(0, &types, [&] {
+    onModal(&types, [&] {
         QVERIFY(QTest::qWaitForWindowExposed(&types));
         RecordGrid &subtypes = *types.cxGrid1DBTableView2;
         const QFontMetrics metrics(subtypes.font());
@@ -461,7 +466,7 @@ void TestCatalogueWindow::typesEditorAddsAType()
             if (metrics.horizontalAdvance(text) + 6 > subtypes.columnWidth(column))
                 guidCut += text + QLatin1Char(' ');
         }
-        QTimer::singleShot(0, &record, [&] {
+        onModal(&record, [&] {
             caption = record.windowTitle();
             record.cxDBTextEdit1->setText(QStringLiteral("Консульство"));
             record.cxButton2->click();
@@ -480,7 +485,7 @@ void TestCatalogueWindow::typesEditorDropsPendingGridRowOnClose()
 {
     open(false);
     TfrmEdType &types = *m_typesEditor;
-    QTimer::singleShot(0, &types, [&types] {
+    onModal(&types, [&types] {
         // An empty list: nothing to change or delete.
         QVERIFY(!types.cxButton4->isEnabled());
         QVERIFY(!types.cxButton5->isEnabled());
@@ -494,7 +499,7 @@ void TestCatalogueWindow::typesEditorDropsPendingGridRowOnClose()
     QCOMPARE(m_dm->ADODataSet1->recordCount(), 0);
     QCOMPARE(m_catalogue->cxComboBox2->count(), 1);
 
-    QTimer::singleShot(0, &types, [&types] {
+    onModal(&types, [&types] {
         QTest::keyClick(types.cxGrid1DBTableView1, Qt::Key_Insert);
         types.cxGrid1DBTableView1->model()->setData(
             types.cxGrid1DBTableView1->model()->index(0, 0), QStringLiteral("В сетке"));
@@ -663,7 +668,7 @@ void TestCatalogueWindow::rateEditorRowsResizeAndGrow()
     int captions = 0, nameHeight = 0, dragged = -1, draggedFrom = 0, conditionFrom = 0, conditionTo = 0;
     int conditionScroll = -1, rowsScroll = 0;
     bool nameShown = false;
-    QTimer::singleShot(0, &editor, [&] {
+    onModal(&editor, [&] {
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         size = editor.size();
         captions = grid.captionWidth();

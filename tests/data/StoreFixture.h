@@ -2,10 +2,9 @@
 
 #include "data/StoreConnection.h"
 #include "tests/support/PgTestServer.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QFile>
-#include <QLocale>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +32,5 @@ struct StoreFixture {
 
 inline void setUpTestEnvironment()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    TestEnvironment::enterTestMode();
 }

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/VeldoraError.h"
 
+#include "tests/support/ModelTester.h"
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -567,6 +568,7 @@ void TestDataSet::modelFollowsDataSet()
     TDM dm;
     dm.openStore(store.path);
     DataSetModel model(dm.ADODataSet4);
+    ModelTester tester(&model);
     model.setColumns({QStringLiteral("RCV_name")}, {QStringLiteral("Наименование органа")});
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.columnCount(), 1);
@@ -594,6 +596,7 @@ void TestDataSet::modelFollowsDataSet()
     QCOMPARE(model.rowCount(), 0);
 
     DataSetModel all(dm.adsMain);
+    ModelTester allTester(&all);
     dm.openStore(store.path);
     QCOMPARE(all.columnCount(), 16);
     QCOMPARE(all.headerData(5, Qt::Horizontal).toString(), QStringLiteral("Summa"));

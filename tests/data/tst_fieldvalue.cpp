@@ -3,6 +3,7 @@
 
 #include "data/FieldValue.h"
 #include "platform/VeldoraError.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QLocale>
 #include <QTest>
@@ -35,7 +36,7 @@ class TestFieldValue : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    void initTestCase() { TestEnvironment::enterTestMode(); }
 
     void toStored_data()
     {

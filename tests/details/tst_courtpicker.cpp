@@ -15,6 +15,7 @@
 #include "platform/ScriptedPrompts.h"
 #include "tests/support/TestEnvironment.h"
 
+#include "tests/support/ModalSteps.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -28,7 +29,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -68,7 +68,7 @@ QStringList shownCodes(const CourtPicker &picker)
 // Runs `step` on the modal window that opens next, once it is up.
 void onNextModal(const std::function<void(QWidget *)> &step)
 {
-    QTimer::singleShot(0, [step] {
+    onModal(qApp, [step] {
         QWidget *modal = QApplication::activeModalWidget();
         QTRY_VERIFY(modal = QApplication::activeModalWidget());
         step(modal);

@@ -3,6 +3,7 @@
 #include "platform/IniProfile.h"
 #include "platform/TextEncoding.h"
 #include "platform/VeldoraError.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,6 +88,7 @@ private:
     QString tempPath(const QString &name) const { return m_dir->filePath(name); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<DetailsSession> m_session;
     std::unique_ptr<DetailsFiles> m_files;
     QStringList m_captions;
@@ -94,12 +96,12 @@ private:
 
 void TestDetailsFiles::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    TestEnvironment::enterTestMode();
 }
 
 void TestDetailsFiles::init()
 {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    m_env = std::make_unique<TestEnvironment>();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_session = std::make_unique<DetailsSession>();
@@ -110,10 +112,10 @@ void TestDetailsFiles::init()
 
 void TestDetailsFiles::cleanup()
 {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     m_files.reset();
     m_session.reset();
     m_dir.reset();
+    m_env.reset();
 }
 
 void TestDetailsFiles::readRecipient_data()

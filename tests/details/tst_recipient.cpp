@@ -17,6 +17,7 @@
 #include "platform/ScriptedPrompts.h"
 #include "tests/support/TestEnvironment.h"
 
+#include "tests/support/ModalSteps.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -29,7 +30,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <array>
@@ -563,7 +563,7 @@ void TestRecipient::calendarButtons()
     rig.show(DetailsSession::PayerMode);
     DateEditor *editor = rig.date("DateTimePicker1");
     auto press = [&](const char *button) {
-        QTimer::singleShot(0, &rig.window, [button] {
+        onModal(&rig.window, [button] {
             QWidget *popup = QApplication::activePopupWidget();
             QVERIFY(popup);
             auto *b = popup->findChild<QAbstractButton *>(QLatin1String(button));
@@ -648,7 +648,7 @@ void TestRecipient::execForModeIsModal()
 {
     Rig rig;
     bool seen = false;
-    QTimer::singleShot(0, &rig.window, [&] {
+    onModal(&rig.window, [&] {
         seen =
             rig.window.isModal() && rig.window.isVisible() && rig.window.windowTitle() == QStringLiteral("Плательщик");
         rig.window.dxBarButton4->trigger();

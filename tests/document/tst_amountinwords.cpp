@@ -1,5 +1,6 @@
 #include "document/SUmmPROP.h"
 #include "platform/Currency.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QLocale>
 #include <QTest>
@@ -22,7 +23,7 @@ private Q_SLOTS:
 
 void TestAmountInWords::initTestCase()
 {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    TestEnvironment::enterTestMode();
 }
 
 // Amounts in rubles, converted the way every caller converts them.

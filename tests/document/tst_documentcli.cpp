@@ -1,4 +1,5 @@
 #include "tests/CliRun.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/TestTools.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ private Q_SLOTS:
 
 void TestDocumentCli::initTestCase()
 {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    TestEnvironment::enterTestMode();
 }
 
 void TestDocumentCli::words_data()

@@ -4,6 +4,7 @@
 #include "document/PaymentAmount.h"
 #include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/TestTools.h"
 
 #include <QFontDatabase>
@@ -82,8 +83,7 @@ private:
 
 void TestDocumentFonts::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    TestEnvironment::enterTestMode();
     QVERIFY(m_dir.isValid());
 
     // The machine this test pretends to be: DejaVu and nothing else.

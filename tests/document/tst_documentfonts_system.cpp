@@ -1,6 +1,7 @@
 // The shipped fonts on a machine that has the stand-ins itself (Debian with
 // fonts-liberation2): nothing is read twice, and the office faces still get the stand-ins.
 #include "richtext/DocumentFonts.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -15,7 +16,7 @@ class TestDocumentFontsSystem : public QObject
 private Q_SLOTS:
     void systemStandInsAreNotRegisteredAgain()
     {
-        QStandardPaths::setTestModeEnabled(true);
+        TestEnvironment::enterTestMode();
         for (const char *family : {"Liberation Serif", "Liberation Sans", "Liberation Mono"})
             QVERIFY2(QFontDatabase::styles(QLatin1String(family)).contains(QStringLiteral("Bold Italic")), family);
         QVERIFY(!QFontDatabase::hasFamily(QStringLiteral("Times New Roman")));

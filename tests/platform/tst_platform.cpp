@@ -6,6 +6,7 @@
 #include "platform/ShellFolders.h"
 #include "platform/TextEncoding.h"
 #include "platform/VeldoraError.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -218,10 +219,9 @@ void TestPlatform::settingsAreTheRegistryKeyOnWindows()
 
 void TestPlatform::appDataFolderHasNoTrailingSeparator()
 {
-    QTemporaryDir home;
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(home.path()));
-    QStandardPaths::setTestModeEnabled(true);
+    TestEnvironment env(TestEnvironment::TemporaryHome);
+    // The folder the system gives for this home, not the one the environment puts in its place.
+    ShellFolders::setAppDataOverride(QString());
     const QString path = GetSpecialFolderPath(CSIDL_APPDATA);
     QVERIFY(!path.isEmpty());
     QVERIFY(!path.endsWith(QDir::separator()));
@@ -229,16 +229,15 @@ void TestPlatform::appDataFolderHasNoTrailingSeparator()
     // The roaming folder of the user's profile, whatever HOME says.
     QVERIFY2(path.endsWith(QStringLiteral("\\AppData\\Roaming"), Qt::CaseInsensitive), qPrintable(path));
 #else
-    QVERIFY(QDir::fromNativeSeparators(path).startsWith(home.path()));
+    QVERIFY(QDir::fromNativeSeparators(path).startsWith(env.home()));
 #endif
     QCOMPARE(GetSpecialFolderPath(5), QString());
 
     // A folder put in its place is given back in the system's form, without the separator.
-    ShellFolders::setAppDataOverride(home.path() + QStringLiteral("/data/"));
-    QCOMPARE(GetSpecialFolderPath(CSIDL_APPDATA), QDir::toNativeSeparators(home.path() + QStringLiteral("/data")));
+    ShellFolders::setAppDataOverride(env.home() + QStringLiteral("/data/"));
+    QCOMPARE(GetSpecialFolderPath(CSIDL_APPDATA), QDir::toNativeSeparators(env.home() + QStringLiteral("/data")));
     ShellFolders::setAppDataOverride(QString());
     QCOMPARE(GetSpecialFolderPath(CSIDL_APPDATA), path);
-    qputenv("HOME", oldHome);
 }
 
 void TestPlatform::fixedClock()

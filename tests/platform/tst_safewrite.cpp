@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 #include "platform/VeldoraError.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,7 +80,7 @@ private Q_SLOTS:
 
 void TestSafeWrite::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    TestEnvironment::enterTestMode();
     QVERIFY2(QFile::exists(Probe), "safewrite_probe not built");
     QVERIFY2(QFile::exists(ProgramDir + QStringLiteral("/veldora-cli")), "veldora-cli not built");
 }
