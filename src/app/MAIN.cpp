@@ -15,8 +15,8 @@
 #include "document/CalcEdit.h"
 #include "document/CurrencyEdit.h"
 #include "document/DocumentFill.h"
-#include "document/OrderBox.h"
 #include "document/DocumentNames.h"
+#include "document/OrderBox.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/PaneFont.h"
@@ -42,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -96,12 +97,15 @@ TForm1::TForm1(StartupSeams &seams, QWidget *parent) : QMainWindow(parent), m_se
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Велдора"));
-    resize(818, 635);
+    // The window's own face; the left pane has its own.
+    setFont(namedFont(QStringLiteral("MS Sans Serif"), 8));
     createCommands();
     createToolBars();
     createHiddenToolBars();
     createLayout();
     FormCreate();
+    resize(818, 635);
+    centreOnDesktop();
 }
 
 TForm1::~TForm1()
@@ -110,6 +114,20 @@ TForm1::~TForm1()
     // focus then must not reach this window's fill.
     QObject::disconnect(amountBox, nullptr, this, nullptr);
     FormDestroy();
+}
+
+void TForm1::centreOnDesktop()
+{
+    // Where the window goes when it is not maximised: the middle of the desktop, its top left
+    // corner on the desktop when the desktop is smaller than the window.
+    const QScreen *desktop = screen();
+    if (!desktop)
+        return;
+    const QRect room = desktop->availableGeometry();
+    // As high as the left pane's boxes need, when that is more.
+    const QSize size = this->size().expandedTo(minimumSizeHint());
+    const QPoint corner = room.center() - QRect(QPoint(), size).center();
+    move(qMax(room.left(), corner.x()), qMax(room.top(), corner.y()));
 }
 
 void TForm1::FormCreate()
@@ -205,7 +223,6 @@ void TForm1::createLayout()
 {
     pageControl = new QTabWidget;
     pageControl->setObjectName(QStringLiteral("PageControl1"));
-    pageControl->setMinimumWidth(383);
     const QFont pane = paneFont(8);
     pageControl->setFont(pane);
 
@@ -316,6 +333,9 @@ void TForm1::createToolBars()
     dxBarButton1->setIcon(toolBarIcon(QStringLiteral("standardbutton-open"), QStyle::SP_DialogOpenButton, style()));
     dxBarButton26->setIcon(toolBarIcon(QStringLiteral("file"), QStyle::SP_FileIcon, style()));
     menuToolBar->addAction(dxBarButton1);
+    // A button's text drops the caption's ellipsis unless it is given: the command opens the
+    // print dialog, and the button says so as the menu does.
+    dxBarButton26->setIconText(QStringLiteral("Печать..."));
     menuToolBar->addAction(dxBarButton26);
     if (auto *printButton = qobject_cast<QToolButton *>(menuToolBar->widgetForAction(dxBarButton26)))
         printButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

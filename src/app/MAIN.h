@@ -182,6 +182,7 @@ protected:
 
 private:
     void FormCreate();
+    void centreOnDesktop();
     void FormShow();
     void FormClose();
     void FormDestroy();

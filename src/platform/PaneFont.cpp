@@ -14,10 +14,14 @@ bool listsFamily(const QStringList &families, const QString &family)
     });
 }
 
-QFont paneFont(int pointSize)
+QFont namedFont(const QString &family, int pointSize)
 {
-    const QString tahoma = QStringLiteral("Tahoma");
-    QFont font = listsFamily(QFontDatabase::families(), tahoma) ? QFont(tahoma) : QGuiApplication::font();
+    QFont font = listsFamily(QFontDatabase::families(), family) ? QFont(family) : QGuiApplication::font();
     font.setPointSize(pointSize);
     return font;
+}
+
+QFont paneFont(int pointSize)
+{
+    return namedFont(QStringLiteral("Tahoma"), pointSize);
 }

@@ -8,6 +8,9 @@
 // face the rest of the window shows, without fontconfig searching stand-ins for a family it
 // does not have (the dearest font request of the start-up).
 QFont paneFont(int pointSize);
+// `family` in `pointSize` where the system has that family, else the application's own face
+// in that size, for the same reason.
+QFont namedFont(const QString &family, int pointSize);
 
 // Whether `families` (QFontDatabase::families()) lists `family` itself, letter case not
 // counting: a real family, not an alias that fontconfig would answer a request for with

@@ -8,6 +8,7 @@
 #include "details/DetailsFiles.h"
 #include "document/OrderBox.h"
 #include "platform/Clock.h"
+#include "platform/PaneFont.h"
 #include "platform/ScriptedPrompts.h"
 #include "richtext/DocumentFonts.h"
 #include "richtext/RichDocument.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -27,13 +29,18 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -65,6 +72,7 @@ private Q_SLOTS:
     void keyPanelFollowsTheKeys();
     void orderNumberAndDate();
     void fileMenuOrder();
+    void windowLayout();
     void savePdf_data();
     void savePdf();
     void pdfFolderExistsAndIsRemembered();
@@ -213,6 +221,51 @@ void TestMainWindow::fileMenuOrder()
     QCOMPARE(
         program->Form1->previewAction->text().remove(QLatin1Char('&')), QStringLiteral("Предварительный просмотр"));
     QCOMPARE(program->Form1->dxBarButton13->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+// The print button's caption, the window's face, its place when not maximised, and the left
+// pane: 383 pixels at the start, narrower by the splitter down to what its boxes need, and wider.
+void TestMainWindow::windowLayout()
+{
+    auto program = startProgram();
+    TForm1 &form = *program->Form1;
+    auto *print = qobject_cast<QToolButton *>(form.menuToolBar->widgetForAction(form.dxBarButton26));
+    QVERIFY(print);
+    QCOMPARE(print->text(), QStringLiteral("Печать..."));
+    QCOMPARE(print->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+
+    const bool hasFace = listsFamily(QFontDatabase::families(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form.font().family(), hasFace ? QStringLiteral("MS Sans Serif") : QGuiApplication::font().family());
+    QCOMPARE(form.font().pointSize(), 8);
+
+    const QRect room = form.screen()->availableGeometry();
+    const QRect normal = form.isMaximized() ? form.normalGeometry() : form.geometry();
+    QCOMPARE(normal.size(), QSize(818, 635));
+    // In the middle of the desktop, as high as the boxes make it; on a desktop smaller than
+    // the window, at its top left.
+    const QSize shown = normal.size().expandedTo(form.minimumSizeHint());
+    const QPoint middle = room.center() - QRect(QPoint(), shown).center();
+    QCOMPARE(normal.topLeft(), QPoint(qMax(room.left(), middle.x()), qMax(room.top(), middle.y())));
+
+    form.resize(1200, 700);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QSplitter &splitter = *form.splitter;
+    QCOMPARE(splitter.sizes().constFirst(), 383);
+    QCOMPARE(form.pageControl->width(), 383);
+    auto drag = [&splitter](int by) {
+        QWidget *handle = splitter.handle(1);
+        const QPoint from(handle->width() / 2, handle->height() / 2);
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        QTest::mouseMove(handle, from + QPoint(by / 2, 0));
+        QTest::mouseMove(handle, from + QPoint(by, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(by, 0));
+        return splitter.sizes().constFirst();
+    };
+    const int needed = form.pageControl->minimumSizeHint().width();
+    QVERIFY2(needed < 383, qPrintable(QString::number(needed)));
+    QCOMPARE(drag(-200), needed);
+    QVERIFY(drag(300) > 383);
 }
 
 void TestMainWindow::savePdf_data()
