@@ -668,6 +668,7 @@ void TestCatalogueWindow::rateEditorRowsResizeAndGrow()
     int captions = 0, nameHeight = 0, dragged = -1, draggedFrom = 0, conditionFrom = 0, conditionTo = 0;
     int conditionScroll = -1, rowsScroll = 0;
     bool nameShown = false;
+    QWidget *tabFromName = nullptr, *tabFromSubtype = nullptr;
     onModal(&editor, [&] {
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         size = editor.size();
@@ -699,6 +700,12 @@ void TestCatalogueWindow::rateEditorRowsResizeAndGrow()
         QApplication::processEvents();
         const QRect shown = grid.visualRect(grid.model()->index(grid.rowOf(editor.cxDBVerticalGrid1DBEditorRow9), 0));
         nameShown = grid.viewport()->rect().contains(shown);
+        // Tab walks the rows in their order, then the buttons.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tabFromName = QApplication::focusWidget();
+        editor.cxDBVerticalGrid1DBEditorRow3->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tabFromSubtype = QApplication::focusWidget();
         editor.cxButton2->click();
     });
     m_commands->dxBarButton21Click();
@@ -710,6 +717,8 @@ void TestCatalogueWindow::rateEditorRowsResizeAndGrow()
     QVERIFY2(conditionTo > conditionFrom, qPrintable(QStringLiteral("%1 -> %2").arg(conditionFrom).arg(conditionTo)));
     QCOMPARE(conditionScroll, 0);
     QVERIFY(nameShown);
+    QCOMPARE(tabFromName, editor.cxButton1);
+    QCOMPARE(tabFromSubtype, editor.cxDBVerticalGrid1DBEditorRow4);
     QCOMPARE(editor.result(), TfrmADDRECGSP::ResultCancel);
 }
 
