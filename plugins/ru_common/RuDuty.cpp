@@ -433,7 +433,15 @@ Answer Calculation::exemptions(const std::vector<const ExemptionRule *> &ticked,
 {
     const KindRule *kind = m_request.furtherKinds ? &m_rules.kinds[std::size_t(m_request.kind)] : nullptr;
     for (const ExemptionRule *rule : ticked) {
-        if (rule->kindTag != nullptr
+        const std::string tag = rule->kindTag != nullptr ? rule->kindTag : "";
+        // In the claims calculator a tag names the claims it frees; the further kinds never
+        // carry these two tags, so there the exemption is refused below.
+        if (kind == nullptr && tag == kNonPropertyClaimTag && !this->ticked(NonPropertyTick))
+            return refuse("освобождение по " + std::string(rule->citation)
+                + " касается только исков неимущественного характера; отметьте «"
+                + optionTexts().ticks[std::size_t(NonPropertyTick)] + "».");
+        const bool claimsTag = tag == kNonPropertyClaimTag || tag == kClaimsOnlyTag;
+        if (!tag.empty() && !(kind == nullptr && claimsTag)
             && (kind == nullptr || kind->tag == nullptr || std::string(kind->tag) != rule->kindTag))
             return refuse("освобождение по " + std::string(rule->citation)
                 + " касается только заявлений, названных "

@@ -117,6 +117,11 @@ struct ExemptionRule {
     const char *kindTag;  // the only kinds it frees (KindRule::tag), or null for any
 };
 
+// Tags of an exemption that name no further kind: the claims calculator's non-property claim
+// (the further kinds are never one), and a filing only the claims calculator takes.
+constexpr char kNonPropertyClaimTag[] = "non-property-claim";
+constexpr char kClaimsOnlyTag[] = "claims-only";
+
 // Table helpers: a fixed amount, a share of the property scale, a share of the non-property
 // duty, and a kind the law leaves free.
 inline KindRule fixedKind(const char *label, int court, const char *citation, const char *name, ByPayer amount,
@@ -142,6 +147,9 @@ inline KindRule freeKind(const char *label, int court, const char *citation, con
 
 // The exemptions of п. 1 ст. 333.36 and п. 1 ст. 333.37 that read alike in both editions.
 std::vector<ExemptionRule> standingExemptions();
+// The further subpoints of п. 1 ст. 333.36 both editions offer, after all the earlier boxes
+// (a box's position is what saved settings keep).
+std::vector<ExemptionRule> laterGeneralExemptions();
 
 // One edition with what its plug-in tells the program about itself.
 struct DutyRules {

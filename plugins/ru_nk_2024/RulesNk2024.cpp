@@ -186,6 +186,8 @@ std::vector<ExemptionRule> exemptions()
         "Освобождение подтверждено сообщением о вступившем в силу законе (октябрь 2025 г.); номер введённого "
         "им подпункта и полный перечень лиц по тексту закона не прочитаны.",
         "facts"});
+    for (ExemptionRule &rule : laterGeneralExemptions())
+        e.push_back(rule);
     return e;
 }
 

@@ -684,6 +684,60 @@ private Q_SLOTS:
             << versionB()
             << kindRequest(b, "(пп. 7 п. 1 ст. 333.21)", Organisation, 0, exemptionBox(b, "пп. 1 п. 1 ст. 333.36"))
             << false << "судов общей юрисдикции";
+        // The later subpoints of п. 1 ст. 333.36: 0 and the subpoint, what the text rests on,
+        // and the limits they name.
+        QTest::newRow("B prosecutor's claim of 2 000 000")
+            << versionB()
+            << request(GeneralCourt, FirstInstance, Organisation, twoMillion, mainExemptionBox(b, "(пп. 9 п. 1"))
+            << true << "пп. 9 п. 1 ст. 333.36";
+        QTest::newRow("B prosecutor in an arbitration court under 333.36")
+            << versionB()
+            << request(ArbitrationCourt, FirstInstance, Organisation, twoMillion, mainExemptionBox(b, "(пп. 9 п. 1"))
+            << false << "судов общей юрисдикции";
+        QTest::newRow("A state body's appeal, the text's edition said")
+            << versionA()
+            << request(GeneralCourt, AppealInstance, Organisation, 0, mainExemptionBox(a, "(пп. 19 п. 1")) << true
+            << "редакции 22.07.2005";
+        QTest::newRow("B state body contesting a non-normative act")
+            << versionB() << kindRequest(b, "(пп. 7 п. 1 ст. 333.19)", Organisation, 0, exemptionBox(b, "(пп. 19 п. 1"))
+            << true << "пп. 19 п. 1 ст. 333.36";
+        QTest::newRow("B consumers' society, claim of 2 000 000")
+            << versionB()
+            << request(GeneralCourt, FirstInstance, Organisation, twoMillion, mainExemptionBox(b, "(пп. 13 п. 1"))
+            << true << "пп. 13 п. 1 ст. 333.36";
+        QTest::newRow("A battery victim's claim")
+            << versionA()
+            << request(GeneralCourt, FirstInstance, Person, roubles(150000), mainExemptionBox(a, "(пп. 4.1 п. 1"))
+            << true << "дата введения подпункта не прочитана";
+        QTest::newRow("B disabled persons' rights, non-property")
+            << versionB()
+            << request(GeneralCourt, FirstInstance, Person, 0, mainExemptionBox(b, "(пп. 17 п. 1", {NonPropertyTick}))
+            << true << "пп. 17 п. 1 ст. 333.36";
+        QTest::newRow("B disabled persons' rights, property claim")
+            << versionB()
+            << request(GeneralCourt, FirstInstance, Person, twoMillion, mainExemptionBox(b, "(пп. 17 п. 1"))
+            << false << "только исков неимущественного характера";
+        QTest::newRow("B disabled persons' rights, a further kind")
+            << versionB() << kindRequest(b, "(пп. 8 п. 1 ст. 333.19)", Person, 0, exemptionBox(b, "(пп. 17 п. 1"))
+            << false << "для выбранного вида заявления";
+        QTest::newRow("B criminal cassation, a further kind")
+            << versionB() << kindRequest(b, "(пп. 8 п. 1 ст. 333.19)", Person, 0, exemptionBox(b, "(пп. 8 п. 1 ст. 333.36"))
+            << false << "для выбранного вида заявления";
+        QTest::newRow("B criminal cassation on damages")
+            << versionB()
+            << request(GeneralCourt, CassationInstance, Person, 0, mainExemptionBox(b, "(пп. 8 п. 1 ст. 333.36"))
+            << true << "пп. 8 п. 1 ст. 333.36";
+        QTest::newRow("A application for deferment")
+            << versionA()
+            << request(GeneralCourt, FirstInstance, Organisation, 0, mainExemptionBox(a, "(пп. 7 п. 1 ст. 333.36"))
+            << true << "пп. 7 п. 1 ст. 333.36";
+        QTest::newRow("A application for deferment, special proceedings")
+            << versionA() << kindRequest(a, "(пп. 8 п. 1 ст. 333.19)", Person, 0, exemptionBox(a, "(пп. 7 п. 1 ст. 333.36"))
+            << false << "для выбранного вида заявления";
+        QTest::newRow("B psychiatric hospitalisation")
+            << versionB()
+            << request(GeneralCourt, FirstInstance, Organisation, 0, mainExemptionBox(b, "(пп. 18 п. 1", {NonPropertyTick}))
+            << true << "пп. 18 п. 1 ст. 333.36";
     }
     void exemptions()
     {
@@ -767,11 +821,25 @@ private Q_SLOTS:
     {
         for (const DutyRules *rules : {versionA(), versionB()}) {
             const std::vector<std::string> ticks = tickTexts(*rules);
-            QCOMPARE(ticks.size(), std::size_t(TickCount) + 8);
             QCOMPARE(ticks[std::size_t(SupervisoryTick)], optionTexts().ticks[std::size_t(SupervisoryTick)]);
+            // The exemptions of the first round keep boxes 7–14 here and 0–7 in the plug-in of
+            // the further kinds; what came later follows them.
+            const std::vector<ExemptionRule> standing = standingExemptions();
+            QVERIFY(ticks.size() > std::size_t(TickCount) + standing.size());
             const KindOptionTexts kinds = kindOptionTexts(*rules);
             QCOMPARE(kinds.kinds.size(), rules->kinds.size());
             QCOMPARE(kinds.ticks.size(), rules->exemptions.size());
+            for (std::size_t i = 0; i < standing.size(); ++i) {
+                QCOMPARE(ticks[std::size_t(TickCount) + i], std::string(standing[i].label));
+                QCOMPARE(kinds.ticks[i], std::string(standing[i].label));
+            }
+            for (const ExemptionRule &rule : rules->exemptions) {
+                const std::string citation(rule.citation);
+                QVERIFY2(citation.find("ст. 333.3") != std::string::npos, rule.label);
+                QVERIFY2(std::string(rule.label).find(citation.substr(0, citation.find(" НК РФ"))) != std::string::npos
+                        || rule.kindsOnly,
+                    rule.label);
+            }
             for (const KindRule &kind : rules->kinds) {
                 const std::string citation(kind.citation);
                 QVERIFY2(std::string(kind.label).find(citation.substr(0, citation.find(" НК РФ"))) != std::string::npos,
@@ -779,6 +847,9 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(rulesNk2024().kinds.size(), std::size_t(33));
+        // The exemptions the further kinds name keep boxes 8–10 of that plug-in.
+        QVERIFY(std::string(rulesNk2024().exemptions[8].citation).find("пп. 4 п. 1 ст. 333.37") == 0);
+        QVERIFY(std::string(rulesNk2024().exemptions[10].citation).find("230-ФЗ") != std::string::npos);
     }
 
     void formatting_data()

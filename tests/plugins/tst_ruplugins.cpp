@@ -132,8 +132,11 @@ private Q_SLOTS:
                     QStringLiteral("Кассационная инстанция"), QStringLiteral("Верховный Суд РФ")}));
             QCOMPARE(
                 o.FaceParams, (QStringList{QStringLiteral("Юридическое лицо"), QStringLiteral("Физическое лицо")}));
-            // The boxes keep their positions; the supervisory complaint came after them.
-            QCOMPARE(o.OtherOptionsParams.size(), 15);
+            // The boxes keep their positions; the supervisory complaint came after them, the
+            // later subpoints of п. 1 ст. 333.36 after the exemptions of the first round.
+            QCOMPARE(o.OtherOptionsParams.size(), version == 2010 ? 25 : 24);
+            QVERIFY(o.OtherOptionsParams.at(14).contains(QStringLiteral("пп. 3 п. 1 ст. 333.37")));
+            QVERIFY(o.OtherOptionsParams.at(15).contains(QStringLiteral("пп. 4.1 п. 1 ст. 333.36")));
             QVERIFY(o.OtherOptionsParams.at(0).contains(QStringLiteral("неимущественного")));
             QVERIFY(o.OtherOptionsParams.at(1).contains(QStringLiteral("судебного приказа")));
             QVERIFY(o.OtherOptionsParams.at(2).contains(QStringLiteral("1 000 000")));
