@@ -46,17 +46,16 @@ void startup(benchmark::State &state)
             program.createAll();
             windows += lap(timer);
 
-            // The store's opening runs the first fill; the fill is counted apart.
-            const auto refresh = program.seams.refreshDocument;
-            program.seams.refreshDocument = [&refresh, &fillThisRun] {
-                QElapsedTimer fillTimer;
-                fillTimer.start();
-                refresh();
-                fillThisRun += lap(fillTimer);
-            };
+            // The store's opening runs the first fill; the fill is counted apart, as the time
+            // of the same fill made again over the same details.
             timer.restart();
             program.loadFromParam({});
-            store += lap(timer) - fillThisRun;
+            const double opened = lap(timer);
+            QElapsedTimer fillTimer;
+            fillTimer.start();
+            program.Form1->ReplaceAll();
+            fillThisRun = lap(fillTimer);
+            store += opened - fillThisRun;
             fill += fillThisRun;
 
             timer.restart();

@@ -19,6 +19,7 @@
 #include "document/OrderBox.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
+#include "platform/MoneyEdit.h"
 #include "platform/PaneFont.h"
 #include "platform/Prompts.h"
 #include "platform/VeldoraError.h"
@@ -93,7 +94,8 @@ QGroupBox *framedBox(const QString &title, QWidget *parent)
 }
 } // namespace
 
-TForm1::TForm1(StartupSeams &seams, QWidget *parent) : QMainWindow(parent), m_seams(seams)
+TForm1::TForm1(DetailsSession &session, const QString &programFolder, Callbacks callbacks, QWidget *parent)
+    : QMainWindow(parent), m_session(session), m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Велдора"));
@@ -106,6 +108,7 @@ TForm1::TForm1(StartupSeams &seams, QWidget *parent) : QMainWindow(parent), m_se
     FormCreate();
     resize(818, 635);
     centreOnDesktop();
+    m_fill = std::make_unique<DocumentFill>(WPRichText1->document(), programFolder);
 }
 
 TForm1::~TForm1()
@@ -470,7 +473,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::openDetails(int mode)
 {
-    m_seams.showDetailsWindow(mode);
+    m_callbacks.showDetailsWindow(mode);
     fill();
 }
 
@@ -484,26 +487,12 @@ void TForm1::cxButtonEdit2PropertiesButtonClick()
     openDetails(0);
 }
 
-void TForm1::setAmountWindows(std::function<TCalcGSPfrm &()> calc, std::function<TGSP_BD_frm &()> catalogue)
-{
-    m_calc = std::move(calc);
-    m_catalogue = std::move(catalogue);
-}
-
-void TForm1::setDocumentFill(DocumentFill *fill, const DetailsSession *session)
-{
-    m_fill = fill;
-    m_session = session;
-}
-
 FillInput TForm1::fillInput() const
 {
     FillInput input;
     input.documentKind = dxBarCombo2->currentIndex();
-    if (m_session) {
-        input.recipient = recipientFillText(m_session->recipient);
-        input.payer = payerFillText(m_session->payer);
-    }
+    input.recipient = recipientFillText(m_session.recipient);
+    input.payer = payerFillText(m_session.payer);
     input.omitRecipient = CheckBox2->isChecked();
     input.omitPayer = CheckBox1->isChecked();
     input.amount = amountBox->paymentAmount();
@@ -520,7 +509,7 @@ FillInput TForm1::fillInput() const
 
 void TForm1::ReplaceAll()
 {
-    if (!m_fill || !m_session)
+    if (!m_fill)
         return;
     const FillInput input = fillInput();
     // The names follow the details first, so they show even when the template cannot be read.
@@ -529,17 +518,23 @@ void TForm1::ReplaceAll()
     cxButtonEdit2->setText(shown.recipientName);
     m_filledCaseNumber = edCaseNumber->text();
     m_fill->ReplaceAll(input);
+    Q_EMIT filled();
 }
 
 void TForm1::fill()
 {
-    m_seams.refreshDocument();
+    ReplaceAll();
+}
+
+QStringList TForm1::documentProblems() const
+{
+    const FillInput input = fillInput();
+    return m_callbacks.documentProblems ? m_callbacks.documentProblems(input) : DetailsCheck::documentProblems(input);
 }
 
 void TForm1::dxBarButton16Click()
 {
-    if (m_about)
-        m_about().exec();
+    m_callbacks.aboutBox().exec();
 }
 
 void TForm1::cxRadioButton7Click()
@@ -559,9 +554,7 @@ void TForm1::CheckBox2Click()
 
 void TForm1::cxButton2Click()
 {
-    if (!m_calc)
-        return;
-    TCalcGSPfrm &calc = m_calc();
+    TCalcGSPfrm &calc = m_callbacks.calcWindow();
     if (calc.exec() != QDialog::Accepted)
         return;
     amountBox->cxCurrencyEdit8->setValue(calc.resultValue());
@@ -575,12 +568,14 @@ void TForm1::cxButton2Click()
 
 void TForm1::cxButton3Click()
 {
-    if (!m_catalogue)
-        return;
-    TGSP_BD_frm &catalogue = m_catalogue();
+    TGSP_BD_frm &catalogue = m_callbacks.catalogueWindow();
     if (catalogue.exec() != QDialog::Accepted)
         return;
-    amountBox->cxCurrencyEdit9->setValueText(catalogue.chosenAmount());
+    const std::optional<Currency> amount = catalogue.chosenAmount();
+    if (amount && *amount <= MoneyEdit::MaxAmount && *amount >= -MoneyEdit::MaxAmount)
+        amountBox->cxCurrencyEdit9->setValue(*amount);
+    else
+        amountBox->cxCurrencyEdit9->clearValue();
     m_origin.catalogueRow = catalogue.chosenName();
     amountBox->cxRadioButton14->setChecked(true);
     fill();
@@ -643,7 +638,7 @@ void TForm1::dxBarButton26Click()
     // Details a bank would refuse are named before the paper (or the PDF) is made; the user
     // may still go on.
     fillTypedAmount();
-    const QStringList problems = m_seams.documentProblems();
+    const QStringList problems = documentProblems();
     if (!problems.isEmpty() && !prompts().question(DetailsCheck::printQuestion(problems)))
         return;
     if (WPRichText1->printWithDialog())
@@ -680,7 +675,9 @@ void TForm1::bankExportClick()
     // The box's number and date are proposed; what the user gives goes back into the box.
     const OrderNumberAndDate shown{orderBox->number(), orderBox->date(Clock::instance().today())};
     OrderNumberAndDate order = shown;
-    if (!(m_askOrder ? m_askOrder(order) : askOrderNumberAndDate(order, this)))
+    const bool given =
+        m_callbacks.askOrderNumber ? m_callbacks.askOrderNumber(order) : askOrderNumberAndDate(order, this);
+    if (!given)
         return;
     if (order.number != shown.number || order.date != shown.date) {
         orderBox->setNumber(order.number);
@@ -688,7 +685,7 @@ void TForm1::bankExportClick()
             orderBox->setDate(order.date);
         fill();
     }
-    const QString written = exportOrderToBank(fillInput(), m_seams.documentProblems(), proposedPdfFolder());
+    const QString written = exportOrderToBank(fillInput(), documentProblems(), proposedPdfFolder());
     if (written.isEmpty())
         return;
     statusBar()->showMessage(
@@ -702,7 +699,7 @@ void TForm1::LoadFromParam(const QStringList &arguments, CatalogueCommands &cata
     for (const QString &text : decision.messages)
         prompts().message({{}, text, Prompts::Ok, Prompts::Icon::None, Prompts::Ok});
 
-    m_seams.adoconnecting(decision.connect);
+    m_callbacks.connectStore(decision.connect);
 
     // A details file named on the command line that cannot be read is named in a message;
     // the program starts all the same.
@@ -716,11 +713,11 @@ void TForm1::LoadFromParam(const QStringList &arguments, CatalogueCommands &cata
     };
     bool read = false;
     if (decision.readRecipient)
-        read = readAtStart(m_seams.RDATEiniGSP, decision.recipientFile) || read;
+        read = readAtStart(m_callbacks.readRecipientFile, decision.recipientFile) || read;
     if (decision.readPayer)
-        read = readAtStart(m_seams.RDATEiniPLT, decision.payerFile) || read;
+        read = readAtStart(m_callbacks.readPayerFile, decision.payerFile) || read;
     if (read)
-        m_seams.refreshDocument();
+        fill();
 
     const QString lastFile = m_dataFolder + QStringLiteral("settings/lastfile");
     const QString lastSearch = m_dataFolder + QStringLiteral("settings/lastsearch");
@@ -767,15 +764,15 @@ void TForm1::LASTFILE1Click(int index)
     }
     bool read;
     if (isRecipientDetailsFile(path)) {
-        read = m_seams.RDATEiniGSP(path);
-        m_seams.setCurFileGSP(path);
+        read = m_callbacks.readRecipientFile(path);
+        m_session.CurFileGSP = path;
     } else {
-        read = m_seams.RDATEiniPLT(path);
-        m_seams.setCurFilePLT(path);
+        read = m_callbacks.readPayerFile(path);
+        m_session.CurFilePLT = path;
     }
     if (read)
         SETCURFILE(path);
-    m_seams.refreshDocument();
+    fill();
 }
 
 void TForm1::rebuildRecentMenu()
@@ -824,7 +821,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::FormClose()
 {
-    m_seams.adoconnecting(false);
+    m_callbacks.connectStore(false);
 }
 
 void TForm1::FormDestroy()

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "app/RecentFiles.h"
-#include "app/StartupSeams.h"
 #include "document/FillInput.h"
 #include "journal/JournalEntry.h"
 #include "platform/Currency.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct OrderNumberAndDate;
@@ -39,7 +40,24 @@ class TForm1 final : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TForm1(StartupSeams &seams, QWidget *parent = nullptr);
+    // What the window asks of the program around it, given when it is made and asked when
+    // needed; the windows returned are not owned. The last two may be left empty: the real
+    // window asks for the order's number, the details' own check names their problems.
+    struct Callbacks {
+        std::function<void(bool connect)> connectStore;             // adoconnecting
+        std::function<bool(const QString &path)> readRecipientFile; // RDATEiniGSP
+        std::function<bool(const QString &path)> readPayerFile;     // RDATEiniPLT
+        // Shows the details window modally for DetailsMode `mode` (0 recipient, 1 payer).
+        std::function<void(int mode)> showDetailsWindow;
+        std::function<TCalcGSPfrm &()> calcWindow;
+        std::function<TGSP_BD_frm &()> catalogueWindow;
+        std::function<QDialog &()> aboutBox;
+        std::function<bool(OrderNumberAndDate &)> askOrderNumber;
+        std::function<QStringList(const FillInput &)> documentProblems;
+    };
+
+    // `session` holds the details the document shows; the templates lie in `programFolder`.
+    TForm1(DetailsSession &session, const QString &programFolder, Callbacks callbacks, QWidget *parent = nullptr);
     // Saves the recent-files list.
     ~TForm1() override;
 
@@ -55,13 +73,8 @@ public:
     void LASTFILE1Click(int index);
     void dxBarButton5Click();
 
-    // The windows the amount box's "..." buttons open, asked for when a button is pressed;
-    // not owned.
-    void setAmountWindows(std::function<TCalcGSPfrm &()> calc, std::function<TGSP_BD_frm &()> catalogue);
-    // The fill of the document view and the details it shows; not owned.
-    void setDocumentFill(DocumentFill *fill, const DetailsSession *session);
-    // The about window of "О программе", asked for when chosen; not owned.
-    void setAboutBox(std::function<QDialog &()> about) { m_about = std::move(about); }
+    // The fill of the document view.
+    DocumentFill &documentFill() { return *m_fill; }
     void dxBarButton16Click();
     // What a fill reads now: the chosen kind, the details, the omit flags and the amount.
     FillInput fillInput() const;
@@ -98,8 +111,6 @@ public:
     // "Выгрузить в банк...": the payment order as a file for the bank's client program, with
     // the number and date asked for first (they then stay in the printed order too).
     void bankExportClick();
-    // What asks for that number and date; the real window unless a test puts another here.
-    void setOrderNumberPrompt(std::function<bool(OrderNumberAndDate &)> ask) { m_askOrder = std::move(ask); }
     // The ellipsis buttons of the payer and recipient boxes: the details window for the
     // payer (recipient), then a fill.
     void cxButtonEdit1PropertiesButtonClick();
@@ -113,6 +124,8 @@ Q_SIGNALS:
     void documentLeft(JournalEntry::Way way, const QString &file);
     // «Журнал платежей...» was chosen.
     void journalRequested();
+    // The document was filled again.
+    void filled();
 
 public:
     // Commands of the window, named after their items.
@@ -196,15 +209,13 @@ private:
     void fill();
     bool amountAwaitsFill() const;
 
-    StartupSeams &m_seams;
+    QStringList documentProblems() const;
+
+    DetailsSession &m_session;
+    const Callbacks m_callbacks;
     QString m_dataFolder;
     RecentFiles m_recent;
-    std::function<TCalcGSPfrm &()> m_calc;
-    std::function<TGSP_BD_frm &()> m_catalogue;
-    DocumentFill *m_fill = nullptr;
-    const DetailsSession *m_session = nullptr;
-    std::function<QDialog &()> m_about;
-    std::function<bool(OrderNumberAndDate &)> m_askOrder;
+    std::unique_ptr<DocumentFill> m_fill; // made last: a fill before then does nothing
     // The calculation last handed over by the calculation window, and its duty: the sheet
     // shows it while the box still holds that duty.
     CalculationText m_calculation;

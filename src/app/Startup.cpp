@@ -52,15 +52,17 @@
 #include <malloc.h>
 #endif
 
-VeldoraProgram::VeldoraProgram()
-    : programFolder(QCoreApplication::applicationDirPath()), session(std::make_unique<DetailsSession>())
+VeldoraProgram::VeldoraProgram(TForm1::Callbacks standIns)
+    : programFolder(QCoreApplication::applicationDirPath()),
+      session(std::make_unique<DetailsSession>()),
+      m_standIns(std::move(standIns))
 {
 }
 VeldoraProgram::~VeldoraProgram() = default;
 
 void VeldoraProgram::createWindows()
 {
-    Form1 = std::make_unique<TForm1>(seams);
+    Form1 = std::make_unique<TForm1>(*session, programFolder, windowCallbacks());
     QtPrompts::setParentWindow(Form1.get());
     DM = std::make_unique<TDM>();
     // The check goes on after the window shows; nothing is written before its verdict.
@@ -252,15 +254,13 @@ void VeldoraProgram::createServices()
     detailsFiles =
         std::make_unique<DetailsFiles>(*session, [form](const QString &caption) { form->setWindowTitle(caption); });
 
-    auto refill = [this] { seams.refreshDocument(); };
+    auto refill = [form] { form->ReplaceAll(); };
     detailsCommands = std::make_unique<DetailsCommands>(*session, *detailsFiles,
         DetailsCommands::Callbacks{[form](const QString &path) { form->SETCURFILE(path); }, refill});
 
     // The view shows the sample receipt until the first fill replaces it; a start that fills
     // the document before the window shows never needs it (see loadFromParam).
     QObject::connect(&form->WPRichText1->document(), &RichDocument::loaded, form, [this] { m_documentLoaded = true; });
-    documentFill = std::make_unique<DocumentFill>(form->WPRichText1->document(), programFolder);
-    form->setDocumentFill(documentFill.get(), session.get());
 
     directory = std::make_unique<Directory>(
         *session, *DM, Directory::Callbacks{refill, [this] { detailsCommands->dxBarButton29Click(); }});
@@ -278,14 +278,18 @@ void VeldoraProgram::createServices()
 
     catalogueCommands = std::make_unique<CatalogueCommands>(
         *DM, Form1.get(), [this](TGSP_BD_frm &window) { wireCatalogueWindow(window); });
+    // The type and subtype lists follow the store each time it is ready.
+    CatalogueCommands &catalogue = *catalogueCommands;
+    QObject::connect(DM.get(), &TDM::storeReady, form, [&catalogue] {
+        catalogue.preloadlist(0);
+        catalogue.bindSubtypes();
+        catalogue.preloadlist(1);
+    });
 }
 
 void VeldoraProgram::wireCommands()
 {
     TForm1 *form = Form1.get();
-    form->setAmountWindows(
-        [this]() -> TCalcGSPfrm & { return calcWindow(); }, [this]() -> TGSP_BD_frm & { return catalogueWindow(); });
-    form->setAboutBox([this]() -> QDialog & { return aboutBox(); });
     QObject::connect(form->dxBarButton16, &QAction::triggered, form, &TForm1::dxBarButton16Click);
     QObject::connect(form->dxBarButton13, &QAction::triggered, form, [this] { showHelp(); });
 
@@ -355,30 +359,44 @@ void VeldoraProgram::showHelp()
     helpWindow->activateWindow();
 }
 
-void VeldoraProgram::wireSeams()
+// The main window's callbacks reach the services and windows made after it; each is asked
+// only once they are there.
+TForm1::Callbacks VeldoraProgram::windowCallbacks()
 {
-    seams.adoconnecting = [this](bool connect) {
-        ConnectingSeams connecting;
-        connecting.preloadlist = [this](int v) { catalogueCommands->preloadlist(v); };
-        connecting.bindTypesEditor = [this] { catalogueCommands->bindSubtypes(); };
-        adoconnecting(*DM, connect, Form1->dataFolder(), programFolder, connecting);
-    };
-    seams.RDATEiniGSP = [this](const QString &path) { return detailsFiles->RDATEiniGSP(path); };
-    seams.RDATEiniPLT = [this](const QString &path) { return detailsFiles->RDATEiniPLT(path); };
-    seams.setCurFileGSP = [this](const QString &path) { session->CurFileGSP = path; };
-    seams.setCurFilePLT = [this](const QString &path) { session->CurFilePLT = path; };
-    seams.refreshDocument = [this] { Form1->ReplaceAll(); };
-    seams.showDetailsWindow = [this](int mode) { detailsWindow().execForMode(mode); };
-    seams.documentProblems = [this] { return DetailsCheck::documentProblems(Form1->fillInput()); };
+    TForm1::Callbacks own;
+    own.connectStore = [this](bool connect) { connectStore(connect); };
+    own.readRecipientFile = [this](const QString &path) { return detailsFiles->RDATEiniGSP(path); };
+    own.readPayerFile = [this](const QString &path) { return detailsFiles->RDATEiniPLT(path); };
+    own.showDetailsWindow = [this](int mode) { detailsWindow().execForMode(mode); };
+    own.calcWindow = [this]() -> TCalcGSPfrm & { return calcWindow(); };
+    own.catalogueWindow = [this]() -> TGSP_BD_frm & { return catalogueWindow(); };
+    own.aboutBox = [this]() -> QDialog & { return aboutBox(); };
+    const TForm1::Callbacks &in = m_standIns;
+    if (in.connectStore)
+        own.connectStore = in.connectStore;
+    if (in.readRecipientFile)
+        own.readRecipientFile = in.readRecipientFile;
+    if (in.readPayerFile)
+        own.readPayerFile = in.readPayerFile;
+    if (in.showDetailsWindow)
+        own.showDetailsWindow = in.showDetailsWindow;
+    own.askOrderNumber = in.askOrderNumber;
+    own.documentProblems = in.documentProblems;
+    return own;
 }
 
-void VeldoraProgram::start(const QStringList &arguments, const StartupSeams *replacement)
+void VeldoraProgram::connectStore(bool connect)
 {
-    createAll(replacement);
+    adoconnecting(*DM, connect, Form1->dataFolder(), programFolder);
+}
+
+void VeldoraProgram::start(const QStringList &arguments)
+{
+    createAll();
     loadFromParam(arguments);
 }
 
-void VeldoraProgram::createAll(const StartupSeams *replacement)
+void VeldoraProgram::createAll()
 {
     // The store file is checked on a connection of its own while the main window is built.
     const QString store = configuredStoreLocation(dataFolderPath());
@@ -387,10 +405,6 @@ void VeldoraProgram::createAll(const StartupSeams *replacement)
     createWindows();
     createServices();
     wireCommands();
-    if (replacement)
-        seams = *replacement;
-    else
-        wireSeams();
 }
 
 void VeldoraProgram::loadFromParam(const QStringList &arguments)
@@ -416,7 +430,7 @@ void VeldoraProgram::showSampleUnlessFilled()
     loadBuiltinReceipt(Form1->WPRichText1->document());
     FillInput input = Form1->fillInput();
     input.documentKind = -1; // no template file: the placeholders of the loaded receipt
-    documentFill->ReplaceAll(input);
+    Form1->documentFill().ReplaceAll(input);
 }
 
 int runVeldora(int argc, char **argv)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StartupSeams.h"
+#include "app/MAIN.h"
 #include "data/StoreConnection.h"
 #include "document/DocumentFill.h"
 #include "document/FillInput.h"
@@ -23,7 +23,6 @@ class TAboutBox;
 class BatchWindow;
 class TCalcGSPfrm;
 class TDM;
-class TForm1;
 class TGSP_BD_frm;
 class TfrmRecipient;
 
@@ -36,18 +35,20 @@ class TfrmRecipient;
 class VeldoraProgram
 {
 public:
-    VeldoraProgram();
+    // `standIns` are main-window callbacks a test puts in place of the program's own (the
+    // store, the details readers, the order's number, the details' check); those left empty
+    // are the program's.
+    explicit VeldoraProgram(TForm1::Callbacks standIns = {});
     ~VeldoraProgram();
     VeldoraProgram(const VeldoraProgram &) = delete;
     VeldoraProgram &operator=(const VeldoraProgram &) = delete;
 
     // Creates the windows, wires the commands and runs the command-line step. Throws
-    // VeldoraError on failure. `replacement`, when given, stands in for the store, the
-    // details readers and the fill at start-up (tests).
-    void start(const QStringList &arguments, const StartupSeams *replacement = nullptr);
+    // VeldoraError on failure.
+    void start(const QStringList &arguments);
     // start() in its two steps, for measuring them apart: the windows, services and commands;
     // then the command line with the store, the details files and the first fill.
-    void createAll(const StartupSeams *replacement = nullptr);
+    void createAll();
     void loadFromParam(const QStringList &arguments);
     // "Справка" (F1): the user guide.
     void showHelp();
@@ -72,19 +73,17 @@ public:
     // test points elsewhere before start().
     QString programFolder;
     std::unique_ptr<DetailsSession> session;
-    StartupSeams seams;
 
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TfrmRecipient> frmRecipient; // made by detailsWindow()
     std::unique_ptr<TDM> DM;
-    std::unique_ptr<TAboutBox> AboutBox;     // made by aboutBox()
+    std::unique_ptr<TAboutBox> AboutBox;        // made by aboutBox()
     std::unique_ptr<BatchWindow> m_batchWindow; // made by batchWindow()
-    std::unique_ptr<TCalcGSPfrm> CalcGSPfrm; // made by calcWindow()
-    std::unique_ptr<HelpWindow> helpWindow;  // created by the first "Справка"
+    std::unique_ptr<TCalcGSPfrm> CalcGSPfrm;    // made by calcWindow()
+    std::unique_ptr<HelpWindow> helpWindow;     // created by the first "Справка"
 
     std::unique_ptr<DetailsFiles> detailsFiles;
     std::unique_ptr<DetailsCommands> detailsCommands;
-    std::unique_ptr<DocumentFill> documentFill;
     std::unique_ptr<Directory> directory;
     std::unique_ptr<CatalogueCommands> catalogueCommands;
     std::unique_ptr<Journal> journal;
@@ -94,12 +93,14 @@ private:
     void createWindows();
     void createServices();
     void wireCommands();
-    void wireSeams();
+    TForm1::Callbacks windowCallbacks();
+    void connectStore(bool connect);
     void wireCatalogueWindow(TGSP_BD_frm &window);
     // The first fill, when start-up made none; the built-in receipt, filled, when even the
     // template cannot be read.
     void showSampleUnlessFilled();
 
+    const TForm1::Callbacks m_standIns;
     bool m_documentLoaded = false;
     bool m_journalMissingTold = false;
     std::shared_ptr<StoreConnection::IntegrityAhead> m_storeAhead;

@@ -340,11 +340,27 @@ void TGSP_BD_frm::requery()
     updateState();
 }
 
+namespace {
+// The rate's amount as the money it is; a rate without one (or with a stored text that is no
+// amount) gives none, and the amount box shows it empty.
+std::optional<Currency> chosenSumma(const DataSet &rates)
+{
+    const QString field = QStringLiteral("Summa");
+    if (rates.isNull(field))
+        return std::nullopt;
+    try {
+        return rates.asCurrency(field);
+    } catch (const VeldoraError &) {
+        return std::nullopt;
+    }
+}
+} // namespace
+
 void TGSP_BD_frm::dxBarButton2Click()
 {
     if (!m_dm || !m_dm->adsMain->isActive() || m_dm->adsMain->recNo() < 0)
         return;
-    m_chosenAmount = m_dm->adsMain->asString(QStringLiteral("Summa"));
+    m_chosenAmount = chosenSumma(*m_dm->adsMain);
     m_chosenName = m_dm->adsMain->asString(QStringLiteral("Name"));
     accept();
 }

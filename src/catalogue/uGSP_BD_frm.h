@@ -2,8 +2,11 @@
 
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/SearchHistory.h"
+#include "platform/Currency.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -31,8 +34,9 @@ public:
     // The search history the search box lists and adds to; not owned. A confirmed search
     // that changes it is saved at once.
     void setSearchHistory(SearchHistory *history);
-    // The `Summa` of the rate chosen with "Выбрать и закрыть", as text; read after OK.
-    const QString &chosenAmount() const { return m_chosenAmount; }
+    // The `Summa` of the rate chosen with "Выбрать и закрыть", read after OK; none when
+    // the rate names no amount (or none that can be read).
+    std::optional<Currency> chosenAmount() const { return m_chosenAmount; }
     // The `Name` of that rate.
     const QString &chosenName() const { return m_chosenName; }
     // The texts of the three boxes as a filter.
@@ -105,7 +109,7 @@ private:
     BoxList &listOf(QComboBox *box) { return box == cxComboBox2 ? m_typeList : m_subtypeList; }
     // Whether the search box was the box changed last (see CatalogueFilter::describedOnly).
     bool m_searchedLast = false;
-    QString m_chosenAmount;
+    std::optional<Currency> m_chosenAmount;
     QString m_chosenName;
     bool m_sized = false;
 };

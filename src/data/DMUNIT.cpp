@@ -267,23 +267,13 @@ void dailyBackup(TDM &dm, const QString &backupFolder)
     }
 }
 
-void fillLists(const ConnectingSeams &seams)
-{
-    if (seams.preloadlist)
-        seams.preloadlist(0);
-    if (seams.bindTypesEditor)
-        seams.bindTypesEditor();
-    if (seams.preloadlist)
-        seams.preloadlist(1);
-}
-
 // The check of a store opened before its verdict came: a sound store gets its daily backup;
 // a damaged one is closed, with the offer of its newest sound backup, as at the opening.
-void watchCheck(TDM &dm, const QString &location, const QString &backupFolder, const ConnectingSeams &seams)
+void watchCheck(TDM &dm, const QString &location, const QString &backupFolder)
 {
     auto *timer = new QTimer(&dm);
     timer->setInterval(50);
-    QObject::connect(timer, &QTimer::timeout, &dm, [timer, &dm, location, backupFolder, seams] {
+    QObject::connect(timer, &QTimer::timeout, &dm, [timer, &dm, location, backupFolder] {
         const StoreConnection::CheckState state = dm.ADOConnection1->pollCheck();
         if (state == StoreConnection::CheckState::Running)
             return;
@@ -308,14 +298,13 @@ void watchCheck(TDM &dm, const QString &location, const QString &backupFolder, c
             return;
         }
         dailyBackup(dm, backupFolder);
-        fillLists(seams);
+        Q_EMIT dm.storeReady();
     });
     timer->start();
 }
 } // namespace
 
-void adoconnecting(
-    TDM &dm, bool connect, const QString &dataFolder, const QString &programFolder, const ConnectingSeams &seams)
+void adoconnecting(TDM &dm, bool connect, const QString &dataFolder, const QString &programFolder)
 {
     if (!connect) {
         dm.closeStore();
@@ -359,8 +348,8 @@ void adoconnecting(
     }
     // The backup of a store still being checked waits for the verdict.
     if (checking)
-        watchCheck(dm, location, backupFolder, seams);
+        watchCheck(dm, location, backupFolder);
     else
         dailyBackup(dm, backupFolder);
-    fillLists(seams);
+    Q_EMIT dm.storeReady();
 }

@@ -64,13 +64,9 @@ Q_SIGNALS:
     void directoryRowChanged();
     // Any change of those two data sets: the document shows their state again.
     void directoryChanged();
-};
-
-// The calls that connecting makes into the catalogue window and the types editor; each
-// does nothing until it is given.
-struct ConnectingSeams {
-    std::function<void(int v)> preloadlist = [](int) {};
-    std::function<void()> bindTypesEditor = [] {};
+    // adoconnecting opened the store (or opened it again after its check): the type and
+    // subtype lists drawn from it are filled again.
+    void storeReady();
 };
 
 // The store file in the data folder (which ends with a separator).
@@ -93,8 +89,7 @@ void ensureStoreFile(const QString &dataFolder, const QString &programFolder);
 
 // Connecting (true): open the configured store and the data sets but the catalogue of rates,
 // which the catalogue window reads when it shows (for the data folder's own file, first make
-// sure it exists and, once a day, back it up), then fill the type lists,
-// bind the types editor and fill the subtype lists. Disconnecting (false): close the
-// connection and every data set with it.
-void adoconnecting(
-    TDM &dm, bool connect, const QString &dataFolder, const QString &programFolder, const ConnectingSeams &seams = {});
+// sure it exists and, once a day, back it up), then announce storeReady, on which the type
+// and subtype lists are filled. Disconnecting (false): close the connection and every data
+// set with it.
+void adoconnecting(TDM &dm, bool connect, const QString &dataFolder, const QString &programFolder);

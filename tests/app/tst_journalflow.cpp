@@ -41,7 +41,14 @@ private Q_SLOTS:
         auto prompts = std::make_unique<ScriptedPrompts>();
         m_prompts = prompts.get();
         Prompts::install(std::move(prompts));
-        m_program = std::make_unique<VeldoraProgram>();
+        // The bank's export asks for this number and date.
+        TForm1::Callbacks standIns;
+        standIns.askOrderNumber = [](OrderNumberAndDate &order) {
+            order.number = u"12"_s;
+            order.date = u"04.01.2027"_s;
+            return true;
+        };
+        m_program = std::make_unique<VeldoraProgram>(standIns);
         m_program->programFolder = QStringLiteral(VELDORA_PROGRAM_DIR);
         m_program->start({});
         // A payer a bank takes an order from.
@@ -85,11 +92,6 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(pdf).size() > 0);
 
         // And to the bank, with a number.
-        form.setOrderNumberPrompt([](OrderNumberAndDate &order) {
-            order.number = u"12"_s;
-            order.date = u"04.01.2027"_s;
-            return true;
-        });
         const QString bank = m_environment->filePath(u"order.txt"_s);
         answerDetailsQuestion();
         m_prompts->queueFile({true, bank, 0});

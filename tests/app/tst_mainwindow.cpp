@@ -47,6 +47,16 @@
 Q_DECLARE_METATYPE(KeyLockStates)
 
 namespace {
+// A program without a store and without details files.
+TForm1::Callbacks noStore()
+{
+    TForm1::Callbacks standIns;
+    standIns.connectStore = [](bool) {};
+    standIns.readRecipientFile = [](const QString &) { return false; };
+    standIns.readPayerFile = [](const QString &) { return false; };
+    return standIns;
+}
+
 QString pdfInfo(const QString &pdf)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
@@ -111,16 +121,9 @@ void TestMainWindow::cleanup()
 
 std::unique_ptr<VeldoraProgram> TestMainWindow::startProgram()
 {
-    auto program = std::make_unique<VeldoraProgram>();
+    auto program = std::make_unique<VeldoraProgram>(noStore());
     program->programFolder = QStringLiteral(VELDORA_PROGRAM_DIR);
-    StartupSeams seams;
-    seams.adoconnecting = [](bool) {};
-    seams.RDATEiniGSP = [](const QString &) { return false; };
-    seams.RDATEiniPLT = [](const QString &) { return false; };
-    seams.setCurFileGSP = [](const QString &) {};
-    seams.setCurFilePLT = [](const QString &) {};
-    seams.refreshDocument = [] {};
-    program->start({}, &seams);
+    program->start({});
     return program;
 }
 
@@ -366,19 +369,19 @@ void TestMainWindow::pdfFolderExistsAndIsRemembered()
 // printed order; the details' problems are asked about as before printing.
 void TestMainWindow::bankExport()
 {
-    auto program = std::make_unique<VeldoraProgram>();
-    program->programFolder = QStringLiteral(VELDORA_PROGRAM_DIR);
     QStringList problems;
-    StartupSeams seams;
-    seams.adoconnecting = [](bool) {};
-    seams.RDATEiniGSP = [](const QString &) { return false; };
-    seams.RDATEiniPLT = [](const QString &) { return false; };
-    seams.setCurFileGSP = [](const QString &) {};
-    seams.setCurFilePLT = [](const QString &) {};
-    VeldoraProgram *started = program.get();
-    seams.refreshDocument = [started] { started->Form1->ReplaceAll(); };
-    seams.documentProblems = [&problems] { return problems; };
-    program->start({}, &seams);
+    int asked = 0;
+    bool answer = false;
+    TForm1::Callbacks standIns = noStore();
+    standIns.documentProblems = [&problems](const FillInput &) { return problems; };
+    standIns.askOrderNumber = [&](OrderNumberAndDate &order) {
+        ++asked;
+        order = {QStringLiteral("12"), QStringLiteral("04.01.2027")};
+        return answer;
+    };
+    auto program = std::make_unique<VeldoraProgram>(standIns);
+    program->programFolder = QStringLiteral(VELDORA_PROGRAM_DIR);
+    program->start({});
     TForm1 &form = *program->Form1;
     QVERIFY(!form.bankExportAction->isEnabled());
     form.dxBarCombo2->setCurrentIndex(PaymentOrderKind);
@@ -400,13 +403,6 @@ void TestMainWindow::bankExport()
     QVERIFY(program->detailsFiles->RDATEiniGSP(dir + QStringLiteral("/суд.gsp")));
     QVERIFY(program->detailsFiles->RDATEiniPLT(dir + QStringLiteral("/плательщик.req")));
 
-    int asked = 0;
-    bool answer = false;
-    form.setOrderNumberPrompt([&](OrderNumberAndDate &order) {
-        ++asked;
-        order = {QStringLiteral("12"), QStringLiteral("04.01.2027")};
-        return answer;
-    });
     // Cancelled at the number: nothing else asked.
     form.bankExportAction->trigger();
     QCOMPARE(asked, 1);

@@ -1,6 +1,7 @@
 #include "app/MAIN.h"
 #include "app/Startup.h"
 #include "catalogue/uGSP_BD_frm.h"
+#include "details/DetailsSession.h"
 #include "platform/ListFile.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/VeldoraError.h"
@@ -19,8 +20,8 @@
 
 #include <sys/stat.h>
 
-// A start-up run in a data folder of its own, with the store, the details readers and the
-// fill replaced by recorders.
+// A start-up run in a data folder of its own, with the store and the details readers replaced
+// by recorders, and the fills recorded.
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -30,8 +31,8 @@ private Q_SLOTS:
     void cleanup();
     void firstStartCreatesFolderAndLists();
     void listsLoadedAndSavedInTheirEncoding();
-    void commandLineRunsTheSeams_data();
-    void commandLineRunsTheSeams();
+    void commandLineRunsTheStandIns_data();
+    void commandLineRunsTheStandIns();
     void recentFiles_data();
     void recentFiles();
     void badListFileStartsEmpty_data();
@@ -79,23 +80,34 @@ void TestStartup::writeList(const QString &name, const QStringList &entries, Tex
 
 std::unique_ptr<VeldoraProgram> TestStartup::startProgram(const QStringList &arguments)
 {
-    auto program = std::make_unique<VeldoraProgram>();
-    // The templates of the build: a start that makes no fill through the seams fills once itself.
-    program->programFolder = QStringLiteral(VELDORA_PROGRAM_DIR);
-    StartupSeams seams;
-    seams.adoconnecting = [this](bool connect) { m_calls.append(QStringLiteral("connect %1").arg(connect)); };
-    seams.RDATEiniGSP = [this](const QString &path) {
+    TForm1::Callbacks standIns;
+    standIns.connectStore = [this](bool connect) { m_calls.append(QStringLiteral("connect %1").arg(connect)); };
+    standIns.readRecipientFile = [this](const QString &path) {
         m_calls.append(QStringLiteral("gsp ") + path);
         return m_filesExist;
     };
-    seams.RDATEiniPLT = [this](const QString &path) {
+    standIns.readPayerFile = [this](const QString &path) {
         m_calls.append(QStringLiteral("plt ") + path);
         return m_filesExist;
     };
-    seams.setCurFileGSP = [this](const QString &path) { m_calls.append(QStringLiteral("CurFileGSP ") + path); };
-    seams.setCurFilePLT = [this](const QString &path) { m_calls.append(QStringLiteral("CurFilePLT ") + path); };
-    seams.refreshDocument = [this] { m_calls.append(QStringLiteral("fill")); };
-    program->start(arguments, &seams);
+    auto program = std::make_unique<VeldoraProgram>(standIns);
+    // The templates of the build, which the fills read.
+    program->programFolder = QStringLiteral(VELDORA_PROGRAM_DIR);
+    program->createAll();
+    // Each fill, after the details files it names as current when they changed.
+    const DetailsSession &session = *program->session;
+    auto current = std::make_shared<std::pair<QString, QString>>();
+    QObject::connect(program->Form1.get(), &TForm1::filled, program->Form1.get(), [this, &session, current] {
+        if (session.CurFileGSP != current->first)
+            m_calls.append(QStringLiteral("CurFileGSP ") + session.CurFileGSP);
+        if (session.CurFilePLT != current->second)
+            m_calls.append(QStringLiteral("CurFilePLT ") + session.CurFilePLT);
+        *current = {session.CurFileGSP, session.CurFilePLT};
+        m_calls.append(QStringLiteral("fill"));
+    });
+    // The window's own step of the command line, without the sample the start shows when
+    // nothing filled the document.
+    program->Form1->LoadFromParam(arguments, *program->catalogueCommands);
     return program;
 }
 
@@ -143,7 +155,7 @@ void TestStartup::listsLoadedAndSavedInTheirEncoding()
     QCOMPARE(lastSearch.entries, (QStringList{QStringLiteral("Развод"), QStringLiteral("иск")}));
 }
 
-void TestStartup::commandLineRunsTheSeams_data()
+void TestStartup::commandLineRunsTheStandIns_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("filesExist");
@@ -164,7 +176,7 @@ void TestStartup::commandLineRunsTheSeams_data()
                                         << QStringList{QStringLiteral("connect 0"), QStringLiteral("gsp /x/a.gsp")};
 }
 
-void TestStartup::commandLineRunsTheSeams()
+void TestStartup::commandLineRunsTheStandIns()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, filesExist);

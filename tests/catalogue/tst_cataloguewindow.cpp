@@ -231,7 +231,7 @@ void TestCatalogueWindow::choosingARate()
     QVERIFY(m_catalogue->dxBarButton2->isEnabled());
     onModal(m_catalogue, [this] { m_catalogue->dxBarButton2->trigger(); });
     QCOMPARE(m_catalogue->exec(), int(QDialog::Accepted));
-    QCOMPARE(m_catalogue->chosenAmount(), QStringLiteral("1500"));
+    QCOMPARE(m_catalogue->chosenAmount(), std::optional<Currency>(1500 * CurrencyScale));
 
     // Nothing to choose: the command is off and the amount chosen before stays.
     m_catalogue->show();
@@ -240,7 +240,7 @@ void TestCatalogueWindow::choosingARate()
     QVERIFY(!m_catalogue->dxBarButton2->isEnabled());
     m_catalogue->dxBarButton2Click();
     QVERIFY(m_catalogue->isVisible());
-    QCOMPARE(m_catalogue->chosenAmount(), QStringLiteral("1500"));
+    QCOMPARE(m_catalogue->chosenAmount(), std::optional<Currency>(1500 * CurrencyScale));
 }
 
 // The window opens in the search box, so typing searches; Escape closes without a choice;
@@ -271,7 +271,7 @@ void TestCatalogueWindow::keyboardInTheWindow()
     QVERIFY(inSearch);
     QCOMPARE(found, 0);
     QCOMPARE(m_catalogue->cxcombobox1->currentText(), QStringLiteral("zzzz"));
-    QVERIFY(m_catalogue->chosenAmount().isEmpty());
+    QVERIFY(!m_catalogue->chosenAmount());
 
     type(m_catalogue->cxcombobox1, QStringLiteral("дубликата"));
     m_catalogue->cxComboBox3->setCurrentText(QStringLiteral("Суд общей юрисдикции"));
@@ -283,7 +283,7 @@ void TestCatalogueWindow::keyboardInTheWindow()
         QTest::keyClick(&grid, Qt::Key_Return);
     });
     QCOMPARE(m_catalogue->exec(), int(QDialog::Accepted));
-    QCOMPARE(m_catalogue->chosenAmount(), QStringLiteral("1500"));
+    QCOMPARE(m_catalogue->chosenAmount(), std::optional<Currency>(1500 * CurrencyScale));
 }
 
 void TestCatalogueWindow::rateEditorKeepsRejectedRow()

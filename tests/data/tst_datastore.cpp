@@ -300,16 +300,14 @@ void TestDataStore::adoconnectingStartupCases()
     connect(&dm, &TDM::payerRowChanged, this,
         [&] { calls << QStringLiteral("PLTfromDB:") + QString::number(dm.ADODataSet4->isActive()); });
     connect(&dm, &TDM::directoryChanged, this, [&] { calls << QStringLiteral("ReplaceAll"); });
-    ConnectingSeams seams;
-    seams.preloadlist = [&](int v) {
-        calls << QStringLiteral("preloadlist(%1):%2")
-                     .arg(v)
-                     .arg(v == 0 ? dm.ADODataSet1->recordCount() : dm.ADODataSet2->recordCount());
-    };
-    seams.bindTypesEditor = [&] { calls << QStringLiteral("bindTypesEditor"); };
+    // The lists the program fills when the store is ready, with the rows they find.
+    connect(&dm, &TDM::storeReady, this, [&] {
+        calls << QStringLiteral("types:%1").arg(dm.ADODataSet1->recordCount())
+              << QStringLiteral("subtypes:%1").arg(dm.ADODataSet2->recordCount());
+    });
 
     if (connects) {
-        adoconnecting(dm, true, dataFolder, programDir.path(), seams);
+        adoconnecting(dm, true, dataFolder, programDir.path());
         QVERIFY(dm.isConnected());
         QCOMPARE(calls,
             QStringList({// Opening the payer rows touches no details: the directory list is still closed.
@@ -317,15 +315,14 @@ void TestDataStore::adoconnectingStartupCases()
                 // Opening the directory loads its first recipient; the document is filled once,
                 // after both.
                 QStringLiteral("GSPfromDB:Тульский областной суд"), QStringLiteral("ReplaceAll"),
-                QStringLiteral("preloadlist(0):6"), QStringLiteral("bindTypesEditor"),
-                QStringLiteral("preloadlist(1):12")}));
+                QStringLiteral("types:6"), QStringLiteral("subtypes:12")}));
         for (DataSet *ds : {dm.ADODataSet1, dm.ADODataSet2, dm.ADODataSet3, dm.ADODataSet4})
             QVERIFY(ds->isActive());
         // The rates wait for the catalogue window.
         QVERIFY(!dm.adsMain->isActive());
     } else {
         try {
-            adoconnecting(dm, true, dataFolder, programDir.path(), seams);
+            adoconnecting(dm, true, dataFolder, programDir.path());
             QFAIL("a damaged store was opened");
         } catch (const VeldoraError &error) {
             QVERIFY2(error.message().contains(QDir::toNativeSeparators(storeFilePath(dataFolder))),
