@@ -150,6 +150,8 @@ std::vector<ExemptionRule> standingExemptions();
 // The further subpoints of п. 1 ст. 333.36 both editions offer, after all the earlier boxes
 // (a box's position is what saved settings keep).
 std::vector<ExemptionRule> laterGeneralExemptions();
+// The payers of п. 1 ст. 333.35 whose exemption reaches court cases, after those.
+std::vector<ExemptionRule> article333_35Exemptions();
 
 // One edition with what its plug-in tells the program about itself.
 struct DutyRules {

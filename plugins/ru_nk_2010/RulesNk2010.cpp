@@ -31,8 +31,8 @@ std::vector<KindRule> kinds()
 }
 
 // The exemptions of this edition: those both editions share, the later subpoints of п. 1
-// ст. 333.36, then the applications and complaints пп. 7 freed before 259-ФЗ gave them
-// amounts of their own.
+// ст. 333.36, the applications and complaints пп. 7 freed before 259-ФЗ gave them amounts of
+// their own, then the payers of ст. 333.35. Each new box goes last.
 std::vector<ExemptionRule> exemptions()
 {
     std::vector<ExemptionRule> e = standingExemptions();
@@ -54,6 +54,8 @@ std::vector<ExemptionRule> exemptions()
         "Текст подпункта сверен по редакции НК РФ от 22.07.2005 (начало подпункта) и по переводу редакции "
         "после 2014 г.",
         kClaimsOnlyTag});
+    for (ExemptionRule &rule : article333_35Exemptions())
+        e.push_back(rule);
     return e;
 }
 

@@ -734,6 +734,15 @@ private Q_SLOTS:
         QTest::newRow("A application for deferment, special proceedings")
             << versionA() << kindRequest(a, "(пп. 8 п. 1 ст. 333.19)", Person, 0, exemptionBox(a, "(пп. 7 п. 1 ст. 333.36"))
             << false << "для выбранного вида заявления";
+        // ст. 333.35 frees its payers of every duty of the chapter, in either court.
+        QTest::newRow("A Hero's claim in an arbitration court")
+            << versionA()
+            << request(ArbitrationCourt, FirstInstance, Person, twoMillion, mainExemptionBox(a, "(ст. 333.35)"))
+            << true << "ст. 333.35 НК РФ";
+        QTest::newRow("B Hero's bankruptcy petition as a creditor")
+            << versionB()
+            << kindRequest(b, "заявление кредитора", Person, 0, exemptionBox(b, "(ст. 333.35)")) << true
+            << "номер подпункта не сверен";
         QTest::newRow("B psychiatric hospitalisation")
             << versionB()
             << request(GeneralCourt, FirstInstance, Organisation, 0, mainExemptionBox(b, "(пп. 18 п. 1", {NonPropertyTick}))

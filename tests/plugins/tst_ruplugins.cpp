@@ -134,7 +134,7 @@ private Q_SLOTS:
                 o.FaceParams, (QStringList{QStringLiteral("Юридическое лицо"), QStringLiteral("Физическое лицо")}));
             // The boxes keep their positions; the supervisory complaint came after them, the
             // later subpoints of п. 1 ст. 333.36 after the exemptions of the first round.
-            QCOMPARE(o.OtherOptionsParams.size(), version == 2010 ? 25 : 24);
+            QCOMPARE(o.OtherOptionsParams.size(), version == 2010 ? 26 : 25);
             QVERIFY(o.OtherOptionsParams.at(14).contains(QStringLiteral("пп. 3 п. 1 ст. 333.37")));
             QVERIFY(o.OtherOptionsParams.at(15).contains(QStringLiteral("пп. 4.1 п. 1 ст. 333.36")));
             QVERIFY(o.OtherOptionsParams.at(0).contains(QStringLiteral("неимущественного")));
