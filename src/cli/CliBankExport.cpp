@@ -1,5 +1,5 @@
+#include "cli/CliCommands.h"
 #include "cli/CliFillInput.h"
-#include "cli/CliRegistry.h"
 #include "details/DetailsCheck.h"
 #include "document/BankExchange.h"
 #include "platform/Clock.h"
@@ -84,44 +84,45 @@ QString parse(const QStringList &args, ExportOptions &options)
 
 } // namespace
 
-VELDORA_CLI_COMMAND({
-    QStringLiteral("bank-export"),
-    usage,
-    [](const QStringList &args, QTextStream &out, QTextStream &err) {
-        ExportOptions options;
-        if (const QString error = parse(args, options); !error.isEmpty()) {
-            err << "bank-export: " << error << "\nИспользование: veldora-cli " << usage << '\n';
-            return 2;
-        }
+QString cliBankExportUsage()
+{
+    return usage;
+}
 
-        FillInput input = fillInputFromFiles(options.recipientFile, options.payerFile);
-        input.documentKind = PaymentOrderKind;
-        input.amount = {Money::currencyText(*options.amount), *options.amount};
-        input.orderNumber = options.number;
-        input.orderDate =
-            options.date.isEmpty() ? Clock::instance().today().toString(QStringLiteral("dd.MM.yyyy")) : options.date;
+int cliBankExportRun(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    ExportOptions options;
+    if (const QString error = parse(args, options); !error.isEmpty()) {
+        err << "bank-export: " << error << "\nИспользование: veldora-cli " << usage << '\n';
+        return 2;
+    }
 
-        // The same check as before printing: details a bank would refuse are named, and go
-        // only when the caller says so.
-        const QStringList problems = DetailsCheck::documentProblems(input);
-        if (!problems.isEmpty()) {
-            for (const QString &problem : problems)
-                err << "bank-export: " << problem << '\n';
-            if (!options.acceptProblems) {
-                err << "bank-export: файл не записан; --accept-problems выгружает и так\n";
-                return 1;
-            }
-        }
-        if (QFileInfo::exists(options.out) && !options.replace) {
-            err << "bank-export: файл " << QDir::toNativeSeparators(options.out)
-                << " уже существует; --replace заменяет его\n";
+    FillInput input = fillInputFromFiles(options.recipientFile, options.payerFile);
+    input.documentKind = PaymentOrderKind;
+    input.amount = {Money::currencyText(*options.amount), *options.amount};
+    input.orderNumber = options.number;
+    input.orderDate =
+        options.date.isEmpty() ? Clock::instance().today().toString(QStringLiteral("dd.MM.yyyy")) : options.date;
+
+    // The same check as before printing: details a bank would refuse are named, and go
+    // only when the caller says so.
+    const QStringList problems = DetailsCheck::documentProblems(input);
+    if (!problems.isEmpty()) {
+        for (const QString &problem : problems)
+            err << "bank-export: " << problem << '\n';
+        if (!options.acceptProblems) {
+            err << "bank-export: файл не записан; --accept-problems выгружает и так\n";
             return 1;
         }
+    }
+    if (QFileInfo::exists(options.out) && !options.replace) {
+        err << "bank-export: файл " << QDir::toNativeSeparators(options.out)
+            << " уже существует; --replace заменяет его\n";
+        return 1;
+    }
 
-        const BankFields::PaymentOrderFields order = BankFields::paymentOrderFields(input, input.amount.value);
-        BankExchange::write(options.out, {order}, Clock::instance().now());
-        out << QDir::toNativeSeparators(options.out) << '\n';
-        return 0;
-    },
-    [](const QStringList &) { return false; },
-})
+    const BankFields::PaymentOrderFields order = BankFields::paymentOrderFields(input, input.amount.value);
+    BankExchange::write(options.out, {order}, Clock::instance().now());
+    out << QDir::toNativeSeparators(options.out) << '\n';
+    return 0;
+}

@@ -5,7 +5,7 @@
 #include "batch/StoreCourts.h"
 #include "calc/PluginGate.h"
 #include "calc/uGSPEnginee.h"
-#include "cli/CliRegistry.h"
+#include "cli/CliCommands.h"
 #include "data/DMUNIT.h"
 #include "data/StoreConnection.h"
 #include "data/StoreLocation.h"
@@ -185,8 +185,12 @@ int runBatch(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-VELDORA_CLI_COMMAND({
-    QStringLiteral("batch"),
-    usage,
-    &runBatch,
-})
+QString cliBatchUsage()
+{
+    return usage;
+}
+
+int cliBatchRun(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    return runBatch(args, out, err);
+}

@@ -1,6 +1,6 @@
 #include "calc/PluginGate.h"
 #include "calc/uGSPEnginee.h"
-#include "cli/CliRegistry.h"
+#include "cli/CliCommands.h"
 #include "platform/Currency.h"
 #include "platform/Money.h"
 #include "platform/ScriptedPrompts.h"
@@ -185,12 +185,16 @@ int runCalc(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-VELDORA_CLI_COMMAND({
-    QStringLiteral("calc"),
-    QStringLiteral("calc [--dir ПАПКА] --country СТРАНА --version N [--sud I] [--instance I]\n"
-                   "     [--face I] [--sum СУММА] [--mrot СУММА] [--opt I,J,...] [--no-text] [--options]\n"
-                   "    расчет госпошлины модулем версии N (с 0) страны: сумма в первой строке, затем\n"
-                   "    пояснение; --opt: номера отмеченных флажков (с 0), остальные сняты;\n"
-                   "    --options: что модуль спрашивает, вместо расчета"),
-    &runCalc,
-})
+QString cliCalcUsage()
+{
+    return QStringLiteral("calc [--dir ПАПКА] --country СТРАНА --version N [--sud I] [--instance I]\n"
+                          "     [--face I] [--sum СУММА] [--mrot СУММА] [--opt I,J,...] [--no-text] [--options]\n"
+                          "    расчет госпошлины модулем версии N (с 0) страны: сумма в первой строке, затем\n"
+                          "    пояснение; --opt: номера отмеченных флажков (с 0), остальные сняты;\n"
+                          "    --options: что модуль спрашивает, вместо расчета");
+}
+
+int cliCalcRun(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    return runCalc(args, out, err);
+}

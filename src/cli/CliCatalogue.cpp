@@ -1,6 +1,6 @@
 #include "app/DataFolder.h"
 #include "catalogue/CatalogueQuery.h"
-#include "cli/CliRegistry.h"
+#include "cli/CliCommands.h"
 #include "data/DMUNIT.h"
 #include "data/DataSet.h"
 #include "data/StoreConnection.h"
@@ -104,12 +104,16 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-VELDORA_CLI_COMMAND({
-    QStringLiteral("catalogue"),
-    QStringLiteral("catalogue search [--store БАЗА] [--type ТИП] [--subtype ПОДТИП] [ТЕКСТ]\n"
-                   "    ставки госпошлины, которые показал бы каталог при этих текстах полей поиска, типа и\n"
-                   "    подтипа (без текста: «Все»); по строке на ставку: тип, подтип, сумма, сумма в %,\n"
-                   "    описание через табуляцию. БАЗА — файл или адрес postgresql://...; без --store:\n"
-                   "    база из настройки «Store», иначе файл в папке данных программы"),
-    run,
-})
+QString cliCatalogueUsage()
+{
+    return QStringLiteral("catalogue search [--store БАЗА] [--type ТИП] [--subtype ПОДТИП] [ТЕКСТ]\n"
+                          "    ставки госпошлины, которые показал бы каталог при этих текстах полей поиска, типа и\n"
+                          "    подтипа (без текста: «Все»); по строке на ставку: тип, подтип, сумма, сумма в %,\n"
+                          "    описание через табуляцию. БАЗА — файл или адрес postgresql://...; без --store:\n"
+                          "    база из настройки «Store», иначе файл в папке данных программы");
+}
+
+int cliCatalogueRun(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    return run(args, out, err);
+}

@@ -1,5 +1,5 @@
 #include "app/DataFolder.h"
-#include "cli/CliRegistry.h"
+#include "cli/CliCommands.h"
 #include "data/DMUNIT.h"
 #include "data/StoreConnection.h"
 #include "details/Courts.h"
@@ -111,28 +111,30 @@ int run(const CourtsArgs &args, QTextStream &out)
 
 } // namespace
 
-VELDORA_CLI_COMMAND({
-    QStringLiteral("courts"),
-    QStringLiteral("courts search ТЕКСТ [--kind ВИД] [--subject СУБЪЕКТ] [--store БАЗА]\n"
-                   "    суды справочника, в наименовании, коде или субъекте которых есть все слова ТЕКСТА\n"
-                   "    (регистр не важен; \"\" — все): по строке код, наименование, вид, субъект, ОКТМО и\n"
-                   "    его проверка (two, one, conflict, none; own — ОКТМО исправлен пользователем)\n"
-                   "courts details КОД [--date ГГГГ-ММ-ДД] --save ФАЙЛ.gsp [--store БАЗА]\n"
-                   "    файл реквизитов для уплаты госпошлины в этот суд на дату платежа (по умолчанию сегодня)\n"
-                   "courts import ФАЙЛ.tsv [--store БАЗА]\n"
-                   "    добавить или обновить суды из таблицы тех же столбцов (code, name, kind, subject,\n"
-                   "    address, oktmo, oktmo_check, kbk, sources, note); файл с ошибками не загружается;\n"
-                   "    исправления пользователя сохраняются\n"
-                   "courts correct КОД ПОЛЕ [ЗНАЧЕНИЕ] [--store БАЗА]\n"
-                   "    своё значение поля суда (oktmo, kbk или address), сильнее любой загрузки;\n"
-                   "    без ЗНАЧЕНИЯ — снова значение справочника"),
-    [](const QStringList &args, QTextStream &out, QTextStream &err) {
-        CourtsArgs parsed;
-        if (!parse(args, parsed)) {
-            err << Usage;
-            return 2;
-        }
-        return run(parsed, out);
-    },
-    [](const QStringList &) { return false; },
-})
+QString cliCourtsUsage()
+{
+    return QStringLiteral(
+        "courts search ТЕКСТ [--kind ВИД] [--subject СУБЪЕКТ] [--store БАЗА]\n"
+        "    суды справочника, в наименовании, коде или субъекте которых есть все слова ТЕКСТА\n"
+        "    (регистр не важен; \"\" — все): по строке код, наименование, вид, субъект, ОКТМО и\n"
+        "    его проверка (two, one, conflict, none; own — ОКТМО исправлен пользователем)\n"
+        "courts details КОД [--date ГГГГ-ММ-ДД] --save ФАЙЛ.gsp [--store БАЗА]\n"
+        "    файл реквизитов для уплаты госпошлины в этот суд на дату платежа (по умолчанию сегодня)\n"
+        "courts import ФАЙЛ.tsv [--store БАЗА]\n"
+        "    добавить или обновить суды из таблицы тех же столбцов (code, name, kind, subject,\n"
+        "    address, oktmo, oktmo_check, kbk, sources, note); файл с ошибками не загружается;\n"
+        "    исправления пользователя сохраняются\n"
+        "courts correct КОД ПОЛЕ [ЗНАЧЕНИЕ] [--store БАЗА]\n"
+        "    своё значение поля суда (oktmo, kbk или address), сильнее любой загрузки;\n"
+        "    без ЗНАЧЕНИЯ — снова значение справочника");
+}
+
+int cliCourtsRun(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    CourtsArgs parsed;
+    if (!parse(args, parsed)) {
+        err << Usage;
+        return 2;
+    }
+    return run(parsed, out);
+}

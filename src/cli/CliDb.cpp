@@ -1,5 +1,5 @@
 #include "app/DataFolder.h"
-#include "cli/CliRegistry.h"
+#include "cli/CliCommands.h"
 #include "data/DMUNIT.h"
 #include "data/StoreBackup.h"
 #include "data/StoreConnection.h"
@@ -132,37 +132,39 @@ int run(const DbArgs &args, QTextStream &out)
 
 } // namespace
 
-VELDORA_CLI_COMMAND({
-    QStringLiteral("db"),
-    QStringLiteral("db create ФАЙЛ | db create --store БАЗА\n"
-                   "    создать новую базу данных: таблицы и начальные записи (ставки, виды, получатели);\n"
-                   "    БАЗА — файл или адрес postgresql://[пользователь@]сервер[:порт]/база (сама база\n"
-                   "    на сервере должна быть создана, но пуста; пароль — в ~/.pgpass или PGPASSWORD)\n"
-                   "db upgrade [--store БАЗА]\n"
-                   "    обновить схему базы данных до версии этой программы\n"
-                   "db copy ИЗ_БАЗЫ В_БАЗУ [--replace]\n"
-                   "    скопировать все таблицы из одной базы в другую (например, из файла на сервер);\n"
-                   "    базу, где уже есть записи, заменяет только с --replace\n"
-                   "db use [БАЗА | --default]\n"
-                   "    база этого рабочего места (настройка «Store»): проверяет, что она открывается, и\n"
-                   "    записывает её; --default — файл в папке данных; без аргумента — показать текущую\n"
-                   "db backup [--store ФАЙЛ] [--backups ПАПКА]\n"
-                   "    резервная копия базы данных (по умолчанию база и папка backup/ папки данных);\n"
-                   "    хранятся последние 7 копий\n"
-                   "db restore КОПИЯ [--store ФАЙЛ] [--backups ПАПКА]\n"
-                   "    заменить базу данных проверенной копией; текущая база сперва сохраняется в копиях\n"
-                   "Без --store: база из настройки «Store», иначе файл в папке данных программы"),
-    [](const QStringList &args, QTextStream &out, QTextStream &err) {
-        DbArgs parsed;
-        if (!parse(args, parsed)) {
-            err << Usage;
-            return 2;
-        }
-        try {
-            return run(parsed, out);
-        } catch (const VeldoraError &error) {
-            err << error.message() << '\n';
-            return 1;
-        }
-    },
-})
+QString cliDbUsage()
+{
+    return QStringLiteral("db create ФАЙЛ | db create --store БАЗА\n"
+                          "    создать новую базу данных: таблицы и начальные записи (ставки, виды, получатели);\n"
+                          "    БАЗА — файл или адрес postgresql://[пользователь@]сервер[:порт]/база (сама база\n"
+                          "    на сервере должна быть создана, но пуста; пароль — в ~/.pgpass или PGPASSWORD)\n"
+                          "db upgrade [--store БАЗА]\n"
+                          "    обновить схему базы данных до версии этой программы\n"
+                          "db copy ИЗ_БАЗЫ В_БАЗУ [--replace]\n"
+                          "    скопировать все таблицы из одной базы в другую (например, из файла на сервер);\n"
+                          "    базу, где уже есть записи, заменяет только с --replace\n"
+                          "db use [БАЗА | --default]\n"
+                          "    база этого рабочего места (настройка «Store»): проверяет, что она открывается, и\n"
+                          "    записывает её; --default — файл в папке данных; без аргумента — показать текущую\n"
+                          "db backup [--store ФАЙЛ] [--backups ПАПКА]\n"
+                          "    резервная копия базы данных (по умолчанию база и папка backup/ папки данных);\n"
+                          "    хранятся последние 7 копий\n"
+                          "db restore КОПИЯ [--store ФАЙЛ] [--backups ПАПКА]\n"
+                          "    заменить базу данных проверенной копией; текущая база сперва сохраняется в копиях\n"
+                          "Без --store: база из настройки «Store», иначе файл в папке данных программы");
+}
+
+int cliDbRun(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    DbArgs parsed;
+    if (!parse(args, parsed)) {
+        err << Usage;
+        return 2;
+    }
+    try {
+        return run(parsed, out);
+    } catch (const VeldoraError &error) {
+        err << error.message() << '\n';
+        return 1;
+    }
+}

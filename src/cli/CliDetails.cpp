@@ -1,4 +1,4 @@
-#include "cli/CliRegistry.h"
+#include "cli/CliCommands.h"
 #include "details/DetailsCheck.h"
 #include "details/DetailsFiles.h"
 #include "details/DetailsFillText.h"
@@ -170,17 +170,21 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
 }
 } // namespace
 
-VELDORA_CLI_COMMAND({
-    QStringLiteral("details"),
-    QStringLiteral("details show ФАЙЛ --as gsp|req\n"
-                   "    поля файла реквизитов (gsp: для уплаты, req: плательщика), по строке\n"
-                   "    ключ=значение в порядке ключей файла; даты ДД.ММ.ГГГГ\n"
-                   "details check ФАЙЛ --as gsp|req\n"
-                   "    проверяет реквизиты (ИНН, КПП, БИК, счета с их ключом, КБК, ОКТМО; у получателя\n"
-                   "    и все поля, без которых не обойтись платежу в бюджет): по ошибке в строке,\n"
-                   "    код 1; без ошибок ничего не печатает, код 0\n"
-                   "details save ФАЙЛ --as gsp|req [ключ=значение ...]\n"
-                   "    меняет поля и записывает файл на месте (нет файла: начальные значения);\n"
-                   "    <NoValue> в значении оставляет поле без значения"),
-    run,
-})
+QString cliDetailsUsage()
+{
+    return QStringLiteral("details show ФАЙЛ --as gsp|req\n"
+                          "    поля файла реквизитов (gsp: для уплаты, req: плательщика), по строке\n"
+                          "    ключ=значение в порядке ключей файла; даты ДД.ММ.ГГГГ\n"
+                          "details check ФАЙЛ --as gsp|req\n"
+                          "    проверяет реквизиты (ИНН, КПП, БИК, счета с их ключом, КБК, ОКТМО; у получателя\n"
+                          "    и все поля, без которых не обойтись платежу в бюджет): по ошибке в строке,\n"
+                          "    код 1; без ошибок ничего не печатает, код 0\n"
+                          "details save ФАЙЛ --as gsp|req [ключ=значение ...]\n"
+                          "    меняет поля и записывает файл на месте (нет файла: начальные значения);\n"
+                          "    <NoValue> в значении оставляет поле без значения");
+}
+
+int cliDetailsRun(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    return run(args, out, err);
+}

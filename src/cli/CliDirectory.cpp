@@ -1,4 +1,4 @@
-#include "cli/CliRegistry.h"
+#include "cli/CliCommands.h"
 #include "data/DMUNIT.h"
 #include "data/DataSet.h"
 #include "data/StoreConnection.h"
@@ -44,25 +44,27 @@ int listDirectory(const QString &file, int kind, QTextStream &out)
 
 } // namespace
 
-VELDORA_CLI_COMMAND({
-    QStringLiteral("directory"),
-    QStringLiteral("directory list БАЗА --kind 0|1\n"
-                   "    БАЗА — файл или адрес postgresql://[пользователь@]сервер[:порт]/база;\n"
-                   "    записи справочника реквизитов: 0 получатели, 1 плательщики; по строке на запись,\n"
-                   "    столбцы через табуляцию в порядке списка справочника"),
-    [](const QStringList &args, QTextStream &out, QTextStream &err) {
-        bool ok = false;
-        const int kind = args.size() == 4 ? args.at(3).toInt(&ok) : -1;
-        if (args.size() != 4 || args.at(0) != QLatin1String("list") || args.at(2) != QLatin1String("--kind") || !ok
-            || (kind != 0 && kind != 1)) {
-            err << "использование: veldora-cli directory list БАЗА --kind 0|1\n";
-            return 2;
-        }
-        try {
-            return listDirectory(args.at(1), kind, out);
-        } catch (const VeldoraError &error) {
-            err << error.message() << '\n';
-            return 1;
-        }
-    },
-})
+QString cliDirectoryUsage()
+{
+    return QStringLiteral("directory list БАЗА --kind 0|1\n"
+                          "    БАЗА — файл или адрес postgresql://[пользователь@]сервер[:порт]/база;\n"
+                          "    записи справочника реквизитов: 0 получатели, 1 плательщики; по строке на запись,\n"
+                          "    столбцы через табуляцию в порядке списка справочника");
+}
+
+int cliDirectoryRun(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    bool ok = false;
+    const int kind = args.size() == 4 ? args.at(3).toInt(&ok) : -1;
+    if (args.size() != 4 || args.at(0) != QLatin1String("list") || args.at(2) != QLatin1String("--kind") || !ok
+        || (kind != 0 && kind != 1)) {
+        err << "использование: veldora-cli directory list БАЗА --kind 0|1\n";
+        return 2;
+    }
+    try {
+        return listDirectory(args.at(1), kind, out);
+    } catch (const VeldoraError &error) {
+        err << error.message() << '\n';
+        return 1;
+    }
+}

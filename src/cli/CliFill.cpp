@@ -1,5 +1,5 @@
+#include "cli/CliCommands.h"
 #include "cli/CliFillInput.h"
-#include "cli/CliRegistry.h"
 #include "document/DocumentFill.h"
 #include "document/DocumentNames.h"
 #include "document/PaymentAmount.h"
@@ -94,35 +94,37 @@ QString parse(const QStringList &args, FillOptions &options)
 
 } // namespace
 
-VELDORA_CLI_COMMAND({
-    QStringLiteral("fill"),
-    usage,
-    [](const QStringList &args, QTextStream &out, QTextStream &err) {
-        FillOptions options;
-        if (const QString error = parse(args, options); !error.isEmpty()) {
-            err << "fill: " << error << "\nИспользование: veldora-cli " << usage << '\n';
-            return 2;
-        }
+QString cliFillUsage()
+{
+    return usage;
+}
 
-        FillInput input = fillInputFromFiles(options.recipientFile, options.payerFile);
-        input.documentKind = options.kind;
-        input.caseNumber = options.caseNumber;
-        // An amount given here was typed by the caller, not calculated.
-        input.amountSource = options.amountText ? AmountSource::Typed : AmountSource::Calculated;
-        input.sheetDate = Clock::instance().today().toString(QStringLiteral("dd.MM.yyyy"));
-        input.omitRecipient = options.omitRecipient;
-        input.omitPayer = options.omitPayer;
-        input.amount = options.amountText ? PaymentAmount{*options.amountText, roundedToKopecks(*options.amountValue)}
-                                          : startupPaymentAmount();
+int cliFillRun(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    FillOptions options;
+    if (const QString error = parse(args, options); !error.isEmpty()) {
+        err << "fill: " << error << "\nИспользование: veldora-cli " << usage << '\n';
+        return 2;
+    }
 
-        RichDocument document;
-        DocumentFill fill(document, QCoreApplication::applicationDirPath());
-        fill.ReplaceAll(input);
+    FillInput input = fillInputFromFiles(options.recipientFile, options.payerFile);
+    input.documentKind = options.kind;
+    input.caseNumber = options.caseNumber;
+    // An amount given here was typed by the caller, not calculated.
+    input.amountSource = options.amountText ? AmountSource::Typed : AmountSource::Calculated;
+    input.sheetDate = Clock::instance().today().toString(QStringLiteral("dd.MM.yyyy"));
+    input.omitRecipient = options.omitRecipient;
+    input.omitPayer = options.omitPayer;
+    input.amount = options.amountText ? PaymentAmount{*options.amountText, roundedToKopecks(*options.amountValue)}
+                                      : startupPaymentAmount();
 
-        if (options.text)
-            out << document.plainText();
-        else
-            document.exportPdf(options.pdf, DocumentNames::pdfInfo(input));
-        return 0;
-    },
-})
+    RichDocument document;
+    DocumentFill fill(document, QCoreApplication::applicationDirPath());
+    fill.ReplaceAll(input);
+
+    if (options.text)
+        out << document.plainText();
+    else
+        document.exportPdf(options.pdf, DocumentNames::pdfInfo(input));
+    return 0;
+}

@@ -1,5 +1,5 @@
 #include "app/DataFolder.h"
-#include "cli/CliRegistry.h"
+#include "cli/CliCommands.h"
 #include "data/DMUNIT.h"
 #include "data/StoreConnection.h"
 #include "journal/Journal.h"
@@ -98,21 +98,22 @@ int run(const JournalArgs &args, QTextStream &out)
 
 } // namespace
 
-VELDORA_CLI_COMMAND({
-    QStringLiteral("journal"),
-    QStringLiteral("journal list [--from ГГГГ-ММ-ДД] [--to ГГГГ-ММ-ДД] [--text ТЕКСТ] [--store БАЗА]\n"
-                   "    журнал платежей, новые записи первыми: по строке номер записи, когда, как (print, pdf,\n"
-                   "    bank, batch), документ, его номер, дело, суд, плательщик, сумма, состояние, файл;\n"
-                   "    ТЕКСТ ищется в деле, суде, плательщике, примечании и файле (регистр не важен)\n"
-                   "journal export ФАЙЛ.xlsx|ФАЙЛ.csv [--from ...] [--to ...] [--text ...] [--store БАЗА]\n"
-                   "    те же записи в книгу Excel или файл CSV"),
-    [](const QStringList &args, QTextStream &out, QTextStream &err) {
-        JournalArgs parsed;
-        if (!parse(args, parsed)) {
-            err << Usage;
-            return 2;
-        }
-        return run(parsed, out);
-    },
-    [](const QStringList &) { return false; },
-})
+QString cliJournalUsage()
+{
+    return QStringLiteral("journal list [--from ГГГГ-ММ-ДД] [--to ГГГГ-ММ-ДД] [--text ТЕКСТ] [--store БАЗА]\n"
+                          "    журнал платежей, новые записи первыми: по строке номер записи, когда, как (print, pdf,\n"
+                          "    bank, batch), документ, его номер, дело, суд, плательщик, сумма, состояние, файл;\n"
+                          "    ТЕКСТ ищется в деле, суде, плательщике, примечании и файле (регистр не важен)\n"
+                          "journal export ФАЙЛ.xlsx|ФАЙЛ.csv [--from ...] [--to ...] [--text ...] [--store БАЗА]\n"
+                          "    те же записи в книгу Excel или файл CSV");
+}
+
+int cliJournalRun(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    JournalArgs parsed;
+    if (!parse(args, parsed)) {
+        err << Usage;
+        return 2;
+    }
+    return run(parsed, out);
+}

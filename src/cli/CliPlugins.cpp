@@ -1,38 +1,40 @@
 #include "calc/PluginGate.h"
 #include "calc/uGSPEnginee.h"
-#include "cli/CliRegistry.h"
+#include "cli/CliCommands.h"
 #include "platform/VeldoraIdentity.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
-VELDORA_CLI_COMMAND({
-    QStringLiteral("plugins"),
-    QStringLiteral("plugins [--dir ПАПКА]\n"
-                   "    модули расчета, которые примет программа, в порядке просмотра: путь, страна,\n"
-                   "    строка версии (через табуляцию); по умолчанию папка Plugins программы;\n"
-                   "    отвергнутые модули с причиной в потоке ошибок"),
-    [](const QStringList &args, QTextStream &out, QTextStream &err) {
-        QString folder = VeldoraIdentity::pluginFolder();
-        for (int i = 0; i < args.size(); ++i) {
-            if (args.at(i) == QLatin1String("--dir") && i + 1 < args.size()) {
-                folder = args.at(++i);
-            } else {
-                err << "Неизвестный аргумент: " << args.at(i) << "\nИспользование: veldora-cli plugins [--dir ПАПКА]\n";
-                return 2;
-            }
+QString cliPluginsUsage()
+{
+    return QStringLiteral("plugins [--dir ПАПКА]\n"
+                          "    модули расчета, которые примет программа, в порядке просмотра: путь, страна,\n"
+                          "    строка версии (через табуляцию); по умолчанию папка Plugins программы;\n"
+                          "    отвергнутые модули с причиной в потоке ошибок");
+}
+
+int cliPluginsRun(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QString folder = VeldoraIdentity::pluginFolder();
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--dir") && i + 1 < args.size()) {
+            folder = args.at(++i);
+        } else {
+            err << "Неизвестный аргумент: " << args.at(i) << "\nИспользование: veldora-cli plugins [--dir ПАПКА]\n";
+            return 2;
         }
-        TGSPManager manager;
-        manager.setModulesFindPath(folder);
-        manager.setGate(std::make_shared<PluginGate>(PluginGate::defaultHelperPath(), QString()));
-        const int usable = manager.FindModules();
-        for (const TRejectedModule &rejected : manager.RejectedModules())
-            err << TGSPManager::RejectionMessage(rejected) << '\n';
-        for (const TModuleItem &item : manager.ListOfInfo()) {
-            out << QDir::toNativeSeparators(item.ModuleName) << '\t' << item.Info.CountryInter << '\t'
-                << TGSPManager::VersionEntry(manager.VersionMask(), item.Info) << '\n';
-        }
-        // Scripts ask whether the calculator can work: it can with one usable plug-in.
-        return usable > 0 || manager.RejectedModules().isEmpty() ? 0 : 1;
-    },
-})
+    }
+    TGSPManager manager;
+    manager.setModulesFindPath(folder);
+    manager.setGate(std::make_shared<PluginGate>(PluginGate::defaultHelperPath(), QString()));
+    const int usable = manager.FindModules();
+    for (const TRejectedModule &rejected : manager.RejectedModules())
+        err << TGSPManager::RejectionMessage(rejected) << '\n';
+    for (const TModuleItem &item : manager.ListOfInfo()) {
+        out << QDir::toNativeSeparators(item.ModuleName) << '\t' << item.Info.CountryInter << '\t'
+            << TGSPManager::VersionEntry(manager.VersionMask(), item.Info) << '\n';
+    }
+    // Scripts ask whether the calculator can work: it can with one usable plug-in.
+    return usable > 0 || manager.RejectedModules().isEmpty() ? 0 : 1;
+}

@@ -1,5 +1,5 @@
+#include "cli/CliCommands.h"
 #include "cli/CliFillInput.h"
-#include "cli/CliRegistry.h"
 #include "document/BankFields.h"
 #include "document/PaymentAmount.h"
 #include "document/PaymentQr.h"
@@ -57,4 +57,12 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-VELDORA_CLI_COMMAND({QStringLiteral("qr"), usage, run})
+QString cliQrUsage()
+{
+    return usage;
+}
+
+int cliQrRun(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    return run(args, out, err);
+}

@@ -1,4 +1,4 @@
-#include "cli/CliRegistry.h"
+#include "cli/CliCommands.h"
 #include "platform/Prompts.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/VeldoraError.h"
@@ -7,7 +7,6 @@
 
 #include <QGuiApplication>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,9 +30,7 @@ void printHelp(QTextStream &out)
     out << "veldora-cli: Велдора без окон, для сценариев и проверок.\n\n"
            "Использование: veldora-cli КОМАНДА [АРГУМЕНТЫ...]\n\n"
            "Команды:\n";
-    std::vector<CliCommand> sorted = cliCommands();
-    std::sort(sorted.begin(), sorted.end(), [](const CliCommand &a, const CliCommand &b) { return a.name < b.name; });
-    for (const CliCommand &command : sorted) {
+    for (const CliCommand &command : cliCommands()) {
         for (const QString &line : command.usage.split(QLatin1Char('\n')))
             out << "  " << line << '\n';
     }
@@ -107,7 +104,7 @@ QByteArray platformFor(int argc, char **argv)
     for (int i = 2; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     for (const CliCommand &command : cliCommands()) {
-        if (command.name == name && command.needsFonts && !command.needsFonts(args))
+        if (command.name == name && !command.needsFonts(args))
             return "minimal";
     }
     return "offscreen";
