@@ -12,13 +12,24 @@
 
 namespace {
 
-QImage pictureOf(QTextDocument *doc, const QTextImageFormat &format)
+// The picture of `format` and a key that stays the same for as long as the resource does:
+// a pixmap's image is a new copy, with a new cache key, each time it is asked for, and the
+// rectangles of a receipt's code were found again for each of its two copies (a batch of
+// receipts: about 2 % of the time a document, with the size getters below).
+QImage pictureOf(QTextDocument *doc, const QTextImageFormat &format, qint64 &key)
 {
     const QVariant resource = doc->resource(QTextDocument::ImageResource, QUrl(format.name()));
-    if (resource.userType() == QMetaType::QPixmap)
-        return resource.value<QPixmap>().toImage();
-    if (resource.userType() == QMetaType::QImage)
-        return resource.value<QImage>();
+    if (resource.userType() == QMetaType::QPixmap) {
+        const QPixmap pixmap = resource.value<QPixmap>();
+        key = pixmap.cacheKey();
+        return pixmap.toImage();
+    }
+    if (resource.userType() == QMetaType::QImage) {
+        QImage image = resource.value<QImage>();
+        key = image.cacheKey();
+        return image;
+    }
+    key = 0;
     return {};
 }
 
@@ -71,14 +82,16 @@ QList<QRectF> PixelPictures::darkRects(const QImage &image)
     auto flush = [&rects](const Run &run, int bottom) {
         rects.append(QRectF(run.start, run.top, run.end - run.start, bottom - run.top));
     };
-    for (int y = 0; y <= bits.height(); ++y) {
+    // QImage's size getters are calls into the library: asked once, not for every pixel.
+    const int width = bits.width(), height = bits.height();
+    for (int y = 0; y <= height; ++y) {
         row.clear();
-        if (y < bits.height()) {
+        if (y < height) {
             const uchar *line = bits.constScanLine(y);
             int x = 0;
             const uchar lightByte = oneDark ? 0x00 : 0xFF;
             auto dark = [&](int px) { return (((line[px >> 3] >> (7 - (px & 7))) & 1) != 0) == oneDark; };
-            while (x < bits.width()) {
+            while (x < width) {
                 if ((x & 7) == 0 && line[x >> 3] == lightByte) {
                     x += 8;
                     continue;
@@ -88,7 +101,7 @@ QList<QRectF> PixelPictures::darkRects(const QImage &image)
                     continue;
                 }
                 const int start = x;
-                while (x < bits.width() && dark(x))
+                while (x < width && dark(x))
                     ++x;
                 row.push_back({start, x, y});
             }
@@ -113,16 +126,17 @@ void PixelPictures::drawObject(
     QPainter *painter, const QRectF &rect, QTextDocument *doc, int posInDocument, const QTextFormat &format)
 {
     const QTextImageFormat imageFormat = format.toImageFormat();
+    qint64 key = 0;
     const QImage picture =
-        imageFormat.boolProperty(TextProperties::PixelPicture) ? pictureOf(doc, imageFormat) : QImage();
+        imageFormat.boolProperty(TextProperties::PixelPicture) ? pictureOf(doc, imageFormat, key) : QImage();
     if (picture.isNull() || picture.depth() != 1) {
         if (m_standard && m_standardInterface)
             m_standardInterface->drawObject(painter, rect, doc, posInDocument, format);
         return;
     }
-    if (picture.cacheKey() != m_rectsKey) {
+    if (key == 0 || key != m_rectsKey) {
         m_rects = darkRects(picture);
-        m_rectsKey = picture.cacheKey();
+        m_rectsKey = key;
     }
     painter->save();
     painter->fillRect(rect, bitColor(picture, false));
