@@ -695,9 +695,8 @@ private Q_SLOTS:
             << request(ArbitrationCourt, FirstInstance, Organisation, twoMillion, mainExemptionBox(b, "(пп. 9 п. 1"))
             << false << "судов общей юрисдикции";
         QTest::newRow("A state body's appeal, the text's edition said")
-            << versionA()
-            << request(GeneralCourt, AppealInstance, Organisation, 0, mainExemptionBox(a, "(пп. 19 п. 1")) << true
-            << "редакции 22.07.2005";
+            << versionA() << request(GeneralCourt, AppealInstance, Organisation, 0, mainExemptionBox(a, "(пп. 19 п. 1"))
+            << true << "редакции 22.07.2005";
         QTest::newRow("B state body contesting a non-normative act")
             << versionB() << kindRequest(b, "(пп. 7 п. 1 ст. 333.19)", Organisation, 0, exemptionBox(b, "(пп. 19 п. 1"))
             << true << "пп. 19 п. 1 ст. 333.36";
@@ -715,14 +714,15 @@ private Q_SLOTS:
             << true << "пп. 17 п. 1 ст. 333.36";
         QTest::newRow("B disabled persons' rights, property claim")
             << versionB()
-            << request(GeneralCourt, FirstInstance, Person, twoMillion, mainExemptionBox(b, "(пп. 17 п. 1"))
-            << false << "только исков неимущественного характера";
+            << request(GeneralCourt, FirstInstance, Person, twoMillion, mainExemptionBox(b, "(пп. 17 п. 1")) << false
+            << "только исков неимущественного характера";
         QTest::newRow("B disabled persons' rights, a further kind")
             << versionB() << kindRequest(b, "(пп. 8 п. 1 ст. 333.19)", Person, 0, exemptionBox(b, "(пп. 17 п. 1"))
             << false << "для выбранного вида заявления";
         QTest::newRow("B criminal cassation, a further kind")
-            << versionB() << kindRequest(b, "(пп. 8 п. 1 ст. 333.19)", Person, 0, exemptionBox(b, "(пп. 8 п. 1 ст. 333.36"))
-            << false << "для выбранного вида заявления";
+            << versionB()
+            << kindRequest(b, "(пп. 8 п. 1 ст. 333.19)", Person, 0, exemptionBox(b, "(пп. 8 п. 1 ст. 333.36")) << false
+            << "для выбранного вида заявления";
         QTest::newRow("B criminal cassation on damages")
             << versionB()
             << request(GeneralCourt, CassationInstance, Person, 0, mainExemptionBox(b, "(пп. 8 п. 1 ст. 333.36"))
@@ -732,21 +732,21 @@ private Q_SLOTS:
             << request(GeneralCourt, FirstInstance, Organisation, 0, mainExemptionBox(a, "(пп. 7 п. 1 ст. 333.36"))
             << true << "пп. 7 п. 1 ст. 333.36";
         QTest::newRow("A application for deferment, special proceedings")
-            << versionA() << kindRequest(a, "(пп. 8 п. 1 ст. 333.19)", Person, 0, exemptionBox(a, "(пп. 7 п. 1 ст. 333.36"))
-            << false << "для выбранного вида заявления";
+            << versionA()
+            << kindRequest(a, "(пп. 8 п. 1 ст. 333.19)", Person, 0, exemptionBox(a, "(пп. 7 п. 1 ст. 333.36")) << false
+            << "для выбранного вида заявления";
         // ст. 333.35 frees its payers of every duty of the chapter, in either court.
         QTest::newRow("A Hero's claim in an arbitration court")
             << versionA()
-            << request(ArbitrationCourt, FirstInstance, Person, twoMillion, mainExemptionBox(a, "(ст. 333.35)"))
-            << true << "ст. 333.35 НК РФ";
+            << request(ArbitrationCourt, FirstInstance, Person, twoMillion, mainExemptionBox(a, "(ст. 333.35)")) << true
+            << "ст. 333.35 НК РФ";
         QTest::newRow("B Hero's bankruptcy petition as a creditor")
-            << versionB()
-            << kindRequest(b, "заявление кредитора", Person, 0, exemptionBox(b, "(ст. 333.35)")) << true
+            << versionB() << kindRequest(b, "заявление кредитора", Person, 0, exemptionBox(b, "(ст. 333.35)")) << true
             << "номер подпункта не сверен";
-        QTest::newRow("B psychiatric hospitalisation")
-            << versionB()
-            << request(GeneralCourt, FirstInstance, Organisation, 0, mainExemptionBox(b, "(пп. 18 п. 1", {NonPropertyTick}))
-            << true << "пп. 18 п. 1 ст. 333.36";
+        QTest::newRow("B psychiatric hospitalisation") << versionB()
+                                                       << request(GeneralCourt, FirstInstance, Organisation, 0,
+                                                              mainExemptionBox(b, "(пп. 18 п. 1", {NonPropertyTick}))
+                                                       << true << "пп. 18 п. 1 ст. 333.36";
     }
     void exemptions()
     {
