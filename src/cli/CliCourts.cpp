@@ -1,4 +1,5 @@
 #include "app/DataFolder.h"
+#include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "data/DMUNIT.h"
 #include "data/StoreConnection.h"
@@ -30,24 +31,18 @@ struct CourtsArgs {
 
 bool parse(const QStringList &args, CourtsArgs &parsed)
 {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        QString *option = arg == QLatin1String("--store") ? &parsed.store
-            : arg == QLatin1String("--kind")              ? &parsed.kind
-            : arg == QLatin1String("--subject")           ? &parsed.subject
-            : arg == QLatin1String("--date")              ? &parsed.date
-            : arg == QLatin1String("--save")              ? &parsed.save
-                                                          : nullptr;
-        if (option) {
-            if (i + 1 >= args.size())
-                return false;
-            *option = args.at(++i);
-        } else if (parsed.action.isEmpty()) {
-            parsed.action = arg;
-        } else {
-            parsed.positional << arg;
-        }
-    }
+    CliArguments arguments({QStringLiteral("store"), QStringLiteral("kind"), QStringLiteral("subject"),
+        QStringLiteral("date"), QStringLiteral("save")});
+    if (!arguments.parse(args))
+        return false;
+    parsed.positional = arguments.positional();
+    if (!parsed.positional.isEmpty())
+        parsed.action = parsed.positional.takeFirst();
+    parsed.store = arguments.value(QStringLiteral("store"));
+    parsed.kind = arguments.value(QStringLiteral("kind"));
+    parsed.subject = arguments.value(QStringLiteral("subject"));
+    parsed.date = arguments.value(QStringLiteral("date"));
+    parsed.save = arguments.value(QStringLiteral("save"));
     const bool filters = !parsed.kind.isEmpty() || !parsed.subject.isEmpty();
     const bool details = !parsed.date.isEmpty() || !parsed.save.isEmpty();
     if (parsed.action == QLatin1String("search"))

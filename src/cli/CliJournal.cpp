@@ -1,4 +1,5 @@
 #include "app/DataFolder.h"
+#include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "data/DMUNIT.h"
 #include "data/StoreConnection.h"
@@ -28,23 +29,17 @@ struct JournalArgs {
 
 bool parse(const QStringList &args, JournalArgs &parsed)
 {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        QString *option = arg == QLatin1String("--store") ? &parsed.store
-            : arg == QLatin1String("--from")              ? &parsed.from
-            : arg == QLatin1String("--to")                ? &parsed.to
-            : arg == QLatin1String("--text")              ? &parsed.text
-                                                          : nullptr;
-        if (option) {
-            if (i + 1 >= args.size())
-                return false;
-            *option = args.at(++i);
-        } else if (parsed.action.isEmpty()) {
-            parsed.action = arg;
-        } else {
-            parsed.positional << arg;
-        }
-    }
+    CliArguments arguments(
+        {QStringLiteral("store"), QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("text")});
+    if (!arguments.parse(args))
+        return false;
+    parsed.positional = arguments.positional();
+    if (!parsed.positional.isEmpty())
+        parsed.action = parsed.positional.takeFirst();
+    parsed.store = arguments.value(QStringLiteral("store"));
+    parsed.from = arguments.value(QStringLiteral("from"));
+    parsed.to = arguments.value(QStringLiteral("to"));
+    parsed.text = arguments.value(QStringLiteral("text"));
     if (parsed.action == QLatin1String("list"))
         return parsed.positional.isEmpty();
     if (parsed.action == QLatin1String("export"))

@@ -5,6 +5,7 @@
 #include "platform/VeldoraIdentity.h"
 #include "richtext/DocumentFonts.h"
 
+#include <QCommandLineParser>
 #include <QGuiApplication>
 
 #include <cstdint>
@@ -128,12 +129,21 @@ int main(int argc, char **argv)
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+    // The command's name, then its own arguments, which its run function reads: everything
+    // after the name is passed on as it stands.
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOption(help);
+    const QStringList given = QCoreApplication::arguments().mid(1);
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    if (given.isEmpty() || (parsed && parser.isSet(help))) {
         printHelp(out);
-        return args.isEmpty() ? 2 : 0;
+        return given.isEmpty() ? 2 : 0;
     }
-    const QString name = args.takeFirst();
+    QStringList args = parser.positionalArguments();
+    // Qt's message would be English; an option the program does not know names no command.
+    const QString name = parsed && !args.isEmpty() ? args.takeFirst() : given.first();
     for (const CliCommand &command : cliCommands()) {
         if (command.name != name)
             continue;
