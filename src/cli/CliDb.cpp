@@ -1,4 +1,5 @@
 #include "app/DataFolder.h"
+#include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "data/DMUNIT.h"
 #include "data/StoreBackup.h"
@@ -31,22 +32,17 @@ struct DbArgs {
 
 bool parse(const QStringList &args, DbArgs &parsed)
 {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (arg == QLatin1String("--store") || arg == QLatin1String("--backups")) {
-            if (i + 1 >= args.size())
-                return false;
-            (arg == QLatin1String("--store") ? parsed.store : parsed.backups) = args.at(++i);
-        } else if (arg == QLatin1String("--replace")) {
-            parsed.replace = true;
-        } else if (arg == QLatin1String("--default")) {
-            parsed.reset = true;
-        } else if (parsed.action.isEmpty()) {
-            parsed.action = arg;
-        } else {
-            parsed.positional << arg;
-        }
-    }
+    CliArguments arguments(
+        {QStringLiteral("store"), QStringLiteral("backups")}, {QStringLiteral("replace"), QStringLiteral("default")});
+    if (!arguments.parse(args))
+        return false;
+    parsed.positional = arguments.positional();
+    if (!parsed.positional.isEmpty())
+        parsed.action = parsed.positional.takeFirst();
+    parsed.store = arguments.value(QStringLiteral("store"));
+    parsed.backups = arguments.value(QStringLiteral("backups"));
+    parsed.replace = arguments.isSet(QStringLiteral("replace"));
+    parsed.reset = arguments.isSet(QStringLiteral("default"));
     if (parsed.replace && parsed.action != QLatin1String("copy"))
         return false;
     if (parsed.reset && parsed.action != QLatin1String("use"))

@@ -1,3 +1,4 @@
+#include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "data/DMUNIT.h"
 #include "data/DataSet.h"
@@ -54,15 +55,18 @@ QString cliDirectoryUsage()
 
 int cliDirectoryRun(const QStringList &args, QTextStream &out, QTextStream &err)
 {
+    CliArguments arguments({QStringLiteral("kind")});
+    const bool parsed = arguments.parse(args);
+    const QStringList positional = arguments.positional();
     bool ok = false;
-    const int kind = args.size() == 4 ? args.at(3).toInt(&ok) : -1;
-    if (args.size() != 4 || args.at(0) != QLatin1String("list") || args.at(2) != QLatin1String("--kind") || !ok
+    const int kind = arguments.value(QStringLiteral("kind")).toInt(&ok);
+    if (!parsed || positional.size() != 2 || positional.at(0) != QLatin1String("list") || !ok
         || (kind != 0 && kind != 1)) {
         err << "использование: veldora-cli directory list БАЗА --kind 0|1\n";
         return 2;
     }
     try {
-        return listDirectory(args.at(1), kind, out);
+        return listDirectory(positional.at(1), kind, out);
     } catch (const VeldoraError &error) {
         err << error.message() << '\n';
         return 1;
