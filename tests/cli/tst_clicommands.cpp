@@ -5,6 +5,7 @@
 #include "tests/CliRun.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -85,7 +86,7 @@ void TestCliCommands::optionWithEqualsSign()
     const CliRun joined =
         runCli({QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--store=") + missing});
     QCOMPARE(apart.exitCode, 1);
-    QVERIFY2(apart.err.contains(missing), qPrintable(apart.err));
+    QVERIFY2(apart.err.contains(QDir::toNativeSeparators(missing)), qPrintable(apart.err));
     QCOMPARE(joined.exitCode, apart.exitCode);
     QCOMPARE(joined.err, apart.err);
 }
