@@ -66,8 +66,16 @@ void checkNamed(const QStringList &messages)
         const QString prefix =
             QStringLiteral("Модуль расчета «%1» не подключен: ").arg(QDir::toNativeSeparators(hostile(expected.name)));
         QVERIFY2(messages.at(i).startsWith(prefix), qPrintable(messages.at(i)));
-        if (expected.reason != nullptr)
-            QVERIFY2(messages.at(i).contains(QString::fromUtf8(expected.reason)), qPrintable(messages.at(i)));
+        if (expected.reason == nullptr)
+            continue;
+#ifdef Q_OS_WIN
+        // Under Wine, with other tests running, the flood can outlast the command's limit of
+        // 5 s before it has written 64 KB; the time limit then names it, as it should.
+        if (qstrcmp(expected.name, "flood") == 0
+            && messages.at(i).contains(QStringLiteral("не ответил за")))
+            continue;
+#endif
+        QVERIFY2(messages.at(i).contains(QString::fromUtf8(expected.reason)), qPrintable(messages.at(i)));
     }
 }
 
