@@ -99,7 +99,8 @@ int cliBankExportRun(const QStringList &args, QTextStream &out, QTextStream &err
 
     FillInput input = fillInputFromFiles(options.recipientFile, options.payerFile);
     input.documentKind = PaymentOrderKind;
-    input.amount = {Money::currencyText(*options.amount), *options.amount};
+    const Currency amount = roundedToKopecks(*options.amount); // as every amount taken is
+    input.amount = {Money::currencyText(amount), amount};
     input.orderNumber = options.number;
     input.orderDate =
         options.date.isEmpty() ? Clock::instance().today().toString(QStringLiteral("dd.MM.yyyy")) : options.date;

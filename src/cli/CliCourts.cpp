@@ -1,6 +1,7 @@
 #include "app/DataFolder.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
+#include "cli/CliTsvCell.h"
 #include "data/DMUNIT.h"
 #include "data/StoreConnection.h"
 #include "details/Courts.h"
@@ -56,15 +57,6 @@ bool parse(const QStringList &args, CourtsArgs &parsed)
     return false;
 }
 
-// A cell of a tab-separated line: a tab or line break inside would break the columns.
-QString cell(QString text)
-{
-    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return text;
-}
-
 int run(const CourtsArgs &args, QTextStream &out)
 {
     StoreConnection store;
@@ -75,8 +67,8 @@ int run(const CourtsArgs &args, QTextStream &out)
         if (!args.kind.isEmpty() && !CourtTables::kind(args.kind))
             throw VeldoraError(QStringLiteral("Неизвестный вид суда «%1»").arg(args.kind));
         for (const Court &court : courts.search(args.positional.value(0), args.kind, args.subject)) {
-            out << cell(court.row.code) << '\t' << cell(court.row.name) << '\t' << court.row.kind << '\t'
-                << cell(court.row.subject) << '\t' << court.row.oktmo << '\t'
+            out << tsvCell(court.row.code) << '\t' << tsvCell(court.row.name) << '\t' << court.row.kind << '\t'
+                << tsvCell(court.row.subject) << '\t' << court.row.oktmo << '\t'
                 << (court.isCorrected(QStringLiteral("oktmo")) ? QStringLiteral("own") : court.row.oktmo_check) << '\n';
         }
         return 0;

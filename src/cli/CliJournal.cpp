@@ -1,6 +1,7 @@
 #include "app/DataFolder.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
+#include "cli/CliTsvCell.h"
 #include "data/DMUNIT.h"
 #include "data/StoreConnection.h"
 #include "journal/Journal.h"
@@ -57,15 +58,6 @@ QDate day(const QString &text, const char *option)
     return date;
 }
 
-// A cell of a tab-separated line: a tab or line break inside would break the columns.
-QString cell(QString text)
-{
-    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return text;
-}
-
 int run(const JournalArgs &args, QTextStream &out)
 {
     JournalFilter filter;
@@ -84,9 +76,9 @@ int run(const JournalArgs &args, QTextStream &out)
     }
     for (const JournalEntry &e : entries) {
         out << e.id << '\t' << e.made.toLocalTime().toString(Qt::ISODate) << '\t' << JournalEntry::wayKey(e.way) << '\t'
-            << cell(JournalEntry::kindName(e.kind)) << '\t' << cell(e.orderNumber) << '\t' << cell(e.caseNumber) << '\t'
-            << cell(e.court()) << '\t' << cell(e.payerName()) << '\t' << Money::plainText(e.amount) << '\t'
-            << cell(e.status) << '\t' << cell(e.file) << '\n';
+            << tsvCell(JournalEntry::kindName(e.kind)) << '\t' << tsvCell(e.orderNumber) << '\t'
+            << tsvCell(e.caseNumber) << '\t' << tsvCell(e.court()) << '\t' << tsvCell(e.payerName()) << '\t'
+            << Money::plainText(e.amount) << '\t' << tsvCell(e.status) << '\t' << tsvCell(e.file) << '\n';
     }
     return 0;
 }
