@@ -257,6 +257,10 @@ std::string Calculation::scaleLines(const CourtRules &court, Currency claim, Sca
     if (scale.maximum > 0 && (last || r.maximumApplied))
         rule += ", но не более " + whole(scale.maximum);
     m_text.line(sentence("Цена иска " + price(claim) + kNbsp + "руб.; " + range + ": " + rule));
+    for (const ScaleNote &note : scale.notes) {
+        if (note.first <= r.bracket && r.bracket <= note.last)
+            m_text.line(note.text);
+    }
 
     const Exact base = exactFromCurrency(b.base);
     std::string formula;

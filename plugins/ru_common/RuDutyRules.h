@@ -5,6 +5,7 @@
 // explanation cites. Each plug-in owns exactly one edition in a file of its own, so an
 // amendment of the law is a new table (or a new plug-in), never a change of the arithmetic.
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -31,11 +32,20 @@ struct Bracket {
     Currency over;
 };
 
+// What the lines `first` to `last` of a scale rest on when that is not a read text of the
+// law: the explanation of a price in those lines says so.
+struct ScaleNote {
+    std::size_t first;
+    std::size_t last;
+    const char *text;
+};
+
 // A whole scale of ст. 333.19 or ст. 333.21, brackets in ascending order, the last one open.
 struct PropertyScale {
     std::vector<Bracket> brackets;
     Currency minimum; // 0: none
     Currency maximum; // 0: none
+    std::vector<ScaleNote> notes;
 };
 
 // An amount that depends on the kind of payer.

@@ -85,6 +85,7 @@ const DutyRules &rulesNk2010()
                 },
                 roubles(400),
                 roubles(60000),
+                {},
             },
             2,
             50,
@@ -118,6 +119,7 @@ const DutyRules &rulesNk2010()
                 },
                 roubles(2000),
                 roubles(200000),
+                {},
             },
             3, 50, 0,                                 // court order (so at least 1 000)
             4, ByPayer{roubles(6000), roubles(6000)}, // one rate for every payer

@@ -291,10 +291,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("payer");
         QTest::addColumn<qint64>("kopecks");
         QTest::addColumn<std::vector<bool>>("ticks");
-        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("lines"); // "!…": no line may contain the rest
         QTest::newRow("B property bracket")
             << versionB() << int(GeneralCourt) << int(FirstInstance) << int(Person) << 33333300LL << std::vector<bool>{}
-            << QStringList{QStringLiteral("Суд общей юрисдикции; Первая инстанция; Физическое лицо."),
+            << QStringList{QStringLiteral("!расчётных программ"),
+                   QStringLiteral("Суд общей юрисдикции; Первая инстанция; Физическое лицо."),
                    QStringLiteral(
                        "Исковое заявление имущественного характера, подлежащее оценке: пп. 1 п. 1 ст. 333.19 НК РФ."),
                    QStringLiteral("Цена иска 333 333,00 руб.; свыше 300 000 до 500 000 руб.: 10 000 руб. плюс 2,5 % "
@@ -398,6 +399,33 @@ private Q_SLOTS:
                    "Исковое заявление неимущественного характера или имущественного, не подлежащее оценке: плательщик, "
                    "названный в п. 2 ст. 333.37 НК РФ, освобождён от уплаты госпошлины. Ограничение ценой иска 1 000 "
                    "000 руб. (п. 3 ст. 333.37 НК РФ) относится только к исковым заявлениям имущественного характера.")};
+        // Above 8 000 000 the lines rest on calculators, and the explanation says so:
+        // 80 000 + 0,35 % × 2 000 000 = 87 000; 314 000 + 0,15 % × 100 000 000 = 464 000.
+        const QString upperLines = QStringLiteral(
+            "Эта строка шкалы (цена иска свыше 8 000 000 руб.) взята из независимых расчётных программ и сходится с "
+            "непрерывностью шкалы (начальная сумма строки равна итогу предыдущей); опубликованный текст этих строк "
+            "пп. 1 п. 1 ст. 333.19 в редакции 259-ФЗ не прочитан — сверьте размер с действующим текстом.");
+        QTest::newRow("B property above 8 000 000")
+            << versionB() << int(GeneralCourt) << int(FirstInstance) << int(Organisation) << 1000000000LL
+            << std::vector<bool>{}
+            << QStringList{QStringLiteral("!свыше 100 000 000 руб.) взята"), upperLines,
+                   QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 87 000 руб.")};
+        QTest::newRow("B property above 100 000 000")
+            << versionB() << int(GeneralCourt) << int(FirstInstance) << int(Organisation) << 20000000000LL
+            << std::vector<bool>{}
+            << QStringList{QStringLiteral("!свыше 8 000 000 руб.) взята"),
+                   QStringLiteral("Эта строка шкалы (цена иска свыше 100 000 000 руб.) взята из независимых "
+                                  "расчётных программ и сходится с непрерывностью шкалы; наибольший размер 900 000 "
+                                  "руб. подтверждён и опубликованным обзором, но текст строки в редакции 259-ФЗ не "
+                                  "прочитан — сверьте размер с действующим текстом."),
+                   QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 464 000 руб.")};
+        QTest::newRow("B court order above 8 000 000, half of 87 000")
+            << versionB() << int(GeneralCourt) << int(FirstInstance) << int(Organisation) << 1000000000LL << order
+            << QStringList{upperLines,
+                   QStringLiteral("Госпошлина с округлением до полного рубля (п. 6 ст. 52 НК РФ): 43 500 руб.")};
+        QTest::newRow("A property above 8 000 000: the scale was read")
+            << versionA() << int(GeneralCourt) << int(FirstInstance) << int(Organisation) << 1000000000LL
+            << std::vector<bool>{} << QStringList{QStringLiteral("!расчётных программ")};
         QTest::newRow("B order of the exact duty")
             << versionB() << int(GeneralCourt) << int(FirstInstance) << int(Person) << 30002400LL << order
             << QStringList{QStringLiteral("50 % × 10 000,60 = 5 000,30 руб."),
@@ -428,9 +456,16 @@ private Q_SLOTS:
                                      .split(QLatin1Char('\n'));
         // Every explanation opens with the filings its edition applies to.
         QCOMPARE(text.constFirst(), plain(rules->applies));
-        for (const QString &line : lines)
+        for (const QString &line : lines) {
+            if (line.startsWith(QLatin1Char('!'))) {
+                const QString absent = line.mid(1);
+                QVERIFY2(!text.join(QLatin1Char('\n')).contains(absent),
+                    qPrintable(absent + QStringLiteral("\n--- got:\n") + text.join(QLatin1Char('\n'))));
+                continue;
+            }
             QVERIFY2(
                 text.contains(line), qPrintable(line + QStringLiteral("\n--- got:\n") + text.join(QLatin1Char('\n'))));
+        }
     }
 
     // A tick box that does not fit the chosen court, instance or other box gives 0 and says why.
@@ -664,6 +699,35 @@ private Q_SLOTS:
         QTest::newRow("B special-operation participant, facts")
             << versionB() << kindRequest(b, "(пп. 8 п. 1 ст. 333.19)", Person, 0, exemptionBox(b, "230-ФЗ")) << true
             << "230-ФЗ";
+        QTest::newRow("B DPR serviceman, facts: the persons the report names")
+            << versionB() << kindRequest(b, "(пп. 8 п. 1 ст. 333.19)", Person, 0, exemptionBox(b, "230-ФЗ")) << true
+            << "ДНР и ЛНР с 11.05.2014";
+        // The law of 2025: a survivor's-pension claim is non-property (3 000 for a person
+        // otherwise), declaring a participant missing is a special proceeding (пп. 8).
+        QTest::newRow("B survivor's pension claim") << versionB()
+                                                    << request(GeneralCourt, FirstInstance, Person, 0,
+                                                           mainExemptionBox(b, "пенсии по потере", {NonPropertyTick}))
+                                                    << true << "принятого Государственной Думой 14.10.2025";
+        QTest::newRow("B survivor's pension, property claim")
+            << versionB()
+            << request(GeneralCourt, FirstInstance, Person, roubles(500000), mainExemptionBox(b, "пенсии по потере"))
+            << false << "только исков неимущественного характера";
+        QTest::newRow("B survivor's pension in an arbitration court")
+            << versionB()
+            << request(ArbitrationCourt, FirstInstance, Person, 0,
+                   mainExemptionBox(b, "пенсии по потере", {NonPropertyTick}))
+            << false << "судов общей юрисдикции";
+        QTest::newRow("B participant declared missing")
+            << versionB()
+            << kindRequest(b, "(пп. 8 п. 1 ст. 333.19)", Person, 0, exemptionBox(b, "безвестно отсутствующим")) << true
+            << "пропавшим без вести";
+        QTest::newRow("B participant declared missing, succession")
+            << versionB()
+            << kindRequest(b, "(пп. 9 п. 1 ст. 333.19)", Person, 0, exemptionBox(b, "безвестно отсутствующим")) << false
+            << "для выбранного вида заявления";
+        QTest::newRow("B survivor's pension, a further kind")
+            << versionB() << kindRequest(b, "(пп. 8 п. 1 ст. 333.19)", Person, 0, exemptionBox(b, "пенсии по потере"))
+            << false << "для выбранного вида заявления";
         QTest::newRow("B special-operation participant, succession")
             << versionB() << kindRequest(b, "(пп. 9 п. 1 ст. 333.19)", Person, 0, exemptionBox(b, "230-ФЗ")) << false
             << "для выбранного вида заявления";

@@ -134,7 +134,10 @@ private Q_SLOTS:
                 o.FaceParams, (QStringList{QStringLiteral("Юридическое лицо"), QStringLiteral("Физическое лицо")}));
             // The boxes keep their positions; the supervisory complaint came after them, the
             // later subpoints of п. 1 ст. 333.36 after the exemptions of the first round.
-            QCOMPARE(o.OtherOptionsParams.size(), version == 2010 ? 26 : 25);
+            QCOMPARE(o.OtherOptionsParams.size(), 26);
+            // The law of 2025 came last, after every earlier box.
+            if (version == 2024)
+                QVERIFY(o.OtherOptionsParams.at(25).contains(QStringLiteral("пенсии по потере кормильца")));
             QVERIFY(o.OtherOptionsParams.at(14).contains(QStringLiteral("пп. 3 п. 1 ст. 333.37")));
             QVERIFY(o.OtherOptionsParams.at(15).contains(QStringLiteral("пп. 4.1 п. 1 ст. 333.36")));
             QVERIFY(o.OtherOptionsParams.at(0).contains(QStringLiteral("неимущественного")));
@@ -379,6 +382,13 @@ private Q_SLOTS:
         QCOMPARE(freed.Value, 0);
         QVERIFY(freed.StringValue.contains(QStringLiteral("пп. 1 п. 1 ст. 333.36"))
             || freed.StringValue.contains(QStringLiteral("пп. 1 п. 1 ст. 333.36")));
+        // A participant's widow claiming the survivor's pension: 3 000 without the box of the
+        // law of 2025, nothing with it.
+        QList<bool> pension(26, false);
+        pension[0] = true;
+        QCOMPARE(calc(General, First, Person, pension, 0).Value, 3000 * CurrencyScale);
+        pension[25] = true;
+        QCOMPARE(calc(General, First, Person, pension, 0).Value, 0);
     }
 
     // veldora-cli lists the further kinds and the new boxes, and computes with them.
