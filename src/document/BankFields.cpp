@@ -176,7 +176,10 @@ PaymentOrderFields paymentOrderFields(const FillInput &input, Currency amount)
         f.oktmo = r.OKATO;
     }
     // A voluntary payment of a duty: a payment order, the fifth priority, no accrual, and
-    // "0" for the basis, the period and the document of a tax demand.
+    // "0" for the basis, the period and the document of a tax demand. The banks' checks of the
+    // rules from 01.04.2026 take "0" in 107 for every КБК but customs (153…), ask for a
+    // document in 108 only on accounts 03212–03244, and allow "0" in 106 on the treasury's
+    // accounts, which a court's account is.
     f.operationKind = QStringLiteral("01");
     f.priority = QStringLiteral("5");
     f.code = input.omitPayer ? QStringLiteral("0") : uinCode(input.payer);

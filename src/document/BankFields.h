@@ -12,7 +12,9 @@
 namespace BankFields {
 
 // Field 101, the status of the payer: "01" for an organisation (a ten-digit ИНН), "13" for a
-// natural person (twelve digits, none, or anything else).
+// natural person (twelve digits, none, or anything else). Both codes stay valid under the
+// rules for budget payments in force from 01.04.2026 (Minfin order 58н), as the banks' checks
+// of those rules list them.
 QString payerStatus(const QString &payerInn);
 
 // Whether the payer is an individual entrepreneur: the payer's kind "ИП" (or a text naming an
@@ -20,7 +22,8 @@ QString payerStatus(const QString &payerInn);
 bool isEntrepreneur(const PayerFillText &payer);
 
 // Field 8, the payer's name: the person's full name, for an individual entrepreneur followed by
-// "(ИП)" (unless the name already ends so).
+// "(ИП)" (unless the name already ends so), with no address: the form the rules in force from
+// 01.04.2026 name.
 QString payerName(const PayerFillText &payer);
 
 // Field 60, the payer's ИНН: as given when it has 10 or 12 digits, otherwise "0" (a person
@@ -28,6 +31,8 @@ QString payerName(const PayerFillText &payer);
 QString payerInn(const PayerFillText &payer);
 
 // Field 102, the payer's КПП: an organisation's (ten-digit ИНН) as given, "0" for anyone else.
+// A court duty is paid apart from the single tax payment, where the rules from 01.04.2026 ask
+// for the organisation's КПП and keep "0" for entrepreneurs and natural persons.
 QString payerKpp(const PayerFillText &payer);
 
 // Field 22, «Код»: the payer's УИН, "0" when there is none.
