@@ -1,6 +1,6 @@
 // veldora-cli's own command line: the help lists every command of the table once, by name;
 // what is no command is named in Russian with exit code 2; a command's options are read in
-// both of their forms, and one it does not know is its own usage, not Qt's message.
+// both of their forms, and what it cannot read is named in its own words, not Qt's message.
 
 #include "tests/CliRun.h"
 #include "tests/support/TestEnvironment.h"
@@ -49,32 +49,50 @@ void TestCliCommands::helpListsEveryCommandOnce()
 void TestCliCommands::badCommandLines_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("err");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err"); // what the command says, before its usage if it adds that
 
     const QString unknown = QStringLiteral("Неизвестная команда: %1\nСписок команд: veldora-cli --help\n");
-    QTest::newRow("no such command") << QStringList{QStringLiteral("nope")} << unknown.arg(QStringLiteral("nope"));
+    QTest::newRow("no such command") << QStringList{QStringLiteral("nope")} << 2 << unknown.arg(QStringLiteral("nope"));
     QTest::newRow("an option of no command")
-        << QStringList{QStringLiteral("--foo")} << unknown.arg(QStringLiteral("--foo"));
-    QTest::newRow("one dash, one word") << QStringList{QStringLiteral("-help")} << unknown.arg(QStringLiteral("-help"));
+        << QStringList{QStringLiteral("--foo")} << 2 << unknown.arg(QStringLiteral("--foo"));
+    QTest::newRow("one dash, one word") << QStringList{QStringLiteral("-help")} << 2
+                                        << unknown.arg(QStringLiteral("-help"));
     const QString journal =
         QStringLiteral("использование: veldora-cli journal list [--from ГГГГ-ММ-ДД] [--to ГГГГ-ММ-ДД] [--text ТЕКСТ] "
                        "[--store БАЗА]\n"
                        "               veldora-cli journal export ФАЙЛ.xlsx|ФАЙЛ.csv [--from ...] [--to ...] "
                        "[--text ...] [--store БАЗА]\n");
     QTest::newRow("an option the command does not know")
-        << QStringList{QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--bad")} << journal;
+        << QStringList{QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--bad")} << 2 << journal;
     QTest::newRow("an option without its value")
-        << QStringList{QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--from")} << journal;
+        << QStringList{QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--from")} << 2 << journal;
+
+    // Each command names the argument it could not read, in its own words. The lines below
+    // fail where they do only if every argument before that point was read as it should be:
+    // a value with one dash ("-5") is a value, a word with one dash is an argument, and
+    // "--opt=value" is "--opt value".
+    const QString noStore = QStringLiteral("/nonexistent/veldora/gsp_ru.mdb");
+    const QString storeMissing =
+        QStringLiteral("Файл базы данных «%1» не найден\n").arg(QDir::toNativeSeparators(noStore));
+    QTest::newRow("courts, a search text with a dash") << QStringList{QStringLiteral("courts"),
+        QStringLiteral("search"), QStringLiteral("-5"), QStringLiteral("--store"), noStore}
+                                                       << 1 << storeMissing;
 }
 
 void TestCliCommands::badCommandLines()
 {
     QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
     QFETCH(QString, err);
     const CliRun run = runCli(args);
-    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, QString());
-    QCOMPARE(run.err, err);
+    QCOMPARE(run.err.left(err.size()), err);
+    // Nothing else, or the command's usage.
+    const QString rest = run.err.mid(err.size());
+    QVERIFY2(rest.isEmpty() || rest.startsWith(QStringLiteral("Использование: veldora-cli "), Qt::CaseInsensitive),
+        qPrintable(run.err));
 }
 
 void TestCliCommands::optionWithEqualsSign()
