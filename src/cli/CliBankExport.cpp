@@ -1,9 +1,9 @@
 #include "cli/CliCommands.h"
+#include "cli/CliDocumentOptions.h"
 #include "cli/CliFillInput.h"
 #include "details/DetailsCheck.h"
 #include "document/BankExchange.h"
 #include "platform/Clock.h"
-#include "platform/Money.h"
 #include "platform/VeldoraError.h"
 
 #include <QDir>
@@ -34,43 +34,25 @@ struct ExportOptions {
 
 QString parse(const QStringList &args, ExportOptions &options)
 {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        auto value = [&](QString &target) {
-            if (i + 1 >= args.size())
-                return false;
-            target = args.at(++i);
-            return !target.isEmpty();
-        };
-        QString v;
-        if (arg == QLatin1String("--recipient")) {
-            if (!value(options.recipientFile))
-                return QStringLiteral("--recipient: нужен файл");
-        } else if (arg == QLatin1String("--payer")) {
-            if (!value(options.payerFile))
-                return QStringLiteral("--payer: нужен файл");
-        } else if (arg == QLatin1String("--amount")) {
-            if (value(v))
-                options.amount = Money::parse(v);
-            if (!options.amount)
-                return QStringLiteral("--amount: нужна сумма в рублях (1234.56 или 1 234,56)");
-        } else if (arg == QLatin1String("--number")) {
-            if (!value(options.number))
-                return QStringLiteral("--number: нужен номер");
-        } else if (arg == QLatin1String("--date")) {
-            if (!value(options.date))
-                return QStringLiteral("--date: нужна дата ДД.ММ.ГГГГ");
-        } else if (arg == QLatin1String("--accept-problems")) {
-            options.acceptProblems = true;
-        } else if (arg == QLatin1String("--replace")) {
-            options.replace = true;
-        } else if (arg == QLatin1String("--out")) {
-            if (!value(options.out))
-                return QStringLiteral("--out: нужен файл");
-        } else {
-            return QStringLiteral("неизвестный параметр ") + arg;
-        }
+    CliArguments arguments({QStringLiteral("recipient"), QStringLiteral("payer"), QStringLiteral("amount"),
+                               QStringLiteral("number"), QStringLiteral("date"), QStringLiteral("out")},
+        {QStringLiteral("accept-problems"), QStringLiteral("replace")}, 0);
+    if (!arguments.parse(args))
+        return documentArgumentsFailure(arguments);
+    for (const QString &option : {QStringLiteral("recipient"), QStringLiteral("payer"), QStringLiteral("number"),
+             QStringLiteral("date"), QStringLiteral("out")}) {
+        if (arguments.values(option).contains(QString()))
+            return documentOptionNeed(option);
     }
+    if (!readAmountOption(arguments, options.amount))
+        return documentOptionNeed(QStringLiteral("amount"));
+    options.recipientFile = arguments.value(QStringLiteral("recipient"));
+    options.payerFile = arguments.value(QStringLiteral("payer"));
+    options.number = arguments.value(QStringLiteral("number"));
+    options.date = arguments.value(QStringLiteral("date"));
+    options.acceptProblems = arguments.isSet(QStringLiteral("accept-problems"));
+    options.replace = arguments.isSet(QStringLiteral("replace"));
+    options.out = arguments.value(QStringLiteral("out"));
     if (options.recipientFile.isEmpty() || options.payerFile.isEmpty())
         return QStringLiteral("нужны --recipient и --payer");
     if (!options.amount)
@@ -99,8 +81,7 @@ int cliBankExportRun(const QStringList &args, QTextStream &out, QTextStream &err
 
     FillInput input = fillInputFromFiles(options.recipientFile, options.payerFile);
     input.documentKind = PaymentOrderKind;
-    const Currency amount = roundedToKopecks(*options.amount); // as every amount taken is
-    input.amount = {Money::currencyText(amount), amount};
+    input.amount = typedPaymentAmount(*options.amount);
     input.orderNumber = options.number;
     input.orderDate =
         options.date.isEmpty() ? Clock::instance().today().toString(QStringLiteral("dd.MM.yyyy")) : options.date;

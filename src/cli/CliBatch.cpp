@@ -5,6 +5,7 @@
 #include "batch/StoreCourts.h"
 #include "calc/PluginGate.h"
 #include "calc/uGSPEnginee.h"
+#include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "data/DMUNIT.h"
 #include "data/StoreConnection.h"
@@ -44,40 +45,28 @@ struct BatchArguments {
 
 QString parse(const QStringList &args, BatchArguments &a)
 {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        auto value = [&](QString &target, const char *name) {
-            if (i + 1 >= args.size() || args.at(i + 1).isEmpty())
-                return QStringLiteral("%1: нужно значение").arg(QLatin1String(name));
-            target = args.at(++i);
-            return QString();
-        };
-        QString error;
-        if (arg == QLatin1String("--out"))
-            error = value(a.options.outputFolder, "--out");
-        else if (arg == QLatin1String("--combined"))
-            error = value(a.options.combinedPdf, "--combined");
-        else if (arg == QLatin1String("--register"))
-            error = value(a.options.registerPath, "--register");
-        else if (arg == QLatin1String("--map"))
-            error = value(a.map, "--map");
-        else if (arg == QLatin1String("--pattern"))
-            error = value(a.options.namePattern, "--pattern");
-        else if (arg == QLatin1String("--bank"))
-            error = value(a.options.bankFile, "--bank");
-        else if (arg == QLatin1String("--store"))
-            error = value(a.store, "--store");
-        else if (arg == QLatin1String("--dir"))
-            error = value(a.pluginFolder, "--dir");
-        else if (arg == QLatin1String("--overwrite"))
-            a.options.overwrite = true;
-        else if (arg.startsWith(QLatin1String("--")) || !a.sheet.isEmpty())
-            error = QStringLiteral("неизвестный параметр ") + arg;
-        else
-            a.sheet = arg;
-        if (!error.isEmpty())
-            return error;
+    const QStringList valueOptions{QStringLiteral("out"), QStringLiteral("combined"), QStringLiteral("register"),
+        QStringLiteral("map"), QStringLiteral("pattern"), QStringLiteral("bank"), QStringLiteral("store"),
+        QStringLiteral("dir")};
+    CliArguments arguments(valueOptions, {QStringLiteral("overwrite")}, 1);
+    if (!arguments.parse(args)) {
+        return arguments.valueMissing() ? QStringLiteral("%1: нужно значение").arg(arguments.failedArgument())
+                                        : QStringLiteral("неизвестный параметр ") + arguments.failedArgument();
     }
+    for (const QString &option : valueOptions) {
+        if (arguments.values(option).contains(QString()))
+            return QStringLiteral("--%1: нужно значение").arg(option);
+    }
+    a.sheet = arguments.positional().value(0);
+    a.options.outputFolder = arguments.value(QStringLiteral("out"));
+    a.options.combinedPdf = arguments.value(QStringLiteral("combined"));
+    a.options.registerPath = arguments.value(QStringLiteral("register"));
+    a.map = arguments.value(QStringLiteral("map"));
+    a.options.namePattern = arguments.value(QStringLiteral("pattern"));
+    a.options.bankFile = arguments.value(QStringLiteral("bank"));
+    a.store = arguments.value(QStringLiteral("store"));
+    a.pluginFolder = arguments.valueOr(QStringLiteral("dir"), a.pluginFolder);
+    a.options.overwrite = arguments.isSet(QStringLiteral("overwrite"));
     if (a.sheet.isEmpty())
         return QStringLiteral("нужен файл таблицы");
     if (a.options.outputFolder.isEmpty())

@@ -1,5 +1,6 @@
 #include "calc/PluginGate.h"
 #include "calc/uGSPEnginee.h"
+#include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "platform/Currency.h"
 #include "platform/Money.h"
@@ -52,72 +53,75 @@ void printOptions(QTextStream &out, const GSPParamOption &o)
     printGroup(out, "Прочие условия (--opt)", o.OtherOptionsEnable, o.OtherOptionsCaption, o.OtherOptionsParams);
 }
 
+// Every value given for the option (the last counts), or false with the one that is not a
+// number, or not an amount, named.
+bool readPositions(const CliArguments &arguments, const QString &option, int &target, QTextStream &err)
+{
+    for (const QString &value : arguments.values(option)) {
+        const std::optional<int> position = parsePosition(value);
+        if (!position) {
+            err << "Не номер: " << value << " (--" << option << ")\n";
+            return false;
+        }
+        target = *position;
+    }
+    return true;
+}
+
+bool readAmounts(const CliArguments &arguments, const QString &option, Currency &target, QTextStream &err)
+{
+    for (const QString &value : arguments.values(option)) {
+        const std::optional<Currency> amount = parseAmount(value);
+        if (!amount) {
+            err << "Не сумма: " << value << '\n';
+            return false;
+        }
+        target = *amount;
+    }
+    return true;
+}
+
 int runCalc(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    QString folder = VeldoraIdentity::pluginFolder();
-    QString country;
-    std::optional<int> version;
+    CliArguments arguments({QStringLiteral("dir"), QStringLiteral("country"), QStringLiteral("version"),
+                               QStringLiteral("sud"), QStringLiteral("instance"), QStringLiteral("face"),
+                               QStringLiteral("sum"), QStringLiteral("mrot"), QStringLiteral("opt")},
+        {QStringLiteral("no-text"), QStringLiteral("options")}, 0);
+    if (!arguments.parse(args)) {
+        err << (arguments.valueMissing() ? "Нет значения для " : "Неизвестный аргумент: ") << arguments.failedArgument()
+            << '\n'
+            << Usage;
+        return 2;
+    }
+    const QString folder = arguments.valueOr(QStringLiteral("dir"), VeldoraIdentity::pluginFolder());
+    const QString country = arguments.value(QStringLiteral("country"));
+    const bool showOptions = arguments.isSet(QStringLiteral("options"));
     GSPCalculationData data;
-    data.CalcString = true;
+    data.CalcString = !arguments.isSet(QStringLiteral("no-text"));
     data.CalcValue = true;
-    std::optional<Currency> mrot;
-    QList<int> ticked;
-    bool showOptions = false;
 
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (arg == QLatin1String("--no-text")) {
-            data.CalcString = false;
-            continue;
-        }
-        if (arg == QLatin1String("--options")) {
-            showOptions = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            err << "Нет значения для " << arg << '\n' << Usage;
-            return 2;
-        }
-        const QString value = args.at(++i);
-        if (arg == QLatin1String("--dir")) {
-            folder = value;
-        } else if (arg == QLatin1String("--country")) {
-            country = value;
-        } else if (arg == QLatin1String("--sum") || arg == QLatin1String("--mrot")) {
-            const std::optional<Currency> amount = parseAmount(value);
-            if (!amount) {
-                err << "Не сумма: " << value << '\n';
-                return 2;
-            }
-            (arg == QLatin1String("--sum") ? data.Sum : mrot.emplace()) = *amount;
-        } else if (arg == QLatin1String("--opt")) {
-            for (const QString &part : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                const std::optional<int> position = parsePosition(part);
-                if (!position) {
-                    err << "Не номер флажка: " << part << '\n';
-                    return 2;
-                }
-                ticked.append(*position);
-            }
-        } else if (arg == QLatin1String("--version") || arg == QLatin1String("--sud")
-            || arg == QLatin1String("--instance") || arg == QLatin1String("--face")) {
-            const std::optional<int> position = parsePosition(value);
+    Currency mrot = 0;
+    if (!readAmounts(arguments, QStringLiteral("sum"), data.Sum, err)
+        || !readAmounts(arguments, QStringLiteral("mrot"), mrot, err))
+        return 2;
+    QList<int> ticked;
+    for (const QString &value : arguments.values(QStringLiteral("opt"))) {
+        for (const QString &part : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const std::optional<int> position = parsePosition(part);
             if (!position) {
-                err << "Не номер: " << value << " (" << arg << ")\n";
+                err << "Не номер флажка: " << part << '\n';
                 return 2;
             }
-            if (arg == QLatin1String("--version"))
-                version = *position;
-            else
-                (arg == QLatin1String("--sud")               ? data.Sud
-                        : arg == QLatin1String("--instance") ? data.Instance
-                                                             : data.Face) = *position;
-        } else {
-            err << "Неизвестный аргумент: " << arg << '\n' << Usage;
-            return 2;
+            ticked.append(*position);
         }
     }
-    if (country.isEmpty() || !version) {
+    int version = -1;
+    if (!readPositions(arguments, QStringLiteral("version"), version, err)
+        || !readPositions(arguments, QStringLiteral("sud"), data.Sud, err)
+        || !readPositions(arguments, QStringLiteral("instance"), data.Instance, err)
+        || !readPositions(arguments, QStringLiteral("face"), data.Face, err))
+        return 2;
+    if (country.isEmpty() || !arguments.isSet(QStringLiteral("version"))) {
         err << "Нужны --country и --version\n" << Usage;
         return 2;
     }
@@ -145,13 +149,13 @@ int runCalc(const QStringList &args, QTextStream &out, QTextStream &err)
     manager.SetCountryByIndex(static_cast<int>(countryIndex));
     QStringList versions;
     manager.GetVersionsList(versions);
-    if (*version < 0 || *version >= versions.size()) {
-        err << "Нет версии " << *version << " у страны «" << manager.Country() << "». Есть:\n";
+    if (version < 0 || version >= versions.size()) {
+        err << "Нет версии " << version << " у страны «" << manager.Country() << "». Есть:\n";
         for (int i = 0; i < versions.size(); ++i)
             err << "  " << i << ": " << versions.at(i) << '\n';
         return 1;
     }
-    manager.SetVersionByIndex(*version);
+    manager.SetVersionByIndex(version);
     if (auto *scripted = dynamic_cast<ScriptedPrompts *>(&prompts())) {
         for (const QString &message : scripted->messageTexts())
             err << message << '\n';
@@ -166,7 +170,7 @@ int runCalc(const QStringList &args, QTextStream &out, QTextStream &err)
         printOptions(out, options);
         return 0;
     }
-    data.Mrot = mrot.value_or(options.MROTDefValue);
+    data.Mrot = arguments.isSet(QStringLiteral("mrot")) ? mrot : options.MROTDefValue;
     const qsizetype boxes = options.OtherOptionsEnable ? options.OtherOptionsParams.size() : 0;
     data.OtherOpt = QList<bool>(boxes, false);
     for (const int position : std::as_const(ticked)) {

@@ -1,5 +1,6 @@
 #include "app/DataFolder.h"
 #include "catalogue/CatalogueQuery.h"
+#include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "data/DMUNIT.h"
 #include "data/DataSet.h"
@@ -60,40 +61,25 @@ int search(const QString &store, const CatalogueFilter &filter, QTextStream &out
 
 int run(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    if (args.isEmpty() || args.first() != QLatin1String("search")) {
+    CliArguments arguments({QStringLiteral("store"), QStringLiteral("type"), QStringLiteral("subtype")});
+    if (!arguments.parse(args)) {
+        if (arguments.valueMissing())
+            err << "после " << arguments.failedArgument() << " нужно значение\n" << usageLine;
+        else
+            err << "неизвестный ключ: " << arguments.failedArgument() << '\n' << usageLine;
+        return 2;
+    }
+    QStringList words = arguments.positional();
+    if (words.isEmpty() || words.takeFirst() != QLatin1String("search")) {
         err << usageLine;
         return 2;
     }
-    QString store;
-    CatalogueFilter filter{CatalogueQuery::all(), CatalogueQuery::all(), CatalogueQuery::all()};
-    QStringList words;
-    bool options = true;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        QString *target = nullptr;
-        if (options && arg == QLatin1String("--"))
-            options = false;
-        else if (options && arg == QLatin1String("--store"))
-            target = &store;
-        else if (options && arg == QLatin1String("--type"))
-            target = &filter.type;
-        else if (options && arg == QLatin1String("--subtype"))
-            target = &filter.subtype;
-        else if (options && arg.startsWith(QLatin1String("--"))) {
-            err << "неизвестный ключ: " << arg << '\n' << usageLine;
-            return 2;
-        } else
-            words << arg;
-        if (target) {
-            if (++i >= args.size()) {
-                err << "после " << arg << " нужно значение\n" << usageLine;
-                return 2;
-            }
-            *target = args.at(i);
-        }
-    }
-    if (!words.isEmpty())
-        filter.text = words.join(QLatin1Char(' '));
+    CatalogueFilter filter;
+    // The words, with or without a dash, are the text of the search box.
+    filter.text = words.isEmpty() ? CatalogueQuery::all() : words.join(QLatin1Char(' '));
+    filter.type = arguments.valueOr(QStringLiteral("type"), CatalogueQuery::all());
+    filter.subtype = arguments.valueOr(QStringLiteral("subtype"), CatalogueQuery::all());
+    const QString store = arguments.value(QStringLiteral("store"));
     try {
         return search(store, filter, out);
     } catch (const VeldoraError &error) {

@@ -1,3 +1,4 @@
+#include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "details/DetailsCheck.h"
 #include "details/DetailsFiles.h"
@@ -18,26 +19,22 @@ struct DetailsArgs {
     QStringList assignments;
 };
 
-// Parses "ACTION FILE --as KIND [key=value ...]"; the options may stand anywhere.
+// Parses "ACTION FILE --as KIND [key=value ...]"; the option may stand anywhere.
 bool parseArgs(const QStringList &args, DetailsArgs &parsed, QTextStream &err)
 {
-    QStringList positional;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (arg == QLatin1String("--as")) {
-            if (i + 1 >= args.size()) {
-                err << "После --as нужен вид файла: gsp или req\n";
-                return false;
-            }
-            parsed.kind = args.at(++i);
-        } else if (arg.startsWith(QLatin1String("--as="))) {
-            parsed.kind = arg.mid(5);
-        } else {
-            positional.append(arg);
-        }
+    const char usage[] = "Использование: veldora-cli details show|check|save ФАЙЛ --as gsp|req [ключ=значение ...]\n";
+    CliArguments arguments({QStringLiteral("as")});
+    if (!arguments.parse(args)) {
+        if (arguments.valueMissing())
+            err << "После --as нужен вид файла: gsp или req\n";
+        else
+            err << "Неизвестный параметр: " << arguments.failedArgument() << '\n' << usage;
+        return false;
     }
+    parsed.kind = arguments.value(QStringLiteral("as"));
+    QStringList positional = arguments.positional();
     if (positional.size() < 2) {
-        err << "Использование: veldora-cli details show|check|save ФАЙЛ --as gsp|req [ключ=значение ...]\n";
+        err << usage;
         return false;
     }
     parsed.action = positional.takeFirst();

@@ -1,10 +1,10 @@
 #include "cli/CliCommands.h"
+#include "cli/CliDocumentOptions.h"
 #include "cli/CliFillInput.h"
 #include "document/DocumentFill.h"
 #include "document/DocumentNames.h"
 #include "document/PaymentAmount.h"
 #include "platform/Clock.h"
-#include "platform/Money.h"
 #include "platform/VeldoraError.h"
 #include "richtext/RichDocument.h"
 
@@ -41,50 +41,30 @@ struct FillOptions {
 // Reads the options; an empty error means they are sound.
 QString parse(const QStringList &args, FillOptions &options)
 {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        auto value = [&](QString &target) {
-            if (i + 1 >= args.size())
-                return false;
-            target = args.at(++i);
-            return true;
-        };
-        QString v;
-        if (arg == QLatin1String("--kind")) {
-            if (!value(v) || (v != QLatin1String("0") && v != QLatin1String("1") && v != QLatin1String("2")))
-                return QStringLiteral("--kind: 0 (квитанция), 1 (платежка) или 2 (расчет госпошлины)");
-            options.kind = v.toInt();
-        } else if (arg == QLatin1String("--recipient")) {
-            if (!value(options.recipientFile))
-                return QStringLiteral("--recipient: нужен файл");
-        } else if (arg == QLatin1String("--payer")) {
-            if (!value(options.payerFile))
-                return QStringLiteral("--payer: нужен файл");
-        } else if (arg == QLatin1String("--amount-text")) {
-            if (!value(v))
-                return QStringLiteral("--amount-text: нужен текст");
-            options.amountText = v;
-        } else if (arg == QLatin1String("--amount")) {
-            if (value(v))
-                options.amountValue = Money::parse(v);
-            if (!options.amountValue)
-                return QStringLiteral("--amount: нужна сумма в рублях (1234.56 или 1 234,56)");
-        } else if (arg == QLatin1String("--case")) {
-            if (!value(options.caseNumber))
-                return QStringLiteral("--case: нужен номер дела");
-        } else if (arg == QLatin1String("--omit-recipient")) {
-            options.omitRecipient = true;
-        } else if (arg == QLatin1String("--omit-payer")) {
-            options.omitPayer = true;
-        } else if (arg == QLatin1String("--text")) {
-            options.text = true;
-        } else if (arg == QLatin1String("--pdf")) {
-            if (!value(options.pdf) || options.pdf.isEmpty())
-                return QStringLiteral("--pdf: нужен файл");
-        } else {
-            return QStringLiteral("неизвестный параметр ") + arg;
-        }
+    CliArguments arguments(
+        {QStringLiteral("kind"), QStringLiteral("recipient"), QStringLiteral("payer"), QStringLiteral("amount-text"),
+            QStringLiteral("amount"), QStringLiteral("case"), QStringLiteral("pdf")},
+        {QStringLiteral("omit-recipient"), QStringLiteral("omit-payer"), QStringLiteral("text")}, 0);
+    if (!arguments.parse(args))
+        return documentArgumentsFailure(arguments);
+    for (const QString &kind : arguments.values(QStringLiteral("kind"))) {
+        if (kind != QLatin1String("0") && kind != QLatin1String("1") && kind != QLatin1String("2"))
+            return documentOptionNeed(QStringLiteral("kind"));
+        options.kind = kind.toInt();
     }
+    if (!readAmountOption(arguments, options.amountValue))
+        return documentOptionNeed(QStringLiteral("amount"));
+    if (arguments.values(QStringLiteral("pdf")).contains(QString()))
+        return documentOptionNeed(QStringLiteral("pdf"));
+    options.recipientFile = arguments.value(QStringLiteral("recipient"));
+    options.payerFile = arguments.value(QStringLiteral("payer"));
+    if (arguments.isSet(QStringLiteral("amount-text")))
+        options.amountText = arguments.value(QStringLiteral("amount-text"));
+    options.caseNumber = arguments.value(QStringLiteral("case"));
+    options.omitRecipient = arguments.isSet(QStringLiteral("omit-recipient"));
+    options.omitPayer = arguments.isSet(QStringLiteral("omit-payer"));
+    options.text = arguments.isSet(QStringLiteral("text"));
+    options.pdf = arguments.value(QStringLiteral("pdf"));
     if (options.amountText.has_value() != options.amountValue.has_value())
         return QStringLiteral("--amount-text и --amount задаются вместе");
     if (options.text == !options.pdf.isEmpty())

@@ -1,5 +1,6 @@
 #include "calc/PluginGate.h"
 #include "calc/uGSPEnginee.h"
+#include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "platform/VeldoraIdentity.h"
 
@@ -16,15 +17,13 @@ QString cliPluginsUsage()
 
 int cliPluginsRun(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    QString folder = VeldoraIdentity::pluginFolder();
-    for (int i = 0; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--dir") && i + 1 < args.size()) {
-            folder = args.at(++i);
-        } else {
-            err << "Неизвестный аргумент: " << args.at(i) << "\nИспользование: veldora-cli plugins [--dir ПАПКА]\n";
-            return 2;
-        }
+    CliArguments arguments({QStringLiteral("dir")}, {}, 0);
+    if (!arguments.parse(args)) {
+        err << (arguments.valueMissing() ? "Нет значения для " : "Неизвестный аргумент: ") << arguments.failedArgument()
+            << "\nИспользование: veldora-cli plugins [--dir ПАПКА]\n";
+        return 2;
     }
+    const QString folder = arguments.valueOr(QStringLiteral("dir"), VeldoraIdentity::pluginFolder());
     TGSPManager manager;
     manager.setModulesFindPath(folder);
     manager.setGate(std::make_shared<PluginGate>(PluginGate::defaultHelperPath(), QString()));

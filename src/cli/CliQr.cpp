@@ -1,9 +1,9 @@
 #include "cli/CliCommands.h"
+#include "cli/CliDocumentOptions.h"
 #include "cli/CliFillInput.h"
 #include "document/BankFields.h"
 #include "document/PaymentAmount.h"
 #include "document/PaymentQr.h"
-#include "platform/Money.h"
 #include "platform/VeldoraError.h"
 
 #include <QLocale>
@@ -18,34 +18,21 @@ const QString usage =
 
 int run(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    QString recipientFile;
-    QString payerFile;
-    PaymentAmount amount = startupPaymentAmount();
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        const bool hasValue = i + 1 < args.size();
-        if (arg == QLatin1String("--recipient") && hasValue) {
-            recipientFile = args.at(++i);
-        } else if (arg == QLatin1String("--payer") && hasValue) {
-            payerFile = args.at(++i);
-        } else if (arg == QLatin1String("--amount") && hasValue) {
-            const std::optional<Currency> value = Money::parse(args.at(++i));
-            if (!value) {
-                err << "qr: --amount: нужна сумма в рублях (1234.56 или 1 234,56)\n";
-                return 2;
-            }
-            // What the money box would give for it.
-            const Currency rounded = roundedToKopecks(*value);
-            amount = {Money::currencyText(rounded), rounded};
-        } else {
-            err << "qr: неизвестный параметр или нет значения: " << arg << "\nИспользование: veldora-cli " << usage
-                << '\n';
-            return 2;
-        }
+    CliArguments arguments({QStringLiteral("recipient"), QStringLiteral("payer"), QStringLiteral("amount")}, {}, 0);
+    if (!arguments.parse(args)) {
+        err << "qr: неизвестный параметр или нет значения: " << arguments.failedArgument()
+            << "\nИспользование: veldora-cli " << usage << '\n';
+        return 2;
+    }
+    std::optional<Currency> given;
+    if (!readAmountOption(arguments, given)) {
+        err << "qr: " << documentOptionNeed(QStringLiteral("amount")) << '\n';
+        return 2;
     }
 
-    FillInput input = fillInputFromFiles(recipientFile, payerFile);
-    input.amount = amount;
+    FillInput input =
+        fillInputFromFiles(arguments.value(QStringLiteral("recipient")), arguments.value(QStringLiteral("payer")));
+    input.amount = given ? typedPaymentAmount(*given) : startupPaymentAmount();
     const PaymentQrPayload payload = PaymentQr::payload(input);
     if (payload.isEmpty()) {
         err << "Нет QR-кода: " << payload.reason << '\n';
