@@ -17,6 +17,7 @@
 #include "platform/Money.h"
 #include "platform/SafeFile.h"
 #include "platform/VeldoraError.h"
+#include "richtext/BodyDrawCache.h"
 #include "richtext/PdfBook.h"
 #include "richtext/PdfSplit.h"
 #include "richtext/RichDocument.h"
@@ -386,6 +387,8 @@ struct Chunk {
     QList<Row> rows;
     std::unique_ptr<QBuffer> buffer;
     std::unique_ptr<PdfBook> book;
+    // The drawings of the bodies outlive the books: the rows of a batch share a few shapes.
+    BodyDrawCache bodies;
 
     int pageCount() const { return book ? book->pageCount() : 0; }
     void add(const RichDocument &document)
@@ -393,7 +396,7 @@ struct Chunk {
         if (!book) {
             buffer = std::make_unique<QBuffer>();
             buffer->open(QIODevice::WriteOnly);
-            book = std::make_unique<PdfBook>(*buffer, QStringLiteral("PDF"));
+            book = std::make_unique<PdfBook>(*buffer, QStringLiteral("PDF"), &bodies);
         }
         book->add(document);
     }

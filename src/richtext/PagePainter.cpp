@@ -1,6 +1,7 @@
 #include "richtext/PagePainter.h"
 
 #include "platform/VeldoraError.h"
+#include "richtext/BodyDrawCache.h"
 #include "richtext/LayoutUnits.h"
 #include "richtext/RichDocument.h"
 #include "richtext/TextProperties.h"
@@ -83,7 +84,9 @@ QAbstractTextDocumentLayout::PaintContext context(const QRectF &clip)
 
 } // namespace
 
-PagePainter::PagePainter(const RichDocument &document) : m_document(document) { }
+PagePainter::PagePainter(const RichDocument &document, BodyDrawCache *bodies) : m_document(document), m_bodies(bodies)
+{
+}
 
 void PagePainter::paintPage(
     QPainter &painter, int pageIndex, const QRectF &clip, int selectionStart, int selectionEnd) const
@@ -116,7 +119,8 @@ void PagePainter::paintPage(
         selection.format.setBackground(QColor(51, 153, 255, 120));
         ctx.selections.append(selection);
     }
-    body->documentLayout()->draw(&painter, ctx);
+    if (!m_bodies || !ctx.selections.isEmpty() || !m_bodies->draw(painter, body, docClip))
+        body->documentLayout()->draw(&painter, ctx);
     paintParagraphBorders(painter, body, docClip);
     painter.restore();
 

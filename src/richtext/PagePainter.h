@@ -7,6 +7,7 @@
 #include <memory>
 
 class QPainter;
+class BodyDrawCache;
 class QTextDocument;
 class QPagedPaintDevice;
 class RichDocument;
@@ -17,7 +18,8 @@ class RichDocument;
 class PagePainter
 {
 public:
-    explicit PagePainter(const RichDocument &document);
+    // With `bodies`, the body is drawn through that cache wherever no selection is shown.
+    explicit PagePainter(const RichDocument &document, BodyDrawCache *bodies = nullptr);
 
     // Coordinates of `painter`: twips, paper's top left corner at the origin.
     void paintPage(QPainter &painter, int pageIndex, const QRectF &clip, int selectionStart, int selectionEnd) const;
@@ -35,4 +37,5 @@ public:
 
 private:
     const RichDocument &m_document;
+    BodyDrawCache *m_bodies;
 };

@@ -1,6 +1,7 @@
 #include "richtext/PdfBook.h"
 
 #include "platform/VeldoraError.h"
+#include "richtext/BodyDrawCache.h"
 #include "richtext/LayoutUnits.h"
 #include "richtext/PagePainter.h"
 #include "richtext/RichDocument.h"
@@ -10,8 +11,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-PdfBook::PdfBook(QIODevice &device, QString target)
-    : m_target(std::move(target)), m_writer(std::make_unique<QPdfWriter>(&device))
+PdfBook::PdfBook(QIODevice &device, QString target, BodyDrawCache *bodies)
+    : m_target(std::move(target)),
+      m_writer(std::make_unique<QPdfWriter>(&device)),
+      m_ownBodies(bodies ? nullptr : std::make_unique<BodyDrawCache>()),
+      m_bodies(bodies ? bodies : m_ownBodies.get())
 {
     m_writer->setResolution(RichDocument::PdfResolution);
     m_writer->setCreator(QCoreApplication::applicationName());
@@ -39,7 +43,7 @@ void PdfBook::add(const RichDocument &document)
             throw VeldoraError(
                 QCoreApplication::translate("PagePainter", "Не удалось начать печать в «%1».").arg(m_target));
     }
-    const PagePainter painter(document);
+    const PagePainter painter(document, m_bodies);
     const qreal scale = m_writer->logicalDpiX() / LayoutUnits::DotsPerInch;
     for (int page = 0; page < pages; ++page) {
         if (m_pages > 0)

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class BodyDrawCache;
 class QIODevice;
 class QPainter;
 class QPdfWriter;
@@ -15,8 +16,10 @@ class RichDocument;
 class PdfBook
 {
 public:
-    // `target` names the file in errors.
-    PdfBook(QIODevice &device, QString target);
+    // `target` names the file in errors. The bodies of the documents are drawn through
+    // `bodies` when given (several books of one batch share it), else through a cache of the
+    // book's own.
+    PdfBook(QIODevice &device, QString target, BodyDrawCache *bodies = nullptr);
     ~PdfBook();
     PdfBook(const PdfBook &) = delete;
     PdfBook &operator=(const PdfBook &) = delete;
@@ -32,5 +35,7 @@ private:
     QString m_target;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<BodyDrawCache> m_ownBodies;
+    BodyDrawCache *m_bodies;
     int m_pages = 0;
 };
