@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
@@ -215,6 +216,18 @@ void RecordGrid::updateGeometries()
     }
     m_geometriesPending = false;
     QTreeView::updateGeometries();
+}
+
+void RecordGrid::doItemsLayout()
+{
+    // The tree view reads one more page at every layout of its rows, whatever it shows, and
+    // lays them out again after every change of the current row, the width or the rows: a
+    // search that kept the current record read a page after page it did not show. The view
+    // still reads the next page when the last row read comes into view, after each layout,
+    // and when it is scrolled to its end.
+    m_model->holdFetching(true);
+    const auto release = qScopeGuard([this] { m_model->holdFetching(false); });
+    QTreeView::doItemsLayout();
 }
 
 void RecordGrid::shareWidth()

@@ -26,6 +26,8 @@ public:
     QString previewText(const QModelIndex &index) const;
     int previewHeight(const QModelIndex &index) const;
 
+    void doItemsLayout() override;
+
 Q_SIGNALS:
     // A double click on a record or its preview line.
     void recordActivated(int record);

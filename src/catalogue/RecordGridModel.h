@@ -40,6 +40,9 @@ public:
     // A field shown as the tooltip of a record (after its preview text).
     void setToolTipField(const QString &field) { m_toolTipField = field; }
 
+    // While held, no further page is offered to the view (see RecordGrid::doItemsLayout).
+    void holdFetching(bool held) { m_fetchHeld = held; }
+
     bool isPreview(const QModelIndex &index) const;
     // The record of a row or of its preview line; -1 for none.
     int recordOf(const QModelIndex &index) const;
@@ -76,4 +79,5 @@ private:
     std::function<QIcon()> m_makeMarker;
     mutable std::optional<QIcon> m_marker;
     bool m_editable = false;
+    bool m_fetchHeld = false;
 };

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void typeAndSubtypeListsKeepWhatWasConfirmed();
     void searchForAllListsDescribedRates();
     void showingKeepsTheRowsOfTheLastFilter();
+    void gridReadsThePagesItShows();
     void gridDrawsNoLinesBetweenRecords();
     void rateEditorRowsResizeAndGrow();
 
@@ -630,6 +631,51 @@ void TestCatalogueWindow::showingKeepsTheRowsOfTheLastFilter()
     QCOMPARE(rows(), 1);
     QVERIFY(m_dm->adsMain->locate(QStringLiteral("GUID"), added));
     QCOMPARE(m_dm->adsMain->asString(QStringLiteral("Name")), QStringLiteral("Выдача дубликата справки"));
+    QVERIFY(errors().isEmpty());
+}
+
+void TestCatalogueWindow::gridReadsThePagesItShows()
+{
+    open();
+    RecordGrid &grid = *m_catalogue->cxGrid1DBTableView1;
+    DataSet &rates = *m_dm->adsMain;
+    // The model tester reads pages of its own; the window shown anew reads its rates again.
+    m_gridTester.reset();
+    m_catalogue->hide();
+    rates.close();
+    m_catalogue->show();
+    QScrollBar &scroll = *grid.verticalScrollBar();
+    auto lastReadShown = [&grid, &rates] {
+        const QRect last = grid.visualRect(grid.recordModel()->recordIndex(rates.fetchedCount() - 1));
+        return grid.viewport()->rect().intersects(last);
+    };
+    QTest::qWait(0);
+    QCOMPARE(rates.fetchedCount(), rates.pageSize());
+    QVERIFY(!lastReadShown());
+
+    // Moving among the rows shown, a new width and a search that keeps the current rate lay
+    // the rows out again and read no page they do not show.
+    grid.setCurrentIndex(grid.recordModel()->recordIndex(2));
+    m_catalogue->resize(m_catalogue->width() + 60, m_catalogue->height() + 20);
+    QTest::qWait(0);
+    type(m_catalogue->cxcombobox1, QStringLiteral("а"));
+    QTest::qWait(0);
+    QCOMPARE(rates.recNo(), 2);
+    QCOMPARE(rates.fetchedCount(), rates.pageSize());
+
+    // Scrolling to the end reads the next page.
+    scroll.setValue(scroll.maximum());
+    QTest::qWait(0);
+    QCOMPARE(rates.fetchedCount(), 2 * rates.pageSize());
+
+    // A grid taller than its first page reads on until its rows fill it.
+    rates.setPageSize(2);
+    type(m_catalogue->cxcombobox1, QStringLiteral("Все"));
+    for (int i = 0; i < 20 && lastReadShown() && rates.canFetchMore(); ++i)
+        QTest::qWait(0);
+    QVERIFY(rates.fetchedCount() > 2);
+    QVERIFY(rates.canFetchMore());
+    QVERIFY(!lastReadShown());
     QVERIFY(errors().isEmpty());
 }
 
