@@ -22,6 +22,7 @@
 #include "platform/MoneyEdit.h"
 #include "platform/PaneFont.h"
 #include "platform/Prompts.h"
+#include "platform/ToolkitPictures.h"
 #include "platform/VeldoraError.h"
 #include "richtext/RichTextView.h"
 
@@ -33,7 +34,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,24 +66,6 @@ QIcon ellipsisIcon()
     for (int x : {3, 7, 11})
         painter.drawEllipse(QRectF(x, 10, 2.4, 2.4));
     return QIcon(pixmap);
-}
-
-// The pictures of the two tool buttons are the style's own, read straight from the images the
-// toolkit carries. Asking the style for them looks the names up in the desktop's icon theme
-// first, which reads and parses the theme's whole index before the window can show (a third of
-// the start-up's own work); the toolkit's images are what the style falls back to anyway.
-QIcon toolBarIcon(const QString &image, QStyle::StandardPixmap fallback, const QStyle *style)
-{
-    const QString path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png");
-    QIcon icon;
-    for (const int side : {16, 32}) {
-        // Read as PNG by name: a picture of no given format makes the reader load every image
-        // plug-in to ask it.
-        const QImage picture(path.arg(image).arg(side), "PNG");
-        if (!picture.isNull())
-            icon.addPixmap(QPixmap::fromImage(picture));
-    }
-    return icon.isNull() ? style->standardIcon(fallback) : icon;
 }
 
 QGroupBox *framedBox(const QString &title, QWidget *parent)
@@ -278,7 +260,7 @@ void TForm1::createLayout()
     auto *caseLabel = new QLabel(QStringLiteral("&Номер дела или обращения"), caseBox);
     edCaseNumber = new QLineEdit(caseBox);
     edCaseNumber->setObjectName(QStringLiteral("edCaseNumber"));
-    edCaseNumber->setClearButtonEnabled(true);
+    enableClearButton(*edCaseNumber);
     edCaseNumber->setAccessibleName(QStringLiteral("Номер дела или обращения"));
     const QString caseHint = QStringLiteral("Номер дела или иное обозначение обращения: его называет расчет "
                                             "госпошлины, с ним документ записывается в журнал платежей");
@@ -333,8 +315,8 @@ void TForm1::createToolBars()
     menuToolBar = addToolBar(QStringLiteral("Menu"));
     menuToolBar->setObjectName(QStringLiteral("menuToolBar"));
     menuToolBar->setMovable(false);
-    dxBarButton1->setIcon(toolBarIcon(QStringLiteral("standardbutton-open"), QStyle::SP_DialogOpenButton, style()));
-    dxBarButton26->setIcon(toolBarIcon(QStringLiteral("file"), QStyle::SP_FileIcon, style()));
+    dxBarButton1->setIcon(toolkitPicture(QStringLiteral("standardbutton-open"), QStyle::SP_DialogOpenButton, style()));
+    dxBarButton26->setIcon(toolkitPicture(QStringLiteral("file"), QStyle::SP_FileIcon, style()));
     menuToolBar->addAction(dxBarButton1);
     // A button's text drops the caption's ellipsis unless it is given: the command opens the
     // print dialog, and the button says so as the menu does.

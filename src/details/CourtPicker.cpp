@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
+#include "platform/ToolkitPictures.h"
 #include "platform/VeldoraApplication.h"
 
 #include <QAbstractTableModel>
@@ -125,7 +126,7 @@ CourtPicker::CourtPicker(Courts &courts, QWidget *parent)
     searchEdit = new QLineEdit;
     searchEdit->setObjectName(QStringLiteral("searchEdit"));
     searchEdit->setPlaceholderText(QStringLiteral("часть наименования, код или субъект"));
-    searchEdit->setClearButtonEnabled(true);
+    enableClearButton(*searchEdit);
     searchEdit->installEventFilter(this);
 
     kindBox = new QComboBox;

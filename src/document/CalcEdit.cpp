@@ -1,6 +1,7 @@
 #include "document/CalcEdit.h"
 
 #include "document/CalcPopup.h"
+#include "platform/ToolkitPictures.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -8,7 +9,7 @@
 
 CalcEdit::CalcEdit(QWidget *parent) : MoneyEdit(Style::NumberRubles, parent)
 {
-    m_calculatorAction = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    m_calculatorAction = addAction(toolkitPicture(QStringLiteral("down"), QStyle::SP_ArrowDown, style()), QLineEdit::TrailingPosition);
     m_calculatorAction->setText(QStringLiteral("Калькулятор"));
     m_calculatorAction->setToolTip(QStringLiteral("Калькулятор (Alt+Стрелка вниз, F4)"));
     connect(m_calculatorAction, &QAction::triggered, this, &CalcEdit::showCalculator);

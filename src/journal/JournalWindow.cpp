@@ -4,6 +4,7 @@
 #include "platform/Money.h"
 #include "platform/MoneyEdit.h"
 #include "platform/Prompts.h"
+#include "platform/ToolkitPictures.h"
 #include "platform/VeldoraError.h"
 
 #include <QCheckBox>
@@ -111,7 +112,7 @@ void JournalWindow::build()
     searchEdit = new QLineEdit(this);
     searchEdit->setObjectName(QStringLiteral("searchEdit"));
     searchEdit->setPlaceholderText(QStringLiteral("дело, суд, плательщик, примечание"));
-    searchEdit->setClearButtonEnabled(true);
+    enableClearButton(*searchEdit);
     searchLabel->setBuddy(searchEdit);
     fromCheck = new QCheckBox(QStringLiteral("&с"), this);
     fromCheck->setObjectName(QStringLiteral("fromCheck"));
