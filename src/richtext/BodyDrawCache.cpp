@@ -34,6 +34,8 @@ struct BodyDrawCache::Key {
 
 struct BodyDrawCache::Recording {
     Key key;
+    // Where each visible block's layout is drawn, in the order of the body's blocks.
+    std::vector<QPointF> origins;
     // Qt's drawing did something that cannot be played back: that body is left to Qt.
     bool usable = true;
     QList<State> states;
@@ -41,12 +43,6 @@ struct BodyDrawCache::Recording {
 };
 
 namespace {
-
-// A block and the origin its layout is drawn at.
-struct BlockPlace {
-    QTextBlock block;
-    QPointF offset;
-};
 
 bool plainText(const QTextCharFormat &format)
 {
@@ -82,9 +78,12 @@ void describeFrame(QTextFrame *frame, QAbstractTextDocumentLayout *layout, QList
     }
 }
 
-// The key of `body` and the places of its blocks; false when the body holds what the
-// played-back drawing does not draw as Qt does.
-bool describe(QTextDocument *body, BodyDrawCache::Key &key, std::vector<BlockPlace> &blocks)
+// The key of `body` and its visible blocks; false when the body holds what the played-back
+// drawing does not draw as Qt does. The blocks are described by their own layouts, relative to
+// the cell or frame they are in: Qt's layout of the tables follows from those and the formats,
+// and asking for the blocks' places on the page costs the cell lookups this drawing avoids
+// (2-3 % of a batch of receipts): they are asked for once, when the drawing is recorded.
+bool describe(QTextDocument *body, BodyDrawCache::Key &key, std::vector<QTextBlock> &blocks)
 {
     const QList<QTextFormat> formats = body->allFormats();
     key.formats.reserve(formats.size());
@@ -115,11 +114,24 @@ bool describe(QTextDocument *body, BodyDrawCache::Key &key, std::vector<BlockPla
             continue;
         }
         const QTextLayout *lines = block.layout();
-        const QRectF rect = layout->blockBoundingRect(block);
-        key.numbers << block.blockFormatIndex() << rect.x() << rect.y() << rect.width() << rect.height();
-        blocks.push_back({block, rect.topLeft() - lines->position()});
+        const QPointF position = lines->position();
+        const QRectF rect = lines->boundingRect();
+        key.numbers << block.blockFormatIndex() << lines->lineCount() << position.x() << position.y() << rect.x()
+                    << rect.y() << rect.width() << rect.height();
+        blocks.push_back(block);
     }
     return true;
+}
+
+// Where Qt's drawing puts the layouts of `blocks`.
+std::vector<QPointF> originsOf(QTextDocument *body, const std::vector<QTextBlock> &blocks)
+{
+    QAbstractTextDocumentLayout *layout = body->documentLayout();
+    std::vector<QPointF> origins;
+    origins.reserve(blocks.size());
+    for (const QTextBlock &block : blocks)
+        origins.push_back(layout->blockBoundingRect(block).topLeft() - block.layout()->position());
+    return origins;
 }
 
 // A paint device that keeps what is drawn on it except text and pictures.
@@ -371,7 +383,8 @@ void play(const BodyDrawCache::Recording &recording, QPainter &painter)
 
 // What QTextDocumentLayout::draw does for each block: its lines within the clip and within the
 // body's width, in the text colour.
-void drawText(QPainter &painter, QTextDocument *body, const std::vector<BlockPlace> &blocks, const QRectF &clip)
+void drawText(QPainter &painter, QTextDocument *body, const std::vector<QTextBlock> &blocks,
+    const std::vector<QPointF> &origins, const QRectF &clip)
 {
     QTextFrame *root = body->rootFrame();
     const QTextFrameFormat rootFormat = root->frameFormat();
@@ -380,12 +393,12 @@ void drawText(QPainter &painter, QTextDocument *body, const std::vector<BlockPla
     const QRectF lineClip = clip.isValid() ? (clip & rootRect) : rootRect;
     const QPen pen = painter.pen();
     painter.setPen(Qt::black);
-    for (const BlockPlace &place : blocks) {
-        const QTextLayout *lines = place.block.layout();
-        const QRectF rect = lines->boundingRect().translated(place.offset + lines->position());
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const QTextLayout *lines = blocks[i].layout();
+        const QRectF rect = lines->boundingRect().translated(origins[i] + lines->position());
         if (clip.isValid() && (rect.bottom() < clip.y() || rect.top() > clip.bottom()))
             continue;
-        lines->draw(&painter, place.offset, {}, lineClip);
+        lines->draw(&painter, origins[i], {}, lineClip);
     }
     painter.setPen(pen);
 }
@@ -398,7 +411,7 @@ BodyDrawCache::~BodyDrawCache() = default;
 bool BodyDrawCache::draw(QPainter &painter, QTextDocument *body, const QRectF &clip)
 {
     Key key;
-    std::vector<BlockPlace> blocks;
+    std::vector<QTextBlock> blocks;
     if (!describe(body, key, blocks))
         return false;
     key.clip = clip;
@@ -409,6 +422,7 @@ bool BodyDrawCache::draw(QPainter &painter, QTextDocument *body, const QRectF &c
     if (found == m_recordings.end()) {
         auto recording = std::make_unique<Recording>();
         recording->key = std::move(key);
+        recording->origins = originsOf(body, blocks);
         record(*recording, body, clip);
         ++m_recorded;
         // A few shapes of a few templates; a batch of claims keeps coming back to them.
@@ -426,7 +440,7 @@ bool BodyDrawCache::draw(QPainter &painter, QTextDocument *body, const QRectF &c
         return false;
     ++m_played;
     play(recording, painter);
-    drawText(painter, body, blocks, clip);
+    drawText(painter, body, blocks, recording.origins, clip);
     return true;
 }
 
