@@ -37,4 +37,5 @@ private:
     // The last picture drawn, by its cache key: a document shows one QR code, twice.
     qint64 m_rectsKey = 0;
     QList<QRectF> m_rects;
+    int m_unit = 1; // pixels of the picture per unit of m_rects
 };

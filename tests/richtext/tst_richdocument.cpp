@@ -6,8 +6,8 @@
 #include "richtext/PixelPictures.h"
 #include "richtext/RichDocument.h"
 #include "rtf/RtfReader.h"
-#include "tests/support/TestTools.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestTools.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
@@ -120,7 +120,8 @@ class TestRichDocument : public QObject
 
 private Q_SLOTS:
     // The rectangles a one-bit picture is drawn with cover its dark pixels exactly, once each:
-    // runs across byte boundaries, rows that repeat and rows that change, either bit dark.
+    // runs across byte boundaries, rows and runs that repeat and rows that change, either bit
+    // dark.
     void pixelPictureRects_data()
     {
         QTest::addColumn<QImage>("picture");
@@ -139,6 +140,9 @@ private Q_SLOTS:
         QTest::newRow("checkerboard") << picture(13, 9, true, [](int x, int y) { return (x + y) % 2 == 0; })
                                       << 13 * 9 / 2 + 1;
         QTest::newRow("zero is dark") << picture(21, 11, false, [](int x, int y) { return x > 6 && y % 4 != 1; }) << 4;
+        // The bar on the left is one rectangle, though no two rows are the same.
+        QTest::newRow("a run that repeats beside runs that change")
+            << picture(12, 6, true, [](int x, int y) { return x < 3 || x == 6 + y % 2; }) << 7;
         QTest::newRow("all light") << picture(16, 4, true, [](int, int) { return false; }) << 0;
         QTest::newRow("all dark") << picture(10, 3, true, [](int, int) { return true; }) << 1;
     }
@@ -162,7 +166,7 @@ private Q_SLOTS:
                 QVERIFY2(cover[y * picture.width() + x] == (dark ? 1 : 0),
                     qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
             }
-        // Rows that repeat share their rectangles.
+        // Runs that repeat share their rectangles.
         if (expectedRects >= 0)
             QCOMPARE(rects.size(), expectedRects);
     }
