@@ -57,7 +57,9 @@ private:
         QDateTime metadataChanged;
         std::shared_ptr<const ContentSnapshot> content;
     };
-    const ReadTemplate &templateContent(const QString &path);
+    // The template into the document: the copy kept of it while its file is unchanged, else
+    // the file read again.
+    void loadTemplate(const QString &path);
     static ReadTemplate stamped(const QString &path);
 
     RichDocument &m_document;
