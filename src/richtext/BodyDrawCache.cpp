@@ -11,6 +11,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <climits>
 
 bool BodyDrawCache::State::operator==(const State &o) const
 {
