@@ -6,9 +6,10 @@
 
 #include <QHeaderView>
 #include <QPainter>
-#include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
+#include <QTimerEvent>
 
 namespace {
 
@@ -216,18 +217,50 @@ void RecordGrid::updateGeometries()
     }
     m_geometriesPending = false;
     QTreeView::updateGeometries();
+    m_readOn.start(0, this);
 }
 
 void RecordGrid::doItemsLayout()
 {
     // The tree view reads one more page at every layout of its rows, whatever it shows, and
     // lays them out again after every change of the current row, the width or the rows: a
-    // search that kept the current record read a page after page it did not show. The view
-    // still reads the next page when the last row read comes into view, after each layout,
-    // and when it is scrolled to its end.
-    m_model->holdFetching(true);
-    const auto release = qScopeGuard([this] { m_model->holdFetching(false); });
+    // search that kept the current record read a page after page it did not show. The grid
+    // reads the next page when its end is shown (readOnWhenEndShown).
+    const RecordGridModel::FetchHold hold(*m_model);
     QTreeView::doItemsLayout();
+}
+
+void RecordGrid::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_readOn.timerId()) {
+        m_readOn.stop();
+        readOnWhenEndShown();
+        return;
+    }
+    // The view's own check after a layout, whether its last row read is in view, measures
+    // every row from the top one shown down to that one; the scroll bar's range already
+    // says it (see readOnWhenEndShown).
+    const RecordGridModel::FetchHold hold(*m_model);
+    QTreeView::timerEvent(event);
+}
+
+void RecordGrid::verticalScrollbarValueChanged(int value)
+{
+    // Scrolled from a timer of the view's own (dragging past the end), the view's check here
+    // is held back: the grid's own one follows.
+    QTreeView::verticalScrollbarValueChanged(value);
+    if (value >= verticalScrollBar()->maximum())
+        m_readOn.start(0, this);
+}
+
+void RecordGrid::readOnWhenEndShown()
+{
+    // Scrolled a row at a time, the grid is at its end when the last row read is shown whole
+    // (a grid whose rows do not fill it is always there): the next page is read then, and
+    // after it the grid looks again, until its rows fill it.
+    const QScrollBar *bar = verticalScrollBar();
+    if (isVisible() && bar->value() >= bar->maximum() && m_model->canFetchMore({}))
+        m_model->fetchMore({});
 }
 
 void RecordGrid::shareWidth()

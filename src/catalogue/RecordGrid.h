@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QList>
 #include <QTreeView>
 
@@ -38,6 +39,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void updateGeometries() override;
+    void timerEvent(QTimerEvent *event) override;
+    void verticalScrollbarValueChanged(int value) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
@@ -45,6 +48,7 @@ private:
     void afterReset();
     void followDataSet(int record);
     void shareWidth();
+    void readOnWhenEndShown();
 
     RecordGridModel *m_model;
     int m_previewLines;
@@ -53,4 +57,5 @@ private:
     bool m_recordLines = true;
     bool m_syncing = false;
     bool m_geometriesPending = false; // asked for while hidden, done when shown
+    QBasicTimer m_readOn;             // after a layout: read on if the end is shown
 };

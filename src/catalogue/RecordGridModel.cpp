@@ -81,7 +81,7 @@ int RecordGridModel::rowCount(const QModelIndex &parent) const
 
 bool RecordGridModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !m_fetchHeld && !parent.isValid() && m_dataSet && m_dataSet->canFetchMore();
+    return m_fetchHolds == 0 && !parent.isValid() && m_dataSet && m_dataSet->canFetchMore();
 }
 
 void RecordGridModel::fetchMore(const QModelIndex &parent)

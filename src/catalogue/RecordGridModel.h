@@ -40,8 +40,19 @@ public:
     // A field shown as the tooltip of a record (after its preview text).
     void setToolTipField(const QString &field) { m_toolTipField = field; }
 
-    // While held, no further page is offered to the view (see RecordGrid::doItemsLayout).
-    void holdFetching(bool held) { m_fetchHeld = held; }
+    // While one is held, no further page is offered to a view (see RecordGrid): the view
+    // reads pages by a rule of its own.
+    class FetchHold
+    {
+    public:
+        explicit FetchHold(RecordGridModel &model) : m_model(model) { ++m_model.m_fetchHolds; }
+        ~FetchHold() { --m_model.m_fetchHolds; }
+        FetchHold(const FetchHold &) = delete;
+        FetchHold &operator=(const FetchHold &) = delete;
+
+    private:
+        RecordGridModel &m_model;
+    };
 
     bool isPreview(const QModelIndex &index) const;
     // The record of a row or of its preview line; -1 for none.
@@ -79,5 +90,5 @@ private:
     std::function<QIcon()> m_makeMarker;
     mutable std::optional<QIcon> m_marker;
     bool m_editable = false;
-    bool m_fetchHeld = false;
+    int m_fetchHolds = 0;
 };

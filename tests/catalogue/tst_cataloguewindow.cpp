@@ -645,9 +645,10 @@ void TestCatalogueWindow::gridReadsThePagesItShows()
     rates.close();
     m_catalogue->show();
     QScrollBar &scroll = *grid.verticalScrollBar();
+    // The grid reads on while the last row it has read is shown whole.
     auto lastReadShown = [&grid, &rates] {
         const QRect last = grid.visualRect(grid.recordModel()->recordIndex(rates.fetchedCount() - 1));
-        return grid.viewport()->rect().intersects(last);
+        return grid.viewport()->rect().contains(last);
     };
     QTest::qWait(0);
     QCOMPARE(rates.fetchedCount(), rates.pageSize());
