@@ -92,9 +92,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What shlibdeps cannot see: the plug-ins Qt loads at run time (SQLite driver, platforms) and
-# the Russian texts of its dialogs.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins, qt6-translations-l10n")
+# What shlibdeps cannot see: the plug-ins Qt loads at run time (SQLite driver, platforms), the
+# ZIP library the workbooks load when first used, and the Russian texts of Qt's dialogs.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins, libzip4, qt6-translations-l10n")
 # An office's seats keep the store on a PostgreSQL server; one seat needs no driver for it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-psql")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

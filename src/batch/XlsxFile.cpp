@@ -3,6 +3,7 @@
 #include "platform/VeldoraError.h"
 
 #include <QBuffer>
+#include <QLibrary>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -14,6 +15,48 @@
 #include <optional>
 
 namespace {
+
+#define VELDORA_ZIP_CALLS(X) \
+    X(close) X(discard) X(error_fini) X(error_init) X(error_strerror) X(fclose) X(file_add) X(fopen_index) \
+    X(fread) X(name_locate) X(open_from_source) X(source_buffer) X(source_buffer_create) X(source_close) \
+    X(source_free) X(source_keep) X(source_open) X(source_read)
+
+// The ZIP library's calls. Off Windows the library is loaded when a workbook is first read or
+// made: linked, it was loaded at every start of the program and of veldora-cli, and with it the
+// system's libcrypto it needs, 1.6 to 1.9 ms of every start (a process given the library
+// against one without it, taskset -c 3, medians of 40). On Windows the program's own build of
+// the library (without crypto) is linked as usual, which keeps it among the installer's DLLs.
+struct ZipCalls {
+#define VELDORA_ZIP_MEMBER(name) decltype(&zip_##name) name = nullptr;
+    VELDORA_ZIP_CALLS(VELDORA_ZIP_MEMBER)
+#undef VELDORA_ZIP_MEMBER
+};
+
+const ZipCalls &zipCalls()
+{
+    static const ZipCalls calls = [] {
+        ZipCalls loaded;
+#if defined(Q_OS_WIN)
+#define VELDORA_ZIP_LINKED(name) loaded.name = &zip_##name;
+        VELDORA_ZIP_CALLS(VELDORA_ZIP_LINKED)
+#undef VELDORA_ZIP_LINKED
+#else
+        QLibrary library(QStringLiteral("zip"), 4);
+        if (library.load()) {
+#define VELDORA_ZIP_RESOLVED(name) loaded.name = reinterpret_cast<decltype(&zip_##name)>(library.resolve("zip_" #name));
+            VELDORA_ZIP_CALLS(VELDORA_ZIP_RESOLVED)
+#undef VELDORA_ZIP_RESOLVED
+        }
+#endif
+        return loaded;
+    }();
+#define VELDORA_ZIP_MISSING(name) || !calls.name
+    if (false VELDORA_ZIP_CALLS(VELDORA_ZIP_MISSING))
+        throw VeldoraError(QStringLiteral("Книги Excel (.xlsx) недоступны: не загружается библиотека libzip."));
+#undef VELDORA_ZIP_MISSING
+    return calls;
+}
+#undef VELDORA_ZIP_CALLS
 
 // No claims sheet comes near these: a part larger than this is a damaged or hostile file,
 // not a spreadsheet to unpack into memory.
@@ -27,27 +70,27 @@ QString damaged(const QString &what)
 }
 
 struct ArchiveCloser {
-    void operator()(zip_t *archive) const { zip_discard(archive); }
+    void operator()(zip_t *archive) const { zipCalls().discard(archive); }
 };
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
 Archive openArchive(const QByteArray &bytes)
 {
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    zipCalls().error_init(&error);
+    zip_source_t *source = zipCalls().source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
     if (!source) {
-        zip_error_fini(&error);
+        zipCalls().error_fini(&error);
         throw VeldoraError(damaged(QStringLiteral("нет памяти")));
     }
-    zip_t *archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t *archive = zipCalls().open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!archive) {
-        const QString reason = QString::fromLocal8Bit(zip_error_strerror(&error));
-        zip_source_free(source);
-        zip_error_fini(&error);
+        const QString reason = QString::fromLocal8Bit(zipCalls().error_strerror(&error));
+        zipCalls().source_free(source);
+        zipCalls().error_fini(&error);
         throw VeldoraError(damaged(reason));
     }
-    zip_error_fini(&error);
+    zipCalls().error_fini(&error);
     return Archive(archive);
 }
 
@@ -55,29 +98,29 @@ Archive openArchive(const QByteArray &bytes)
 std::optional<QByteArray> readPart(zip_t *archive, const QString &name)
 {
     const QByteArray utf8 = name.toUtf8();
-    const zip_int64_t index = zip_name_locate(archive, utf8.constData(), ZIP_FL_NOCASE);
+    const zip_int64_t index = zipCalls().name_locate(archive, utf8.constData(), ZIP_FL_NOCASE);
     if (index < 0)
         return std::nullopt;
-    zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(index), 0);
+    zip_file_t *file = zipCalls().fopen_index(archive, zip_uint64_t(index), 0);
     if (!file)
         throw VeldoraError(damaged(QStringLiteral("часть %1 не открывается").arg(name)));
     QByteArray content;
     char chunk[65536];
     for (;;) {
-        const zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
+        const zip_int64_t got = zipCalls().fread(file, chunk, sizeof chunk);
         if (got < 0) {
-            zip_fclose(file);
+            zipCalls().fclose(file);
             throw VeldoraError(damaged(QStringLiteral("часть %1 повреждена").arg(name)));
         }
         if (got == 0)
             break;
         if (content.size() + got > MaxPartBytes) {
-            zip_fclose(file);
+            zipCalls().fclose(file);
             throw VeldoraError(damaged(QStringLiteral("часть %1 слишком велика").arg(name)));
         }
         content.append(chunk, qsizetype(got));
     }
-    zip_fclose(file);
+    zipCalls().fclose(file);
     return content;
 }
 
@@ -512,44 +555,44 @@ QByteArray write(const QString &sheetName, const QStringList &header, const QLis
     };
 
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *target = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t *archive = target ? zip_open_from_source(target, ZIP_TRUNCATE, &error) : nullptr;
+    zipCalls().error_init(&error);
+    zip_source_t *target = zipCalls().source_buffer_create(nullptr, 0, 0, &error);
+    zip_t *archive = target ? zipCalls().open_from_source(target, ZIP_TRUNCATE, &error) : nullptr;
     if (!archive) {
         if (target)
-            zip_source_free(target);
-        zip_error_fini(&error);
+            zipCalls().source_free(target);
+        zipCalls().error_fini(&error);
         throw VeldoraError(QStringLiteral("Не удалось составить книгу Excel: нет памяти."));
     }
-    zip_error_fini(&error);
-    zip_source_keep(target); // its bytes are read after the archive is closed
+    zipCalls().error_fini(&error);
+    zipCalls().source_keep(target); // its bytes are read after the archive is closed
     bool ok = true;
     for (const auto &[name, bytes] : parts) {
-        zip_source_t *part = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        if (!part || zip_file_add(archive, name, part, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_t *part = zipCalls().source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        if (!part || zipCalls().file_add(archive, name, part, ZIP_FL_ENC_UTF_8) < 0) {
             if (part)
-                zip_source_free(part);
+                zipCalls().source_free(part);
             ok = false;
             break;
         }
     }
     // The parts' bytes live until zip_close has compressed them.
-    if (!ok || zip_close(archive) < 0) {
-        zip_discard(archive);
-        zip_source_free(target);
+    if (!ok || zipCalls().close(archive) < 0) {
+        zipCalls().discard(archive);
+        zipCalls().source_free(target);
         throw VeldoraError(QStringLiteral("Не удалось составить книгу Excel."));
     }
     QByteArray result;
-    if (zip_source_open(target) == 0) {
+    if (zipCalls().source_open(target) == 0) {
         char chunk[65536];
         zip_int64_t got = 0;
-        while ((got = zip_source_read(target, chunk, sizeof chunk)) > 0)
+        while ((got = zipCalls().source_read(target, chunk, sizeof chunk)) > 0)
             result.append(chunk, qsizetype(got));
-        zip_source_close(target);
+        zipCalls().source_close(target);
         if (got < 0)
             result.clear();
     }
-    zip_source_free(target);
+    zipCalls().source_free(target);
     if (result.isEmpty())
         throw VeldoraError(QStringLiteral("Не удалось составить книгу Excel."));
     return result;
