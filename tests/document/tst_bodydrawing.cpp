@@ -90,14 +90,15 @@ RecipientFillText court()
     return r;
 }
 
-FillInput claim(int kind, const QString &payer, const QString &amount, Currency value)
+FillInput claim(int kind, const QString &payer, const QString &amount, Currency value,
+    const QString &inn = QStringLiteral("500100732259"))
 {
     FillInput input;
     input.documentKind = kind;
     input.recipient = court();
     input.payer.FIOplt = payer;
     input.payer.Adres = QStringLiteral("г. Тула, ул. Ленина, д. 1");
-    input.payer.INN = QStringLiteral("500100732259");
+    input.payer.INN = inn;
     input.amount = {amount, value};
     return input;
 }
@@ -143,7 +144,7 @@ void TestBodyDrawing::shippedTemplatesAsQtDrawsThem()
 // A batch's sequence: receipts, payment orders and calculation sheets one after another through
 // one cache, with payers whose names fit their line and one whose name takes more lines and
 // changes the shape of the page. Each page is Qt's, and the receipts of the same shape share
-// one recording.
+// one recording (which receipts of different names have one shape depends on the fonts).
 void TestBodyDrawing::filledDocumentsAsQtDrawsThem()
 {
     const QString longName = QStringLiteral("Общество с ограниченной ответственностью «Управляющая компания "
@@ -152,6 +153,10 @@ void TestBodyDrawing::filledDocumentsAsQtDrawsThem()
         claim(
             ReceiptKind, QStringLiteral("Иванов Иван Иванович"), QStringLiteral("1 000,00 руб."), 1000 * CurrencyScale),
         claim(PaymentOrderKind, QStringLiteral("ООО «Ромашка»"), QStringLiteral("2 137,00"), 2137 * CurrencyScale),
+        // The first receipt again with another ИНН: its shape is the first one's whatever the
+        // fonts, as digits are all of one width, so its pages are played back from the first's.
+        claim(ReceiptKind, QStringLiteral("Иванов Иван Иванович"), QStringLiteral("1 000,00 руб."),
+            1000 * CurrencyScale, QStringLiteral("710400123456")),
         claim(
             ReceiptKind, QStringLiteral("Петров Пётр Петрович"), QStringLiteral("5 412,00 руб."), 5412 * CurrencyScale),
         claim(ReceiptKind, longName, QStringLiteral("70 000,00 руб."), 70000 * CurrencyScale),
