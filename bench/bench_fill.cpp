@@ -25,9 +25,13 @@ FillInput sampleInput(int kind)
         QStringLiteral("7727406020"), QStringLiteral("770801001"), QStringLiteral("18210801000011000110"),
         QStringLiteral("70701000"), QStringLiteral("Государственная пошлина за подачу искового заявления"),
         QStringLiteral("16.01.2023"), QStringLiteral("Юрист")};
-    input.payer = {QStringLiteral("Иванов Иван Иванович"), QStringLiteral("г. Тула, ул. Ленина, д. 1"),
-        QStringLiteral("771234567890"), QStringLiteral("40817810000000000001"), QStringLiteral("044525225"),
-        QStringLiteral("0"), QStringLiteral("ПАО СБЕРБАНК")};
+    input.payer.FIOplt = QStringLiteral("Иванов Иван Иванович");
+    input.payer.Adres = QStringLiteral("г. Тула, ул. Ленина, д. 1");
+    input.payer.INN = QStringLiteral("771234567890");
+    input.payer.numer = QStringLiteral("40817810000000000001");
+    input.payer.bik = QStringLiteral("044525225");
+    input.payer.KPP = QStringLiteral("0");
+    input.payer.bank_name = QStringLiteral("ПАО СБЕРБАНК");
     return input;
 }
 
