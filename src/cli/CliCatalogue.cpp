@@ -2,6 +2,7 @@
 #include "catalogue/CatalogueQuery.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
+#include "cli/CliTsvCell.h"
 #include "data/DMUNIT.h"
 #include "data/DataSet.h"
 #include "data/StoreConnection.h"
@@ -15,17 +16,6 @@ namespace {
 
 const QString usageLine = QStringLiteral(
     "использование: veldora-cli catalogue search [--store БАЗА] [--type ТИП] [--subtype ПОДТИП] [ТЕКСТ]\n");
-
-// As in "directory list": one row a line, so tabs and line breaks inside a value are written
-// as \t, \n and \r (and the backslash as \\).
-QString escaped(QString text)
-{
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    return text;
-}
 
 // Amounts for scripts: the shortest exact figures with a point, empty when there is none.
 QString amountText(const DataSet &rows, const QString &field)
@@ -51,10 +41,10 @@ int search(const QString &store, const CatalogueFilter &filter, QTextStream &out
     CatalogueQuery::apply(rows, filter);
     for (int row = 0; row < rows.recordCount(); ++row) {
         rows.moveTo(row);
-        out << escaped(rows.asString(QStringLiteral("Type"))) << '\t'
-            << escaped(rows.asString(QStringLiteral("Subtype"))) << '\t' << amountText(rows, QStringLiteral("Summa"))
+        out << escapedCell(rows.asString(QStringLiteral("Type"))) << '\t'
+            << escapedCell(rows.asString(QStringLiteral("Subtype"))) << '\t' << amountText(rows, QStringLiteral("Summa"))
             << '\t' << amountText(rows, QStringLiteral("SummaPro")) << '\t'
-            << escaped(rows.asString(QStringLiteral("Name"))) << '\n';
+            << escapedCell(rows.asString(QStringLiteral("Name"))) << '\n';
     }
     return 0;
 }

@@ -1,22 +1,12 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
+#include "cli/CliTsvCell.h"
 #include "data/DMUNIT.h"
 #include "data/DataSet.h"
 #include "data/StoreConnection.h"
 #include "platform/VeldoraError.h"
 
 namespace {
-
-// One line per row: tabs and line breaks inside a value would break the columns, so they
-// are written as \t, \n and \r (and the backslash as \\).
-QString escaped(QString text)
-{
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    return text;
-}
 
 int listDirectory(const QString &file, int kind, QTextStream &out)
 {
@@ -35,7 +25,7 @@ int listDirectory(const QString &file, int kind, QTextStream &out)
                 cells << (value.typeId() == QMetaType::QDateTime ? value.toDateTime().toString(Qt::ISODate)
                                                                  : value.toString());
             } else {
-                cells << escaped(list.rowText(row, field));
+                cells << escapedCell(list.rowText(row, field));
             }
         }
         out << cells.join(QLatin1Char('\t')) << '\n';

@@ -11,3 +11,14 @@ inline QString tsvCell(QString text)
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     return text;
 }
+
+// A cell of the lines that scripts read back ("directory list", "catalogue search"): the value
+// is kept whole, with tabs and line breaks written as \t, \n and \r and the backslash as \\.
+inline QString escapedCell(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    return text;
+}
