@@ -58,6 +58,10 @@ AmountBox::AmountBox(QWidget *parent) : QGroupBox(QStringLiteral(" Сумма п
             [radio](bool checked) { radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); });
         radio->setFocusPolicy(Qt::ClickFocus);
     }
+    // Each box's button is the next stop after it: the buttons are made after the boxes.
+    setTabOrder(cxCurrencyEdit8, cxButton2);
+    setTabOrder(cxButton2, cxCurrencyEdit9);
+    setTabOrder(cxCurrencyEdit9, cxButton3);
     cxRadioButton13->setChecked(true);
     connect(cxCalcEdit1, &QLineEdit::editingFinished, this, &AmountBox::typedAmountCommitted);
 

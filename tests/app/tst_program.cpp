@@ -416,6 +416,13 @@ void TestProgram::keyboardAndAccessibleNames()
     QVERIFY2(text().contains(QStringLiteral("1000 ( одна тысяча ) рублей")), qPrintable(text()));
     QTest::keyClick(box.cxRadioButton13, Qt::Key_Tab);
     QVERIFY(!QApplication::focusWidget() || !qobject_cast<QRadioButton *>(QApplication::focusWidget()));
+    // From the calculated amount on, each box's button comes right after the box.
+    box.cxCurrencyEdit8->setFocus();
+    for (QWidget *next : {static_cast<QWidget *>(box.cxButton2), static_cast<QWidget *>(box.cxCurrencyEdit9),
+             static_cast<QWidget *>(box.cxButton3)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
 
     QAccessibleInterface *document = QAccessible::queryAccessibleInterface(form.WPRichText1);
     QVERIFY(document && document->textInterface());
