@@ -1,6 +1,7 @@
 #include "app/StatementWindow.h"
 
 #include "app/DocumentOutput.h"
+#include "platform/WindowRoom.h"
 #include "richtext/RichTextView.h"
 
 #include <QDir>
@@ -36,5 +37,5 @@ StatementWindow::StatementWindow(const QString &title, const QString &pdfName, Q
     connect(pdfButton, &QPushButton::clicked, this,
         [this] { saveDocumentAsPdf(*view, QDir(proposedPdfFolder()).filePath(m_pdfName)); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
-    resize(820, 900);
+    resize(sizeOnScreen(this, QSize(820, 900)));
 }

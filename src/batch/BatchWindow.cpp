@@ -11,6 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/VeldoraError.h"
 #include "platform/VeldoraIdentity.h"
+#include "platform/WindowRoom.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,7 +66,7 @@ BatchWindow::BatchWindow(QWidget *parent, StoreConnection *store, const QString 
 {
     setObjectName(QStringLiteral("BatchWindow"));
     setWindowTitle(QStringLiteral("Пакетная подготовка"));
-    resize(900, 720);
+    resize(sizeOnScreen(this, QSize(900, 720)));
 
     sheetEdit = new QLineEdit;
     sheetEdit->setObjectName(QStringLiteral("sheetEdit"));

@@ -4,6 +4,7 @@
 #include "platform/Prompts.h"
 #include "platform/ToolkitPictures.h"
 #include "platform/VeldoraApplication.h"
+#include "platform/WindowRoom.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -227,7 +228,9 @@ CourtPicker::CourtPicker(Courts &courts, QWidget *parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     reload();
-    resize(940, 560);
+    // Court names run to sixty characters and more: the name column takes what the other
+    // columns leave, so the window opens as wide as the screen lets it, up to 1240 pixels.
+    resize(sizeOnScreen(this, QSize(1240, 600)));
     searchEdit->setFocus();
 }
 

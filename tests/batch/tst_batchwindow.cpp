@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,6 +152,19 @@ private Q_SLOTS:
         QVERIFY(!w->openSheet(m_dir->filePath(QStringLiteral("нет.xlsx"))));
         QVERIFY(m_prompts->messageTexts().last().contains(QStringLiteral("нет.xlsx")));
         QVERIFY(!w->findChild<QPushButton *>(QStringLiteral("startButton"))->isEnabled());
+    }
+
+    void opensWithinTheScreen()
+    {
+        // On a screen lower than the window's own 720 pixels (the test screen is) the window, its
+        // title bar and its buttons at the bottom stay on it.
+        auto w = window();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QRect room = w->screen()->availableGeometry();
+        QVERIFY(w->frameGeometry().width() <= room.width());
+        QVERIFY(w->frameGeometry().height() <= room.height());
+        QVERIFY(w->findChild<QPushButton *>(QStringLiteral("startButton"))->isVisible());
     }
 
     void keyboardReachesEveryControl()
