@@ -155,6 +155,9 @@ void TCalcGSPfrm::buildWindow()
     connect(cxComboBox2, &QComboBox::currentIndexChanged, this, &TCalcGSPfrm::cxComboBox2PropertiesChange);
 
     updateTabOrder();
+    // The claim price is what the user types first: the window opens with the keyboard there
+    // (later openings keep the control the user left it in).
+    gosp_summ->setFocus();
 
     // The size of the window stays that of its largest content.
     setSizeGripEnabled(false);

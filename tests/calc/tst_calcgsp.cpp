@@ -11,6 +11,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "tests/support/ModalSteps.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -706,6 +707,9 @@ void TestCalcGSP::keyboardOrder()
 {
     const auto window = makeWindow();
     window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // The first opening puts the keyboard in the claim price.
+    QCOMPARE(QApplication::focusWidget(), window->gosp_summ);
     // The order in which Tab walks the inputs of the window and the simple tab.
     QStringList order;
     QWidget *widget = window->cxComboBox3;
