@@ -27,9 +27,13 @@ Command command(const CatalogueFilter &filter, Engine engine)
     Command result;
     QStringList conditions;
     if (restricts(filter.text)) {
-        // The file's LIKE is the program's, which ignores letter case itself.
-        conditions << (engine == Engine::Server ? QStringLiteral("casefold(Name) like casefold(?) escape '\\'")
-                                                : QStringLiteral("Name like ? escape '\\'"));
+        // The file's LIKE is the program's, which ignores letter case itself. A server
+        // compares the folded pattern with the folded description, the stored one where
+        // the store keeps it (a plain LIKE per rate, and its own trigram index).
+        conditions << (engine == Engine::FoldedServer
+                ? QStringLiteral("rowid in (select rowid from main_folded where folded like casefold(?) escape '\\')")
+                : engine == Engine::Server ? QStringLiteral("casefold(Name) like casefold(?) escape '\\'")
+                                           : QStringLiteral("Name like ? escape '\\'"));
         result.parameters << containsPattern(filter.text);
         // The trigram index finds a text of three letters or more without a pass over every
         // rate: the rates it gives are those whose description holds the text with letter
@@ -67,10 +71,11 @@ void apply(DataSet &catalogue, const CatalogueFilter &filter)
         throw VeldoraError(QStringLiteral("Запись о госпошлине ещё не сохранена: сохраните или отмените её, "
                                           "прежде чем искать"));
     const StoreConnection *store = catalogue.connection();
-    const Engine engine = !store                                        ? Engine::File
-        : store->isServer()                                             ? Engine::Server
-        : store->schemaVersion() >= StoreConnection::SearchIndexVersion ? Engine::IndexedFile
-                                                                        : Engine::File;
+    const int version = store ? store->schemaVersion() : 0;
+    const Engine engine = !store ? Engine::File
+        : store->isServer()      ? (version >= StoreConnection::FoldedSearchVersion ? Engine::FoldedServer : Engine::Server)
+        : version >= StoreConnection::SearchIndexVersion ? Engine::IndexedFile
+                                                         : Engine::File;
     const Command query = command(filter, engine);
     if (!catalogue.isActive() || catalogue.commandText() != query.sql
         || catalogue.positionalParameters() != query.parameters) {

@@ -34,7 +34,7 @@ QString containsPattern(const QString &text);
 // stay editable ("select * from main ..."): the search text, type and subtype conditions,
 // all of them the store's, letter case ignored as the program ignores it (Cyrillic
 // included). A file matches through the program's own LIKE; a server folds both sides
-// through its casefold.
+// through its casefold, the description's fold stored ahead where the store keeps it.
 struct Command {
     QString sql;
     QVariantList parameters;
@@ -47,7 +47,8 @@ struct Command {
 enum class Engine {
     File,
     IndexedFile, // a file with the search index (schema version 3 on)
-    Server
+    Server,      // a server before the stored fold (schema version 6)
+    FoldedServer // a server with it
 };
 Command command(const CatalogueFilter &filter, Engine engine = Engine::File);
 

@@ -1134,6 +1134,15 @@ const QList<StoreConnection::Migration> &StoreConnection::migrations()
                 "CREATE INDEX IF NOT EXISTS \"rekvizits_kind\" ON \"rekvizits\" (\"rcv_types\", \"rowid\");\n"
                 "CREATE INDEX IF NOT EXISTS \"rekvizits_kind_name\" ON \"rekvizits\" (\"rcv_types\", "
                 "\"rcv_name\");\n")},
+        // 6: the server's search over a stored fold. Folding a description as the search
+        // reads it costs far more than the LIKE itself, and the planner guesses from a sample
+        // how many rates a text matches: a guess that sends it through the rates in key order
+        // then folds tens of thousands of them for one page. "main_folded" holds each rate's
+        // folded description (kept by statement triggers, so a bulk insert folds in one pass)
+        // with its own trigram index, so either plan costs only plain LIKEs. The file needs
+        // nothing: its trigram index already gives the candidates. Run again over a store
+        // that has the table, the step refolds every rate.
+        {FoldedSearchVersion, QString(), readResource(QStringLiteral(":/veldora/db/folded-pg.sql"))},
     };
     return steps;
 }

@@ -5,6 +5,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +30,18 @@ struct StoreFixture {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
+
+// What schema step 6 adds to a server store, taken away again (for a test that makes a
+// store as an older version left it).
+inline QStringList undoFoldedSearch()
+{
+    return {QStringLiteral("DROP TRIGGER IF EXISTS main_folded_insert ON main"),
+        QStringLiteral("DROP TRIGGER IF EXISTS main_folded_update ON main"),
+        QStringLiteral("DROP TRIGGER IF EXISTS main_folded_delete ON main"),
+        QStringLiteral("DROP TRIGGER IF EXISTS main_folded_truncate ON main"),
+        QStringLiteral("DROP FUNCTION IF EXISTS main_folded_keep()"), QStringLiteral("DROP TABLE IF EXISTS main_folded"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS main_name_search ON main USING gin (casefold(name) gin_trgm_ops)")};
+}
 
 inline void setUpTestEnvironment()
 {

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void catalogueOfHundredThousandRates();
     void searchFollowsChangedRates();
     void upgradeAddsTheSearchIndex();
+    void upgradeStoresTheFoldedDescriptions();
 };
 
 void TestPagedDataSet::readsPagesAsShown()
@@ -319,8 +320,9 @@ void TestPagedDataSet::upgradeAddsTheSearchIndex()
         connection.open(store.path);
         QSqlQuery query(connection.database());
         const QStringList back = store.server
-            ? QStringList{u"DROP INDEX main_name_search"_s, u"DROP TABLE IF EXISTS journal"_s,
-                u"UPDATE veldora_schema SET version = %1"_s.arg(before)}
+            ? undoFoldedSearch()
+                + QStringList{u"DROP INDEX IF EXISTS main_name_search"_s, u"DROP TABLE IF EXISTS journal"_s,
+                    u"UPDATE veldora_schema SET version = %1"_s.arg(before)}
             : QStringList{u"DROP TRIGGER main_search_insert"_s, u"DROP TRIGGER main_search_delete"_s,
                 u"DROP TRIGGER main_search_update"_s, u"DROP TABLE main_search"_s, u"DROP TABLE IF EXISTS journal"_s,
                 u"PRAGMA user_version = %1"_s.arg(before)};
@@ -339,11 +341,80 @@ void TestPagedDataSet::upgradeAddsTheSearchIndex()
     dm.openStore(store.path);
     QCOMPARE(dm.ADOConnection1->schemaVersion(), StoreConnection::SchemaVersion);
     QSqlQuery query(dm.ADOConnection1->database());
-    QVERIFY(query.exec(store.server ? u"SELECT 1 FROM pg_indexes WHERE indexname = 'main_name_search'"_s
+    QVERIFY(query.exec(store.server ? u"SELECT 1 FROM pg_indexes WHERE indexname = 'main_folded_search'"_s
                                     : u"SELECT 1 FROM sqlite_master WHERE name = 'main_search'"_s));
     QVERIFY(query.next());
     // The rates written before the step are found through it.
     QCOMPARE(found(*dm.adsMain, u"ОСОБОГО"_s), QStringList{u"Ставка особого производства"_s});
+}
+
+// A store of schema 5 (on a server: no stored fold) opens, searches, upgrades and searches
+// the same; after it, every way a statement changes the rates changes what is found.
+void TestPagedDataSet::upgradeStoresTheFoldedDescriptions()
+{
+    StoreFixture store(false);
+    const int before = StoreConnection::FoldedSearchVersion - 1;
+    const auto run = [](StoreConnection &connection, const QStringList &statements) {
+        QSqlQuery query(connection.database());
+        for (const QString &sql : statements)
+            QVERIFY2(query.exec(sql), qPrintable(sql + u": "_s + query.lastError().text()));
+    };
+    {
+        StoreConnection connection;
+        connection.open(store.path);
+        run(connection,
+            (store.server ? undoFoldedSearch() : QStringList())
+                << (store.server ? u"UPDATE veldora_schema SET version = %1"_s : u"PRAGMA user_version = %1"_s)
+                       .arg(before)
+                << u"INSERT INTO main (Name) VALUES ('Ставка ОСОБОГО производства'), ('Ставка по иску'), "
+                   "('ИСК о взыскании'), (NULL)"_s);
+    }
+    const QStringList special{u"Ставка ОСОБОГО производства"_s};
+    const QStringList claims{u"Ставка по иску"_s, u"ИСК о взыскании"_s};
+    {
+        TDM dm;
+        dm.openStore(store.path);
+        QCOMPARE(dm.ADOConnection1->schemaVersion(), before);
+        QCOMPARE(found(*dm.adsMain, u"особого"_s), special);
+        QCOMPARE(found(*dm.adsMain, u"иск"_s), claims);
+    }
+    QCOMPARE(StoreConnection::upgrade(store.path), before);
+    TDM dm;
+    dm.openStore(store.path);
+    StoreConnection &connection = *dm.ADOConnection1;
+    QCOMPARE(connection.schemaVersion(), StoreConnection::SchemaVersion);
+    DataSet &main = *dm.adsMain;
+    QCOMPARE(found(main, u"особого"_s), special);
+    QCOMPARE(found(main, u"иск"_s), claims);
+    QCOMPARE(found(main, u"ставка"_s), (QStringList{special.first(), claims.first()}));
+    if (store.server) {
+        // The fold is a table of the server's, one row for each rate.
+        QSqlQuery query(connection.database());
+        QVERIFY(query.exec(u"SELECT count(*) FROM main_folded f JOIN main m USING (rowid) "
+                           "WHERE f.folded IS NOT DISTINCT FROM casefold(m.name)"_s));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 4);
+    }
+    struct Step {
+        QString sql;
+        QString text;
+        QStringList found;
+    };
+    const QList<Step> steps = {
+        {u"INSERT INTO main (Name) VALUES ('Иск ОСОБЫЙ'), ('особый ИСК')"_s, u"особый"_s,
+            {u"Иск ОСОБЫЙ"_s, u"особый ИСК"_s}},
+        {u"UPDATE main SET Name = 'Ставка общего порядка' WHERE Name = 'Ставка ОСОБОГО производства'"_s, u"особого"_s, {}},
+        {u"UPDATE main SET Summa = 100"_s, u"общего"_s, {u"Ставка общего порядка"_s}},
+        {u"UPDATE main SET Name = 'Жалоба' WHERE Name IS NULL"_s, u"ЖАЛОБ"_s, {u"Жалоба"_s}},
+        {u"DELETE FROM main WHERE Name IN ('ИСК о взыскании', 'Иск ОСОБЫЙ', 'особый ИСК')"_s, u"иск"_s,
+            {u"Ставка по иску"_s}},
+        {store.server ? u"TRUNCATE main"_s : u"DELETE FROM main"_s, u"ставка"_s, {}},
+        {u"INSERT INTO main (Name) VALUES ('Новая ставка')"_s, u"НОВАЯ"_s, {u"Новая ставка"_s}},
+    };
+    for (const Step &step : steps) {
+        run(connection, {step.sql});
+        QCOMPARE(found(main, step.text), step.found);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPagedDataSet)

@@ -48,6 +48,8 @@ void makeOlder(StoreConnection &store)
     QSqlQuery query = store.query();
     for (const char *table : {"courts", "treasury", "court_corrections", "journal"})
         QVERIFY(query.exec(QStringLiteral("DROP TABLE \"%1\"").arg(QLatin1String(table))));
+    for (const QString &sql : store.isServer() ? undoFoldedSearch() : QStringList())
+        QVERIFY(query.exec(sql));
     QVERIFY(query.exec(store.isServer() ? QStringLiteral("UPDATE \"veldora_schema\" SET \"version\" = 1")
                                         : QStringLiteral("PRAGMA user_version = 1")));
 }

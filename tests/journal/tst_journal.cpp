@@ -193,6 +193,8 @@ private Q_SLOTS:
             store.open(fixture.path);
             QSqlQuery query = store.query();
             QVERIFY(query.exec(u"DROP TABLE \"journal\""_s));
+            for (const QString &sql : fixture.server ? undoFoldedSearch() : QStringList())
+                QVERIFY(query.exec(sql));
             QVERIFY(query.exec(
                 fixture.server ? u"UPDATE \"veldora_schema\" SET \"version\" = 2"_s : u"PRAGMA user_version = 2"_s));
         }
