@@ -3,6 +3,7 @@
 #include "details/DateEditor.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +75,7 @@ int DetailsGrid::addRow(const QString &name, const QString &caption, Editor kind
         edit->setFrame(false);
         connect(edit, &QLineEdit::textEdited, this,
             [this, row](const QString &text) { Q_EMIT rowEdited(row, DetailsValue::text(text)); });
+        edit->installEventFilter(this);
         r.editor = edit;
         break;
     }
@@ -176,4 +178,29 @@ bool DetailsGrid::commit()
         }
     }
     return true;
+}
+
+bool DetailsGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only the one-line rows: in a list or a date Up and Down choose the value.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int step = key->key() == Qt::Key_Down ? 1 : key->key() == Qt::Key_Up ? -1 : 0;
+        if (step != 0 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            for (int row = 0; row < m_rows.size(); ++row) {
+                if (m_rows.at(row).editor != watched)
+                    continue;
+                for (int next = row + step; next >= 0 && next < m_rows.size(); next += step) {
+                    QWidget *editor = m_rows.at(next).editor;
+                    if (editor->isVisibleTo(this) && editor->isEnabled()) {
+                        editor->setFocus(Qt::TabFocusReason);
+                        ensureWidgetVisible(editor, 0, 0);
+                        break;
+                    }
+                }
+                return true;
+            }
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
 }

@@ -49,6 +49,10 @@ Q_SIGNALS:
     // The user changed a row's value.
     void rowEdited(int row, const DetailsValue &value);
 
+protected:
+    // Up and Down in a one-line row move to the row above and below, as in a table.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Row {
         QLabel *caption = nullptr;

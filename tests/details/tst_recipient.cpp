@@ -165,6 +165,7 @@ private Q_SLOTS:
     void invalidDateKeepsOldValue();
     void calendarButtons();
     void marksOfProblems();
+    void arrowsMoveBetweenRows();
     void emptyList();
     void withoutStore();
     void execForModeIsModal();
@@ -600,6 +601,37 @@ void TestRecipient::marksOfProblems()
     typeText(inn, QStringLiteral("7707083893"));
     QCOMPARE(grid.problem(innRow), QString());
     QVERIFY(grid.mark(innRow)->pixmap().isNull());
+}
+
+void TestRecipient::arrowsMoveBetweenRows()
+{
+    Rig rig;
+    rig.show(DetailsSession::PayerMode);
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    const DetailsGrid &grid = *rig.window.VG3;
+    const auto focusedRow = [&grid] {
+        const QWidget *focus = QApplication::focusWidget();
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            if (focus && (grid.editor(row) == focus || grid.editor(row)->isAncestorOf(focus)))
+                return row;
+        }
+        return -1;
+    };
+    const int kppRow = 7; // a one-line row above the date of the information
+    QCOMPARE(grid.editor(kppRow)->objectName(), QStringLiteral("EDIT8"));
+    // Each row: the key pressed in it, and the row that has the keyboard then.
+    const std::array<std::array<int, 3>, 5> steps{{
+        {0, Qt::Key_Down, 1},
+        {1, Qt::Key_Up, 0},
+        {0, Qt::Key_Up, 0}, // nothing above the first row
+        {kppRow, Qt::Key_Down, kppRow + 1},
+        {kppRow - 1, Qt::Key_Down, kppRow},
+    }};
+    for (const auto &[from, key, to] : steps) {
+        grid.editor(from)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(focusedRow(), to);
+    }
 }
 
 void TestRecipient::emptyList()
