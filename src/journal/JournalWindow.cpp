@@ -294,30 +294,51 @@ void JournalWindow::showCurrent()
     }
     statusEdit->setCurrentText(e->status);
     noteEdit->setText(e->note);
+    detailsText->setPlainText(describe(*e));
+}
+
+QString JournalWindow::describe(const JournalEntry &entry)
+{
+    // "Caption: part, part": the parts that hold something, each after its own caption.
+    const auto partsLine = [](const QString &caption, std::initializer_list<std::pair<QString, QString>> parts) {
+        QStringList present;
+        for (const auto &[name, value] : parts) {
+            if (!value.trimmed().isEmpty())
+                present << (name.isEmpty() ? value.trimmed() : name + QLatin1Char(' ') + value.trimmed());
+        }
+        return caption + QStringLiteral(": ") + (present.isEmpty() ? QStringLiteral("не указан") : present.join(u", "));
+    };
     QStringList lines;
     lines << QStringLiteral("%1, %2, %3")
-                 .arg(JournalEntry::kindName(e->kind), JournalEntry::wayName(e->way),
-                     e->made.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))
-          << QStringLiteral("Кто: %1").arg(e->who);
-    if (!e->orderNumber.isEmpty() || !e->orderDate.isEmpty())
-        lines << QStringLiteral("Номер и дата документа: %1 от %2").arg(e->orderNumber, e->orderDate);
-    lines << QStringLiteral("Получатель: %1, ИНН %2, КПП %3, счет %4, БИК %5, КБК %6, ОКТМО %7")
-                 .arg(e->recipient.name_court, e->recipient.destINN, e->recipient.destKPP, e->recipient.numer,
-                     e->recipient.bik, e->recipient.kbk, e->recipient.OKATO)
-          << QStringLiteral("Плательщик: %1, ИНН %2, %3").arg(e->payer.FIOplt, e->payer.INN, e->payer.Adres)
+                 .arg(JournalEntry::kindName(entry.kind), JournalEntry::wayName(entry.way),
+                     entry.made.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))
+          << QStringLiteral("Кто: %1").arg(entry.who);
+    if (!entry.orderNumber.isEmpty() && !entry.orderDate.isEmpty())
+        lines << QStringLiteral("Номер и дата документа: %1 от %2").arg(entry.orderNumber, entry.orderDate);
+    else if (!entry.orderNumber.isEmpty())
+        lines << QStringLiteral("Номер документа: %1").arg(entry.orderNumber);
+    else if (!entry.orderDate.isEmpty())
+        lines << QStringLiteral("Дата документа: %1").arg(entry.orderDate);
+    const RecipientFillText &to = entry.recipient;
+    lines << partsLine(QStringLiteral("Получатель"),
+                 {{QString(), to.name_court}, {QStringLiteral("ИНН"), to.destINN}, {QStringLiteral("КПП"), to.destKPP},
+                     {QStringLiteral("счет"), to.numer}, {QStringLiteral("БИК"), to.bik},
+                     {QStringLiteral("КБК"), to.kbk}, {QStringLiteral("ОКТМО"), to.OKATO}})
+          << partsLine(QStringLiteral("Плательщик"),
+                 {{QString(), entry.payer.FIOplt}, {QStringLiteral("ИНН"), entry.payer.INN}, {QString(), entry.payer.Adres}})
           << QStringLiteral("Сумма: %1 (%2)")
-                 .arg(Money::currencyText(e->amount), JournalEntry::sourceName(e->amountSource));
-    if (e->claimPrice)
-        lines << QStringLiteral("Цена иска: %1").arg(Money::currencyText(*e->claimPrice));
-    if (!e->rules.isEmpty())
-        lines << QStringLiteral("Версия правил: %1").arg(e->rules);
-    if (!e->catalogueRow.isEmpty())
-        lines << QStringLiteral("Позиция списка госпошлины: %1").arg(e->catalogueRow);
-    if (!e->file.isEmpty())
-        lines << QStringLiteral("Файл: %1").arg(e->file);
-    if (!e->explanation.isEmpty())
-        lines << QString() << e->explanation;
-    detailsText->setPlainText(lines.join(QLatin1Char('\n')));
+                 .arg(Money::currencyText(entry.amount), JournalEntry::sourceName(entry.amountSource));
+    if (entry.claimPrice)
+        lines << QStringLiteral("Цена иска: %1").arg(Money::currencyText(*entry.claimPrice));
+    if (!entry.rules.isEmpty())
+        lines << QStringLiteral("Версия правил: %1").arg(entry.rules);
+    if (!entry.catalogueRow.isEmpty())
+        lines << QStringLiteral("Позиция списка госпошлины: %1").arg(entry.catalogueRow);
+    if (!entry.file.isEmpty())
+        lines << QStringLiteral("Файл: %1").arg(entry.file);
+    if (!entry.explanation.isEmpty())
+        lines << QString() << entry.explanation;
+    return lines.join(QLatin1Char('\n'));
 }
 
 void JournalWindow::saveStatusAndNote()

@@ -36,6 +36,9 @@ public:
     JournalModel &model() { return *m_model; }
     // The entry of the current row; null when there is none.
     const JournalEntry *currentEntry() const;
+    // The entry told in full, as the pane under the list shows it: the parts a document left
+    // empty are left out, not shown as bare captions.
+    static QString describe(const JournalEntry &entry);
 
     QLineEdit *searchEdit = nullptr;
     QCheckBox *fromCheck = nullptr;

@@ -167,6 +167,35 @@ private Q_SLOTS:
         QVERIFY(told);
     }
 
+    // The pane under the list tells what a document left empty as such, not as bare captions
+    // with nothing after them.
+    void entryToldWithoutEmptyParts()
+    {
+        struct Case {
+            QString payerName, payerInn, orderNumber, orderDate;
+            QStringList lines; // lines the pane shows
+        };
+        const QList<Case> cases{
+            {{}, {}, {}, u"04.01.2027"_s, {u"Плательщик: не указан"_s, u"Дата документа: 04.01.2027"_s}},
+            {u"ООО «Ромашка»"_s, u"7107000000"_s, u"12"_s, u"04.01.2027"_s,
+                {u"Плательщик: ООО «Ромашка», ИНН 7107000000"_s, u"Номер и дата документа: 12 от 04.01.2027"_s}},
+            {{}, u"7107000000"_s, u"12"_s, {}, {u"Плательщик: ИНН 7107000000"_s, u"Номер документа: 12"_s}},
+        };
+        for (const Case &c : cases) {
+            JournalEntry entry;
+            entry.recipient.name_court = u"Тульский областной суд"_s;
+            entry.recipient.OKATO = u"70701000"_s;
+            entry.payer.FIOplt = c.payerName;
+            entry.payer.INN = c.payerInn;
+            entry.orderNumber = c.orderNumber;
+            entry.orderDate = c.orderDate;
+            const QStringList shown = JournalWindow::describe(entry).split(u'\n');
+            QVERIFY(shown.contains(u"Получатель: Тульский областной суд, ОКТМО 70701000"_s));
+            for (const QString &line : c.lines)
+                QVERIFY2(shown.contains(line), qPrintable(line + u" not in\n"_s + shown.join(u'\n')));
+        }
+    }
+
 private:
     // The seed's court and this payer may carry details a bank is warned of; go on.
     void answerDetailsQuestion()
