@@ -53,7 +53,7 @@ def vozvrat(path):
         par('ЗАЯВЛЕНИЕ', align='c', b=True, after=0, fs=28),
         par('о возврате государственной пошлины', align='c', b=True, after=360),
         par('#S_DOC# уплачена государственная пошлина в сумме #S_PAID# (#S_PAIDWORDS#) '
-            'за рассмотрение дела #S_CASE# в #S_COURT#.', align='j', indent=709),
+            'за рассмотрение дела #S_CASE#; суд: #S_COURT#.', align='j', indent=709),
         par('Основание возврата: #S_GROUND#.', align='j', indent=709),
         par('На основании статьи 333.40 Налогового кодекса Российской Федерации прошу вернуть '
             '#S_SHARE# государственной пошлины в сумме #S_SUM# (#S_SUMWORDS#) '
@@ -72,7 +72,7 @@ def zachet(path):
         par('ЗАЯВЛЕНИЕ', align='c', b=True, after=0, fs=28),
         par('о зачете государственной пошлины', align='c', b=True, after=360),
         par('#S_DOC# уплачена государственная пошлина в сумме #S_PAID# (#S_PAIDWORDS#) '
-            'по делу #S_CASE# в #S_COURT#.', align='j', indent=709),
+            'по делу #S_CASE#; суд: #S_COURT#.', align='j', indent=709),
         par('Основание зачета: #S_GROUND#.', align='j', indent=709),
         par('Прошу зачесть уплаченную государственную пошлину в сумме #S_SUM# (#S_SUMWORDS#) '
             'в счет государственной пошлины, подлежащей уплате #S_TARGET#.', align='j', indent=709),

@@ -318,7 +318,7 @@ private Q_SLOTS:
         QString text = document.plainText().simplified();
         for (const QString &part :
             {u"о возврате государственной пошлины"_s, u"ООО «Ромашка»"_s, u"Платежное поручение № 12 от 04.01.2027"_s,
-                u"дела № А40-1/2027"_s, u"70 000,00"_s, u"семьдесят тысяч рублей"_s, u"подп. 3 п. 1 ст. 333.40 НК РФ"_s,
+                u"дела № А40-1/2027; суд: Арбитражный суд города Москвы."_s, u"70 000,00"_s, u"семьдесят тысяч рублей"_s, u"подп. 3 п. 1 ст. 333.40 НК РФ"_s,
                 u"вернуть 70 % уплаченной государственной пошлины в сумме 49 000,00"_s, u"сорок девять тысяч рублей"_s,
                 u"40702810000000000001 в ПАО Банк, БИК 047003608"_s})
             QVERIFY2(text.contains(part), qPrintable(part + u"\n"_s + text));
@@ -330,6 +330,7 @@ private Q_SLOTS:
         JournalStatements::fill(document, QStringLiteral(VELDORA_PROGRAM_DIR), entry, offset);
         text = document.plainText().simplified();
         for (const QString &part : {u"о зачете государственной пошлины"_s, u"судебный приказ отменен"_s,
+                 u"по делу № А40-1/2027; суд: Арбитражный суд города Москвы."_s,
                  u"зачесть уплаченную государственную пошлину в сумме 70 000,00"_s,
                  u"за подачу искового заявления о взыскании долга"_s})
             QVERIFY2(text.contains(part), qPrintable(part + u"\n"_s + text));
