@@ -147,6 +147,11 @@ int main(int argc, char **argv)
     for (const CliCommand &command : cliCommands()) {
         if (command.name != name)
             continue;
+        // "veldora-cli fill --help": the command's own usage, as the list of commands gives it.
+        if (args.size() == 1 && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
+            out << "Использование: veldora-cli " << command.usage << '\n';
+            return 0;
+        }
         try {
             return command.run(args, out, err);
         } catch (const VeldoraError &error) {

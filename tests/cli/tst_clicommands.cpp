@@ -44,6 +44,16 @@ void TestCliCommands::helpListsEveryCommandOnce()
         QStringLiteral("plugins"), QStringLiteral("qr"), QStringLiteral("rtf"), QStringLiteral("words")};
     QCOMPARE(names, expected);
     QVERIFY(help.out.endsWith(QStringLiteral("  --help\n      эта справка\n")));
+
+    // A command's --help gives its usage as the list does, and no error.
+    for (const QString &asked : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        const CliRun fill = runCli({QStringLiteral("fill"), asked});
+        QCOMPARE(fill.exitCode, 0);
+        QCOMPARE(fill.err, QString());
+        const QString lead = QStringLiteral("Использование: veldora-cli ");
+        QVERIFY2(fill.out.startsWith(lead + QStringLiteral("fill [--kind 0|1|2]")), qPrintable(fill.out));
+        QVERIFY(help.out.contains(QStringLiteral("  ") + fill.out.section(QLatin1Char('\n'), 0, 0).mid(lead.size())));
+    }
 }
 
 void TestCliCommands::badCommandLines_data()
