@@ -161,6 +161,10 @@ void TGSP_BD_frm::createStrip(QWidget *strip)
     row->addWidget(captioned(QStringLiteral("&Поиск по всей базе"), cxcombobox1, nullptr, 199), 5);
     row->addWidget(captioned(QStringLiteral("&Тип госпошлины"), cxComboBox2, cxComboBox2Button, 121), 3);
     row->addWidget(captioned(QStringLiteral("П&одтип госпошлины"), cxComboBox3, cxComboBox3Button, 121), 3);
+    // Each box's «…» is the Tab stop after the box, not after the next box.
+    setTabOrder(cxComboBox2, cxComboBox2Button);
+    setTabOrder(cxComboBox2Button, cxComboBox3);
+    setTabOrder(cxComboBox3, cxComboBox3Button);
 
     connect(cxcombobox1, &QComboBox::editTextChanged, this, &TGSP_BD_frm::cxcombobox1PropertiesChange);
     connect(cxComboBox2, &QComboBox::editTextChanged, this, &TGSP_BD_frm::cxComboBox2PropertiesChange);

@@ -255,6 +255,22 @@ void TestCatalogueWindow::keyboardInTheWindow()
     QVERIFY2(choose->text().contains(QStringLiteral("Ctrl+Enter")), qPrintable(choose->text()));
     QCOMPARE(choose->focusPolicy(), Qt::NoFocus);
     QCOMPARE(choose->accessibleName(), QStringLiteral("Выбрать и закрыть"));
+    // Tab walks the strip left to right: each list, then its «…».
+    QStringList strip;
+    const QList<QWidget *> stops{m_catalogue->cxcombobox1, m_catalogue->cxComboBox2, m_catalogue->cxComboBox2Button,
+        m_catalogue->cxComboBox3, m_catalogue->cxComboBox3Button};
+    for (QWidget *w = m_catalogue->cxcombobox1; strip.size() < stops.size(); w = w->nextInFocusChain()) {
+        for (QWidget *stop : stops) {
+            if ((w == stop || stop->isAncestorOf(w)) && (w->focusPolicy() & Qt::TabFocus)
+                && !strip.contains(stop->objectName()))
+                strip << stop->objectName();
+        }
+        if (w->nextInFocusChain() == m_catalogue->cxcombobox1)
+            break;
+    }
+    QCOMPARE(strip, (QStringList{QStringLiteral("cxcombobox1"), QStringLiteral("cxComboBox2"),
+                        QStringLiteral("cxComboBox2Button"), QStringLiteral("cxComboBox3"),
+                        QStringLiteral("cxComboBox3Button")}));
 
     bool inSearch = false;
     int found = -1;
