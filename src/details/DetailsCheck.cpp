@@ -260,6 +260,11 @@ QStringList documentProblems(const FillInput &input)
     QStringList messages;
     for (const Problem &p : problems)
         messages.append(p.message);
+    // The order's own date (field 4), typed in the main window: a bank takes only a whole date.
+    const QString date = input.orderDate.trimmed();
+    if (input.documentKind == PaymentOrderKind && !date.isEmpty()
+        && !QDate::fromString(date, QStringLiteral("dd.MM.yyyy")).isValid())
+        messages.append(QStringLiteral("Дата поручения «%1» — не дата вида ДД.ММ.ГГГГ").arg(date));
     return messages;
 }
 

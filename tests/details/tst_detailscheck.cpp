@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+#include <array>
+#include <utility>
+
 // The checks of payment details, over real published details: the tax service's treasury
 // details, Sberbank's and a few banks' accounts as printed in public samples.
 class TestDetailsCheck : public QObject
@@ -350,6 +353,20 @@ void TestDetailsCheck::documentProblemsFollowTheOmitFlags()
         QStringList{QStringLiteral("ИНН плательщика: неверное контрольное число")});
     input.omitPayer = true;
     QVERIFY(DetailsCheck::documentProblems(input).isEmpty());
+
+    // The order's date, as typed in the main window: a whole date or none.
+    const QString wrongDate = QStringLiteral("Дата поручения «%1» — не дата вида ДД.ММ.ГГГГ");
+    const std::array<std::pair<const char *, bool>, 5> dates{{
+        {"04.01.2027", true}, {"", true}, {"31", false}, {"31.02.2027", false}, {"4.1.27", false}}};
+    for (const auto &[typed, fine] : dates) {
+        input.orderDate = QString::fromUtf8(typed);
+        input.documentKind = PaymentOrderKind;
+        QCOMPARE(DetailsCheck::documentProblems(input),
+            fine ? QStringList() : QStringList{wrongDate.arg(input.orderDate)});
+        // The receipt has no date of an order.
+        input.documentKind = ReceiptKind;
+        QVERIFY(DetailsCheck::documentProblems(input).isEmpty());
+    }
 
     const QString question = DetailsCheck::printQuestion({QStringLiteral("ОКТМО не указан")});
     QVERIFY(question.contains(QStringLiteral("\n– ОКТМО не указан\n")));
