@@ -9,6 +9,36 @@
 #include <array>
 #include <utility>
 
+namespace {
+// Texts that Qt's Russian catalogue does not hold: the «Тип» column of the file dialogs names
+// folders and drives in a context the catalogue of this Qt version does not know yet, so it
+// read "Folder" beside every folder.
+class MissingTexts final : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        static const std::array<std::pair<const char *, const char *>, 6> fileTypes = {{
+            {"Folder", "Папка"},
+            {"File Folder", "Папка с файлами"},
+            {"Drive", "Диск"},
+            {"Shortcut", "Ярлык"},
+            {"Alias", "Псевдоним"},
+            {"Unknown", "Неизвестно"},
+        }};
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        for (const auto &[english, russian] : fileTypes) {
+            if (qstrcmp(sourceText, english) == 0)
+                return QString::fromUtf8(russian);
+        }
+        return {};
+    }
+};
+} // namespace
+
 QStringList QtTranslations::catalogues()
 {
     // qtbase holds the texts of the widgets, the print support and the core's messages; the
@@ -43,6 +73,7 @@ int QtTranslations::install(const QString &programFolder)
             delete translator;
         }
     }
+    QCoreApplication::installTranslator(new MissingTexts(app));
     return installed;
 }
 

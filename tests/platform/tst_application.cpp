@@ -4,8 +4,11 @@
 #include "platform/VeldoraError.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -97,6 +100,9 @@ private Q_SLOTS:
         QCOMPARE(translated.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Да"));
         QCOMPARE(translated.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Нет"));
         QCOMPARE(translated.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Отмена"));
+        // The file dialogs' «Тип» column, which the catalogue leaves in English.
+        const QString folderType = QFileIconProvider().type(QFileInfo(QDir::tempPath()));
+        QVERIFY2(folderType.startsWith(QStringLiteral("Папка")), qPrintable(folderType));
     }
 
     // A file's failure reaches the user in Russian: through Qt's catalogue (installed by the
