@@ -195,34 +195,9 @@ void VeldoraProgram::recordDocument(JournalEntry::Way way, const QString &file)
 
 void VeldoraProgram::showAgain(const JournalEntry &entry)
 {
-    // The copies of the details the entry kept go into the records, field by field.
-    const auto text = [](const QString &value) { return DetailsValue::text(value); };
-    RecipientDetails &r = session->recipient;
-    const RecipientFillText &rt = entry.recipient;
-    r.name_court = text(rt.name_court);
-    r.instant = text(rt.instant);
-    r.dest = text(rt.dest);
-    r.bank_name = text(rt.bank_name);
-    r.numer = text(rt.numer);
-    r.ks = text(rt.ks);
-    r.bik = text(rt.bik);
-    r.destINN = text(rt.destINN);
-    r.destKPP = text(rt.destKPP);
-    r.kbk = text(rt.kbk);
-    r.OKATO = text(rt.OKATO);
-    r.purpose = text(rt.purpose);
-    r.autor = text(rt.autor);
-    if (const std::optional<QDate> day = DetailsValue::parseDate(rt.date_actual))
-        r.date_actual = DetailsValue::date(*day);
-    PayerDetails &p = session->payer;
-    const PayerFillText &pt = entry.payer;
-    p.FIOplt = text(pt.FIOplt);
-    p.Adres = text(pt.Adres);
-    p.INN = text(pt.INN);
-    p.numer = text(pt.numer);
-    p.bik = text(pt.bik);
-    p.KPP = text(pt.KPP);
-    p.bank_name = text(pt.bank_name);
+    // The copies of the details the entry kept go into the records.
+    applyFillText(session->recipient, entry.recipient);
+    applyFillText(session->payer, entry.payer);
     Form1->showAgain(entry.kind, entry.amount, entry.caseNumber, entry.orderNumber, entry.orderDate);
     Form1->raise();
     Form1->activateWindow();

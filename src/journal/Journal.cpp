@@ -46,6 +46,10 @@ const auto payerMembers = std::to_array<std::pair<const char *, QString PayerFil
     {"bik", &PayerFillText::bik},
     {"KPP", &PayerFillText::KPP},
     {"bank_name", &PayerFillText::bank_name},
+    // Entries made before these were kept read them as empty.
+    {"ks", &PayerFillText::ks},
+    {"UIN", &PayerFillText::UIN},
+    {"kind", &PayerFillText::kind},
 });
 
 template <typename Record, typename List>

@@ -59,6 +59,8 @@ private Q_SLOTS:
         payer.numer = DetailsValue::text(u"40702810000000000001"_s);
         payer.bik = DetailsValue::text(u"047003608"_s);
         payer.bank_name = DetailsValue::text(u"ТУЛЬСКОЕ ОТДЕЛЕНИЕ N 8604 ПАО СБЕРБАНК"_s);
+        // Field 12 of the order: «Повторить» must print it again too.
+        payer.ks = DetailsValue::text(u"30101810300000000608"_s);
         m_program->Form1->ReplaceAll();
     }
 
@@ -140,6 +142,7 @@ private Q_SLOTS:
         form.dxBarCombo2->setCurrentIndex(ReceiptKind);
         form.edCaseNumber->clear();
         form.amountBox->cxCalcEdit1->setValue(5 * CurrencyScale);
+        m_program->session->payer.ks = DetailsValue::text(QString());
         form.ReplaceAll();
         QVERIFY(form.WPRichText1->plainText() != orderText);
         window.grid->setCurrentIndex(window.model().index(1, 0));

@@ -42,6 +42,9 @@ JournalEntry sample(const QString &caseNumber, const QString &court, Currency am
     e.payer.numer = u"40702810000000000001"_s;
     e.payer.bank_name = u"ПАО Банк"_s;
     e.payer.bik = u"047003608"_s;
+    e.payer.ks = u"30101810300000000608"_s;
+    e.payer.UIN = u"18810171230000012345"_s;
+    e.payer.kind = u"ИП"_s;
     e.amount = amount;
     e.amountText = u"—"_s;
     e.amountSource = JournalEntry::AmountSource::Calculation;
@@ -98,6 +101,9 @@ private Q_SLOTS:
         QCOMPARE(e.court(), u"Арбитражный суд города Москвы"_s);
         QCOMPARE(e.recipient.OKATO, u"70701000"_s);
         QCOMPARE(e.payer.Adres, u"г. Тула, ул. Ленина, д. 1"_s);
+        QCOMPARE(e.payer.ks, u"30101810300000000608"_s);
+        QCOMPARE(e.payer.UIN, u"18810171230000012345"_s);
+        QCOMPARE(e.payer.kind, u"ИП"_s);
         QCOMPARE(e.amount, Currency(70000) * CurrencyScale);
         QCOMPARE(e.amountSource, JournalEntry::AmountSource::Calculation);
         QCOMPARE(e.claimPrice, std::optional<Currency>(Currency(1500000) * CurrencyScale));
