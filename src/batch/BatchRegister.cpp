@@ -1,7 +1,6 @@
 #include "batch/BatchRegister.h"
 
-#include "batch/CsvReader.h"
-#include "batch/XlsxFile.h"
+#include "batch/TableFile.h"
 #include "platform/Money.h"
 #include "platform/SafeFile.h"
 
@@ -28,26 +27,12 @@ QStringList cells(const BatchRowResult &row)
 
 void write(const QList<BatchRowResult> &rows, const QString &csvPath, const QString &xlsxPath)
 {
-    const QChar separator = QLatin1Char(';');
-    QString csv;
-    auto line = [&](const QStringList &fields) {
-        QStringList quoted;
-        for (const QString &field : fields)
-            quoted.append(CsvReader::quoted(field, separator));
-        csv += quoted.join(separator) + QStringLiteral("\r\n");
-    };
-    line(header());
-    QList<QList<XlsxFile::Cell>> sheet;
-    for (const BatchRowResult &row : rows) {
-        const QStringList texts = cells(row);
-        line(texts);
-        QList<XlsxFile::Cell> sheetRow;
-        for (qsizetype c = 0; c < texts.size(); ++c)
-            sheetRow.append({texts.at(c), c == 0 || c == 1 || c == DutyColumn});
-        sheet.append(sheetRow);
-    }
-    SafeFile::write(csvPath, QByteArray("\xEF\xBB\xBF") + csv.toUtf8());
-    SafeFile::write(xlsxPath, XlsxFile::write(QStringLiteral("Реестр"), header(), sheet));
+    QList<QStringList> lines;
+    lines.reserve(rows.size());
+    for (const BatchRowResult &row : rows)
+        lines.append(cells(row));
+    SafeFile::write(csvPath, TableFile::csv(header(), lines));
+    SafeFile::write(xlsxPath, TableFile::workbook(QStringLiteral("Реестр"), header(), lines, {0, 1, DutyColumn}));
 }
 
 } // namespace BatchRegister

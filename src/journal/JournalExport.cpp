@@ -1,7 +1,6 @@
 #include "journal/JournalExport.h"
 
-#include "batch/CsvReader.h"
-#include "batch/XlsxFile.h"
+#include "batch/TableFile.h"
 #include "platform/Money.h"
 #include "platform/SafeFile.h"
 
@@ -31,30 +30,14 @@ QStringList cells(const JournalEntry &e)
 
 void write(const QList<JournalEntry> &entries, const QString &path)
 {
-    if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) {
-        QList<QList<XlsxFile::Cell>> sheet;
-        for (const JournalEntry &entry : entries) {
-            const QStringList texts = cells(entry);
-            QList<XlsxFile::Cell> row;
-            for (qsizetype c = 0; c < texts.size(); ++c)
-                row.append({texts.at(c), c == 0 || c == AmountColumn});
-            sheet.append(row);
-        }
-        SafeFile::write(path, XlsxFile::write(QStringLiteral("Журнал платежей"), header(), sheet));
-        return;
-    }
-    const QChar separator = QLatin1Char(';');
-    QString csv;
-    auto line = [&](const QStringList &fields) {
-        QStringList quoted;
-        for (const QString &field : fields)
-            quoted.append(CsvReader::quoted(field, separator));
-        csv += quoted.join(separator) + QStringLiteral("\r\n");
-    };
-    line(header());
+    QList<QStringList> rows;
+    rows.reserve(entries.size());
     for (const JournalEntry &entry : entries)
-        line(cells(entry));
-    SafeFile::write(path, QByteArray("\xEF\xBB\xBF") + csv.toUtf8());
+        rows.append(cells(entry));
+    if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        SafeFile::write(path, TableFile::workbook(QStringLiteral("Журнал платежей"), header(), rows, {0, AmountColumn}));
+    else
+        SafeFile::write(path, TableFile::csv(header(), rows));
 }
 
 } // namespace JournalExport
