@@ -3,10 +3,10 @@
 #include "batch/ClaimMapping.h"
 #include "batch/SheetTable.h"
 #include "batch/StoreCourts.h"
-#include "calc/PluginGate.h"
 #include "calc/uGSPEnginee.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
+#include "cli/CliModules.h"
 #include "data/DMUNIT.h"
 #include "data/StoreConnection.h"
 #include "data/StoreLocation.h"
@@ -125,11 +125,7 @@ int runBatch(const QStringList &args, QTextStream &out, QTextStream &err)
     }
 
     TGSPManager manager;
-    manager.setModulesFindPath(a.pluginFolder);
-    manager.setGate(std::make_shared<PluginGate>(PluginGate::defaultHelperPath(), QString()));
-    manager.FindModules();
-    for (const TRejectedModule &rejected : manager.RejectedModules())
-        err << TGSPManager::RejectionMessage(rejected) << '\n';
+    findCliModules(manager, a.pluginFolder, err);
 
     // The courts of the store, read once; without a store a court code cannot be found, which
     // only the rows that give one need.

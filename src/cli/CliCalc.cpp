@@ -1,7 +1,7 @@
-#include "calc/PluginGate.h"
 #include "calc/uGSPEnginee.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
+#include "cli/CliModules.h"
 #include "platform/Currency.h"
 #include "platform/Money.h"
 #include "platform/ScriptedPrompts.h"
@@ -127,11 +127,7 @@ int runCalc(const QStringList &args, QTextStream &out, QTextStream &err)
     }
 
     TGSPManager manager;
-    manager.setModulesFindPath(folder);
-    manager.setGate(std::make_shared<PluginGate>(PluginGate::defaultHelperPath(), QString()));
-    const int usable = manager.FindModules();
-    for (const TRejectedModule &rejected : manager.RejectedModules())
-        err << TGSPManager::RejectionMessage(rejected) << '\n';
+    const int usable = findCliModules(manager, folder, err);
     if (usable == 0) {
         err << "В папке " << folder << " нет модулей расчета\n";
         return 1;

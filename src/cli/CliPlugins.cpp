@@ -1,7 +1,7 @@
-#include "calc/PluginGate.h"
 #include "calc/uGSPEnginee.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
+#include "cli/CliModules.h"
 #include "platform/VeldoraIdentity.h"
 
 #include <QCoreApplication>
@@ -25,11 +25,7 @@ int cliPluginsRun(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     const QString folder = arguments.valueOr(QStringLiteral("dir"), VeldoraIdentity::pluginFolder());
     TGSPManager manager;
-    manager.setModulesFindPath(folder);
-    manager.setGate(std::make_shared<PluginGate>(PluginGate::defaultHelperPath(), QString()));
-    const int usable = manager.FindModules();
-    for (const TRejectedModule &rejected : manager.RejectedModules())
-        err << TGSPManager::RejectionMessage(rejected) << '\n';
+    const int usable = findCliModules(manager, folder, err);
     for (const TModuleItem &item : manager.ListOfInfo()) {
         out << QDir::toNativeSeparators(item.ModuleName) << '\t' << item.Info.CountryInter << '\t'
             << TGSPManager::VersionEntry(manager.VersionMask(), item.Info) << '\n';
